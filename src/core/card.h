@@ -1,0 +1,42 @@
+#pragma once
+// What every card in play shares (unit cards and spell cards): its identity,
+// the zone that holds it, and a small side table of named markers that other
+// rules attach to it and that never enter a snapshot.
+
+#include "core/card_record.h"
+
+#include <QObject>
+#include <QVariantMap>
+
+class Zone;
+
+class Card : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Card(QObject* parent = nullptr) : QObject(parent) {}
+
+    QString card_id;
+    QString card_name;
+    CardRecord original_data;
+
+    // The zone that holds the card, or null when it stands in none.
+    Zone* zone() const;
+    // Position in its zone among all cards, -1 without a zone.
+    int index() const;
+
+    bool has_marker(const QString& key) const { return _markers.contains(key); }
+    QVariant marker(const QString& key) const { return _markers.value(key); }
+    void set_marker(const QString& key, const QVariant& value = true) { _markers.insert(key, value); }
+    void remove_marker(const QString& key) { _markers.remove(key); }
+
+    virtual bool is_unit() const { return false; }
+    virtual bool is_spell() const { return false; }
+
+signals:
+    // The card is leaving play (sold, consumed, destroyed); views drop it.
+    void removed_from_play();
+
+private:
+    QVariantMap _markers;
+};

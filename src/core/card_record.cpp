@@ -1,0 +1,146 @@
+#include "core/card_record.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace rec {
+
+bool to_whole(const QVariant& v, int* out)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::Long: {
+        const qlonglong n = v.toLongLong();
+        *out = int(std::clamp<qlonglong>(n, std::numeric_limits<int>::min(),
+                                         std::numeric_limits<int>::max()));
+        return true;
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d))
+            return false;
+        const double t = std::trunc(d);
+        *out = int(std::clamp(t, double(std::numeric_limits<int>::min()),
+                              double(std::numeric_limits<int>::max())));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+int get_int(const QVariantMap& r, const QString& key, int fallback)
+{
+    const auto it = r.constFind(key);
+    if (it == r.constEnd())
+        return fallback;
+    int n = 0;
+    return to_whole(it.value(), &n) ? n : fallback;
+}
+
+double get_double(const QVariantMap& r, const QString& key, double fallback)
+{
+    const auto it = r.constFind(key);
+    if (it == r.constEnd())
+        return fallback;
+    switch (it.value().typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = it.value().toDouble();
+        return std::isfinite(d) ? d : fallback;
+    }
+    default:
+        return fallback;
+    }
+}
+
+bool get_bool(const QVariantMap& r, const QString& key, bool fallback)
+{
+    const auto it = r.constFind(key);
+    if (it == r.constEnd() || it.value().typeId() != QMetaType::Bool)
+        return fallback;
+    return it.value().toBool();
+}
+
+QString get_string(const QVariantMap& r, const QString& key, const QString& fallback)
+{
+    const auto it = r.constFind(key);
+    if (it == r.constEnd() || it.value().typeId() != QMetaType::QString)
+        return fallback;
+    return it.value().toString();
+}
+
+QStringList get_string_list(const QVariantMap& r, const QString& key, const QStringList& fallback)
+{
+    const auto it = r.constFind(key);
+    if (it == r.constEnd())
+        return fallback;
+    const QVariant& v = it.value();
+    if (v.typeId() == QMetaType::QStringList)
+        return v.toStringList();
+    if (v.typeId() != QMetaType::QVariantList)
+        return fallback;
+    QStringList out;
+    for (const QVariant& e : v.toList())
+        if (e.typeId() == QMetaType::QString)
+            out.append(e.toString());
+    return out;
+}
+
+QVariantList get_list(const QVariantMap& r, const QString& key)
+{
+    const auto it = r.constFind(key);
+    if (it == r.constEnd())
+        return {};
+    if (it.value().typeId() == QMetaType::QVariantList)
+        return it.value().toList();
+    if (it.value().typeId() == QMetaType::QStringList) {
+        QVariantList out;
+        for (const QString& s : it.value().toStringList())
+            out.append(s);
+        return out;
+    }
+    return {};
+}
+
+QVariantMap get_map(const QVariantMap& r, const QString& key)
+{
+    const auto it = r.constFind(key);
+    if (it == r.constEnd() || it.value().typeId() != QMetaType::QVariantMap)
+        return {};
+    return it.value().toMap();
+}
+
+QString faction(const CardRecord& r)
+{
+    return get_string(r, QStringLiteral("faction"), QStringLiteral("Neutral"));
+}
+
+int tier(const CardRecord& r)
+{
+    return get_int(r, QStringLiteral("tier"), 1);
+}
+
+int cost(const CardRecord& r)
+{
+    return std::max(0, get_int(r, QStringLiteral("cost"), 0));
+}
+
+bool is_valid_card_id(const QString& id)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(?:[a-z]+_[0-9]{1,4}|brew_[a-z]+)$"));
+    return id.size() <= 32 && pattern.match(id).hasMatch();
+}
+
+} // namespace rec

@@ -1,0 +1,50 @@
+#pragma once
+// Card records: the plain key/value dictionaries that travel through the whole
+// game (card file, shops, hands, boards, snapshots, server frames). Readers
+// never trust a record's shape: every field is read with a type check and a
+// default, and numbers that mean tiers, stats, counts or prices are whole
+// numbers by truncation toward zero.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+using CardRecord = QVariantMap;
+using CardList = QList<CardRecord>;
+
+namespace rec {
+
+// Whole number under `key`, truncated toward zero; `fallback` when the key is
+// missing or not a number (a numeric text does not count).
+int get_int(const QVariantMap& r, const QString& key, int fallback = 0);
+double get_double(const QVariantMap& r, const QString& key, double fallback = 0.0);
+bool get_bool(const QVariantMap& r, const QString& key, bool fallback = false);
+QString get_string(const QVariantMap& r, const QString& key, const QString& fallback = {});
+// A list of texts; non-text entries are skipped. `fallback` when not a list.
+QStringList get_string_list(const QVariantMap& r, const QString& key,
+                            const QStringList& fallback = {});
+QVariantList get_list(const QVariantMap& r, const QString& key);
+QVariantMap get_map(const QVariantMap& r, const QString& key);
+
+// Whole-number view of any numeric variant (truncation toward zero).
+bool to_whole(const QVariant& v, int* out);
+
+// The readers' defaults of the card file.
+inline QString id(const CardRecord& r) { return get_string(r, QStringLiteral("id")); }
+inline QString name(const CardRecord& r) { return get_string(r, QStringLiteral("name")); }
+QString faction(const CardRecord& r);   // "Neutral" when missing
+int tier(const CardRecord& r);          // 1 when missing
+inline int attack(const CardRecord& r) { return get_int(r, QStringLiteral("attack"), 0); }
+inline int health(const CardRecord& r) { return get_int(r, QStringLiteral("health"), 1); }
+inline QStringList keywords(const CardRecord& r) { return get_string_list(r, QStringLiteral("keywords")); }
+inline QString ability_text(const CardRecord& r) { return get_string(r, QStringLiteral("ability_text")); }
+int cost(const CardRecord& r);          // 0 when missing; never negative
+
+// Card ids that may become file names or URL paths: a lower-case prefix of
+// letters, an underscore and digits ("rig_009", "spell_013", "art_011"),
+// or one of the named brews.
+bool is_valid_card_id(const QString& id);
+
+} // namespace rec

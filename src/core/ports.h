@@ -1,0 +1,75 @@
+#pragma once
+// What the rules need of the world outside the core, as small interfaces.
+// The services layer implements them (the server client, the HTTP client,
+// the sound service, the match theme, the browser build's page bridge);
+// tests implement them with doubles. Every pointer to a port may be null:
+// callers then carry on without it.
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+
+// What the match and the card database read of the server client.
+class NetworkLink
+{
+public:
+    virtual ~NetworkLink() = default;
+    virtual bool ws_connected() const = 0;
+    virtual QString current_room_code() const = 0;
+    virtual QString current_mode() const = 0;
+    virtual QString local_username() const = 0;
+    virtual QString local_discord_id() const = 0;
+    virtual QStringList room_player_names() const = 0;
+    // Each sends one frame; while not connected each warns and sends nothing.
+    virtual void send_json(const QVariantMap& message) = 0;
+    virtual void roll_shop(int shop_level) = 0;
+    virtual void send_upgrade(int new_level) = 0;
+    virtual void send_spell_effect(const QString& effect, int amount) = 0;
+    virtual void send_round_ack(int round) = 0;
+    virtual void leave_room() = 0;
+    virtual void disconnect_from_server() = 0;
+};
+
+// An asynchronous HTTP client. The callback runs later on the main loop with
+// the status code (0 when there was no response) and the body.
+class HttpClient
+{
+public:
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+    using Callback = std::function<void(int status, const QByteArray& body)>;
+    virtual ~HttpClient() = default;
+    virtual void get(const QString& url, const Headers& headers, Callback done) = 0;
+    virtual void post(const QString& url, const QByteArray& body, const Headers& headers,
+                      Callback done) = 0;
+};
+
+// The browser build's bridge to its hosting page: evaluate a script text in
+// the page and read back its value (a text, a number or a truth value).
+class PageBridge
+{
+public:
+    virtual ~PageBridge() = default;
+    virtual QVariant eval(const QString& script) = 0;
+};
+
+// Named sounds and music, as the rules ask for them.
+class SoundPort
+{
+public:
+    virtual ~SoundPort() = default;
+    virtual void play_sfx_named(const QString& name, double volume_db = 0.0) = 0;
+    virtual void play_gameplay_music() = 0;
+    virtual void stop_music() = 0;
+};
+
+// The per-match accent theme.
+class ThemePort
+{
+public:
+    virtual ~ThemePort() = default;
+    virtual void roll_for_match() = 0;
+};

@@ -1,0 +1,92 @@
+#pragma once
+// The owner of the core's global services. main() makes one for the whole
+// run; each test makes a fresh one (temporary data folder, instant pacer,
+// seeded random source). Services are reached by name through it, and the
+// rules find the current world through World::current().
+
+#include "core/clock.h"
+#include "core/log_sink.h"
+#include "core/pacer.h"
+#include "core/random_source.h"
+
+#include <QHash>
+#include <QObject>
+#include <memory>
+
+class Database;
+class FrameTick;
+class GameManager;
+class HttpClient;
+class MatchManager;
+class NetworkLink;
+class PageBridge;
+class SaveManager;
+class SignalBus;
+class SoundPort;
+class ThemePort;
+
+class World : public QObject
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        Pacer::Mode pacer_mode = Pacer::Mode::RealTime;
+        bool seeded = false;
+        quint64 seed = 0;
+        Clock* clock = nullptr; // not owned; a steady clock when null
+        bool mute_log = false;
+    };
+
+    explicit World(const Options& options);
+    World() : World(Options{}) {}
+    ~World() override;
+
+    static World* current();
+
+    // Services by name ("SignalBus", "Database", ...); null when unknown.
+    QObject* find(const QString& name) const;
+    void register_service(QObject* service); // keyed by its objectName
+
+    // The start-up of the core services, in order: the save file (and the
+    // settings it applies), the AI characters, the built-in card file, then
+    // the live card set (when an HTTP client is set).
+    void start();
+
+    LogSink log;
+    RandomSource rng;
+    Clock* clock = nullptr;
+    Pacer* pacer = nullptr;
+    FrameTick* frames = nullptr;
+    SignalBus* bus = nullptr;
+    SaveManager* save = nullptr;
+    Database* database = nullptr;
+    MatchManager* match = nullptr;
+
+    // Ports set by the services layer or a test; each may stay null.
+    NetworkLink* network = nullptr;
+    HttpClient* http = nullptr;
+    PageBridge* page = nullptr; // set only in the browser build
+    SoundPort* sound = nullptr;
+    ThemePort* theme = nullptr;
+    // The match screen's controller while a match screen is open; cards on
+    // display screens find none and skip what needs it.
+    GameManager* game = nullptr;
+
+private:
+    std::unique_ptr<Clock> _own_clock;
+    QHash<QString, QObject*> _by_name;
+};
+
+namespace ovn {
+inline World& world() { return *World::current(); }
+SignalBus& bus();
+LogSink& log();
+RandomSource& rng();
+
+// Where a game line goes: standard output, the combat log, or both.
+enum class Channel { Stdout, Log, Both };
+// Writes one game line: printed and/or sent as `combat_log_message`.
+void line(const QString& text, Channel channel = Channel::Both);
+void play_sfx(const QString& name, double volume_db = 0.0);
+} // namespace ovn

@@ -1,0 +1,102 @@
+#include "core/zone.h"
+
+#include "core/minion_card.h"
+
+#include <algorithm>
+
+Zone::Zone(ZoneKind kind, QObject* parent) : QObject(parent), _kind(kind)
+{
+    setObjectName(name_for(kind));
+}
+
+QString Zone::name_for(ZoneKind kind)
+{
+    switch (kind) {
+    case ZoneKind::ShopRow: return SHOP_ROW;
+    case ZoneKind::Hand: return HAND;
+    case ZoneKind::PlayerBoard: return PLAYER_BOARD;
+    case ZoneKind::OpponentBoard: return OPPONENT_BOARD;
+    case ZoneKind::SellZone: return SELL_ZONE;
+    case ZoneKind::Display: return QStringLiteral("Display");
+    }
+    return {};
+}
+
+QList<MinionCard*> Zone::units() const
+{
+    QList<MinionCard*> out;
+    for (Card* c : _cards)
+        if (auto* u = qobject_cast<MinionCard*>(c))
+            out.append(u);
+    return out;
+}
+
+QList<MinionCard*> Zone::living_units() const
+{
+    QList<MinionCard*> out;
+    for (Card* c : _cards)
+        if (auto* u = qobject_cast<MinionCard*>(c); u && u->current_health > 0)
+            out.append(u);
+    return out;
+}
+
+int Zone::unit_count() const
+{
+    return int(std::count_if(_cards.cbegin(), _cards.cend(), [](Card* c) { return c->is_unit(); }));
+}
+
+void Zone::insert(Card* card, int index)
+{
+    if (!card)
+        return;
+    if (Zone* old = card->zone(); old && old != this)
+        old->take(card);
+    else if (old == this)
+        _cards.removeAll(card);
+    const int at = index < 0 ? int(_cards.size()) : std::clamp(index, 0, int(_cards.size()));
+    _cards.insert(at, card);
+    card->setParent(this);
+    emit card_added(card, at);
+    emit changed();
+}
+
+void Zone::move(Card* card, int index)
+{
+    const int from = index_of(card);
+    if (from < 0)
+        return;
+    _cards.removeAt(from);
+    _cards.insert(std::clamp(index, 0, int(_cards.size())), card);
+    emit changed();
+}
+
+void Zone::take(Card* card)
+{
+    if (!_cards.removeAll(card))
+        return;
+    card->setParent(nullptr);
+    emit card_removed(card);
+    emit changed();
+}
+
+void Zone::remove_and_free(Card* card)
+{
+    if (!contains(card))
+        return;
+    take(card);
+    emit card->removed_from_play();
+    card->deleteLater();
+}
+
+void Zone::clear()
+{
+    const QList<Card*> all = _cards;
+    _cards.clear();
+    for (Card* c : all) {
+        c->setParent(nullptr);
+        emit card_removed(c);
+        emit c->removed_from_play();
+        delete c;
+    }
+    emit changed();
+}

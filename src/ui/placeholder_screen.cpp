@@ -1,0 +1,59 @@
+#include "ui/placeholder_screen.h"
+
+#include "core/database.h"
+#include "core/save_manager.h"
+#include "core/world.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+PlaceholderScreen::PlaceholderScreen(World* world, QWidget* parent) : QWidget(parent), _world(world)
+{
+    setObjectName(QStringLiteral("MainMenu"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(QStringLiteral("#14100d")));
+    pal.setColor(QPalette::WindowText, QColor(QStringLiteral("#e8dcc8")));
+    setPalette(pal);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addStretch(2);
+    auto* title = new QLabel(QStringLiteral("OSTREVANE"), this);
+    title->setObjectName(QStringLiteral("Title"));
+    title->setAlignment(Qt::AlignCenter);
+    QFont f = title->font();
+    f.setPointSize(64);
+    f.setBold(true);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 8);
+    title->setFont(f);
+    title->setStyleSheet(QStringLiteral("color: #d08a4a;"));
+    layout->addWidget(title);
+
+    _stats = new QLabel(this);
+    _stats->setAlignment(Qt::AlignCenter);
+    _stats->setTextFormat(Qt::PlainText);
+    layout->addWidget(_stats);
+    _catalogue = new QLabel(this);
+    _catalogue->setAlignment(Qt::AlignCenter);
+    _catalogue->setTextFormat(Qt::PlainText);
+    _catalogue->setStyleSheet(QStringLiteral("color: #9a8a74;"));
+    layout->addWidget(_catalogue);
+    layout->addStretch(3);
+
+    connect(world->database, &Database::catalogue_changed, this, &PlaceholderScreen::refresh);
+    refresh();
+}
+
+void PlaceholderScreen::refresh()
+{
+    const SaveManager* s = _world->save;
+    _stats->setText(QStringLiteral("Runs: %1 | Wins: %2 | Best Round: %3")
+                        .arg(s->stat(QStringLiteral("total_runs")))
+                        .arg(s->stat(QStringLiteral("total_wins")))
+                        .arg(s->stat(QStringLiteral("highest_round"))));
+    const Database* db = _world->database;
+    _catalogue->setText(QStringLiteral("%1 units · %2 spells · %3 tokens")
+                            .arg(db->all_cards.size())
+                            .arg(db->all_spells.size())
+                            .arg(db->all_tokens.size()));
+}

@@ -1,0 +1,46 @@
+#include "support/test_world.h"
+
+#include <QtGlobal>
+
+TestWorld::TestWorld(quint64 seed, bool with_services)
+{
+    qputenv("OSTREVANE_DATA_DIR", data_dir.path().toUtf8());
+    World::Options opt;
+    opt.pacer_mode = Pacer::Mode::Instant;
+    opt.seeded = true;
+    opt.seed = seed;
+    opt.clock = &clock;
+    opt.mute_log = true;
+    if (with_services) {
+        services = std::make_unique<AppServices>(opt);
+        world = services->world.get();
+    } else {
+        own_world = std::make_unique<World>(opt);
+        world = own_world.get();
+    }
+}
+
+TestWorld::~TestWorld()
+{
+    services.reset();
+    own_world.reset();
+}
+
+QVariantMap make_card_file(const QList<std::tuple<QString, QString, int>>& units, const QStringList& spells,
+                           const QStringList& tokens)
+{
+    QVariantList u, s, t;
+    for (const auto& [id, faction, tier] : units)
+        u.append(QVariantMap{{QStringLiteral("id"), id},
+                             {QStringLiteral("name"), id.toUpper()},
+                             {QStringLiteral("faction"), faction},
+                             {QStringLiteral("tier"), tier},
+                             {QStringLiteral("attack"), tier},
+                             {QStringLiteral("health"), tier + 1}});
+    for (const QString& id : spells)
+        s.append(QVariantMap{{QStringLiteral("id"), id}, {QStringLiteral("name"), id}, {QStringLiteral("tier"), 1},
+                             {QStringLiteral("cost"), 1}});
+    for (const QString& id : tokens)
+        t.append(QVariantMap{{QStringLiteral("id"), id}, {QStringLiteral("name"), id}, {QStringLiteral("tier"), 1}});
+    return {{QStringLiteral("units"), u}, {QStringLiteral("spells"), s}, {QStringLiteral("tokens"), t}};
+}

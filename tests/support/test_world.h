@@ -1,0 +1,29 @@
+#pragma once
+// A clean world for one test: a temporary per-user data folder, an instant
+// pacer, a seeded random source, a manual clock and a quiet log that still
+// keeps every line for the test to read.
+
+#include "core/clock.h"
+#include "core/world.h"
+#include "services/app_services.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+struct TestWorld
+{
+    explicit TestWorld(quint64 seed = 1234, bool with_services = false);
+    ~TestWorld();
+
+    World& w() { return *world; }
+
+    QTemporaryDir data_dir;
+    ManualClock clock;
+    std::unique_ptr<AppServices> services; // when with_services
+    std::unique_ptr<World> own_world;      // otherwise
+    World* world = nullptr;
+};
+
+// A small card file: `units` records of tier 1..n with the given ids.
+QVariantMap make_card_file(const QList<std::tuple<QString, QString, int>>& units,
+                           const QStringList& spells = {}, const QStringList& tokens = {});
