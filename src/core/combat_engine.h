@@ -1,0 +1,23 @@
+#pragma once
+// The combat engine: the human's fight against the paired board, with every
+// keyword and card effect, deaths, damage to the loser and the start of the
+// next shop phase.
+
+#include "core/card_record.h"
+
+#include <QObject>
+
+class GameManager;
+class MinionCard;
+class Zone;
+
+class CombatEngine : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CombatEngine(GameManager* gm);
+
+    GameManager* gm;
+
+    MinionCard* spawn_token(const QString& token_id, Zone* board, int index);
+};
