@@ -11,6 +11,11 @@ CombatEngine::CombatEngine(GameManager* gm_) : QObject(gm_), gm(gm_)
     setObjectName(QStringLiteral("CombatEngine"));
 }
 
+void CombatEngine::start_combat_phase()
+{
+    // The fight itself is not played yet.
+}
+
 MinionCard* CombatEngine::spawn_token(const QString& token_id, Zone* board, int index)
 {
     const CardRecord data = gm->world()->database->get_token_by_id(token_id);

@@ -19,5 +19,10 @@ public:
 
     GameManager* gm;
 
+    // Starts the offline fight of this shop phase (the ready countdown calls
+    // it at 0); the sequence runs on by itself and ends in the next shop
+    // phase, the AI-only rounds or the end of the match.
+    void start_combat_phase();
+
     MinionCard* spawn_token(const QString& token_id, Zone* board, int index);
 };

@@ -132,6 +132,11 @@ void GameManager::show_discover(const QList<CardRecord>& options, std::function<
         callback(options.first());
 }
 
+void GameManager::start_shop_phase_after_combat()
+{
+    current_state = GameState::SHOP_PHASE;
+}
+
 void GameManager::update_ui()
 {
     emit hud_changed();

@@ -141,6 +141,9 @@ private:
 
 public:
     // --- shop phase loop, auras, tooltips, prompts (match screen engineer) ---
+    // Variant OC of the start-of-shop sequence: the next shop phase after an
+    // offline combat (the combat engine calls it once the board is rebuilt).
+    void start_shop_phase_after_combat();
 
     // --- combat, end of match, spectating (combat engineer) ---
 
