@@ -9,6 +9,9 @@
 #include <QObject>
 #include <memory>
 
+class AudioManager;
+class CardArt;
+class Colors;
 class MatchTheme;
 class NetworkManager;
 class QtHttpClient;
@@ -32,4 +35,7 @@ public:
     QtHttpClient* http = nullptr;
     NetworkManager* network = nullptr;
     MatchTheme* match_theme = nullptr;
+    AudioManager* audio = nullptr;
+    CardArt* card_art = nullptr;
+    Colors* colors = nullptr;
 };
