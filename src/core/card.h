@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QVariantMap>
 
+class MinionCard;
 class Zone;
 
 class Card : public QObject
@@ -32,6 +33,9 @@ public:
 
     virtual bool is_unit() const { return false; }
     virtual bool is_spell() const { return false; }
+    // A spell dropped on a unit applies its effect to it and removes itself;
+    // cards that are not spells do nothing.
+    virtual void apply_to_target(MinionCard* target) { (void)target; }
 
 signals:
     // The card is leaving play (sold, consumed, destroyed); views drop it.

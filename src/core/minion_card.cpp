@@ -1,8 +1,13 @@
 #include "core/minion_card.h"
 
+#include "core/game_manager.h"
+#include "core/ports.h"
 #include "core/signal_bus.h"
 #include "core/world.h"
 #include "core/zone.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 const QMap<QString, QString> MinionCard::FACTION_COLORS = {
     {QStringLiteral("The Pack"), QStringLiteral("#e07a3a")},
@@ -67,6 +72,7 @@ void MinionCard::setup_from_data(const CardRecord& data)
     base_health = std::max(1, rec::get_int(data, QStringLiteral("health"), 1));
     current_attack = base_attack;
     current_health = base_health;
+    emit data_applied();
     update_stats_ui();
 }
 
@@ -81,9 +87,9 @@ void MinionCard::take_damage(int amount)
     }
     if (has_plating) {
         has_plating = false;
-        emit keyword_flash_requested(QStringLiteral("#9aa6b0"));
+        play_keyword_trigger_flash(QStringLiteral("Plating"));
         ovn::play_sfx(QStringLiteral("plating_clang"));
-        emit damage_number_requested(amount, QStringLiteral("blocked"));
+        spawn_damage_number(amount, QStringLiteral("blocked"));
         ovn::line(QStringLiteral("[Plating] CLANG! %1 absorbs %2 damage! (Plating removed, %3 HP)")
                       .arg(card_name)
                       .arg(amount)
@@ -135,6 +141,8 @@ void MinionCard::buff(int atk_amount, int hp_amount)
         else if (hp_amount < 0)
             text += QStringLiteral("/") + QString::number(hp_amount);
         emit floating_text_requested(text, QStringLiteral("#4dff4d"));
+        if (World* w = World::current(); w && w->game)
+            w->game->_spawn_floating_text(this, text, QStringLiteral("#4dff4d"));
     }
 }
 
@@ -152,4 +160,182 @@ CardRecord MinionCard::get_combat_snapshot() const
     snap.insert(QStringLiteral("health"), base_health);
     snap.insert(QStringLiteral("keywords"), QVariant(keywords));
     return snap;
+}
+
+QString MinionCard::keyword_flash_color(const QString& keyword)
+{
+    static const QMap<QString, QString> colors = {
+        {QStringLiteral("Plating"), QStringLiteral("#ffe64d")},
+        {QStringLiteral("Poison"), QStringLiteral("#4dff33")},
+        {QStringLiteral("Frostbite"), QStringLiteral("#66ccff")},
+        {QStringLiteral("Camouflage"), QStringLiteral("#b366ff")},
+        {QStringLiteral("Overdrive"), QStringLiteral("#ff991a")},
+        {QStringLiteral("Surge"), QStringLiteral("#ffff4d")},
+    };
+    return colors.value(keyword, QStringLiteral("#ffffff"));
+}
+
+void MinionCard::play_keyword_trigger_flash(const QString& keyword)
+{
+    emit keyword_flash_requested(keyword_flash_color(keyword));
+}
+
+void MinionCard::spawn_damage_number(int amount, const QString& type)
+{
+    // A plain hit shows its damage in the health number instead.
+    if (type == QStringLiteral("normal") || !zone())
+        return;
+    emit damage_number_requested(amount, type);
+    const QString word = type == QStringLiteral("poison_kill") ? QStringLiteral("POISONED!") : type.toUpper();
+    const QString color = type.contains(QStringLiteral("poison")) ? QStringLiteral("#4de626") : QStringLiteral("#ff991a");
+    if (World* w = World::current(); w && w->game)
+        w->game->_spawn_floating_text(this, word, color, 16);
+}
+
+void MinionCard::flash_action_border(const QString& color_hex, double hold_seconds)
+{
+    emit action_border_flash_requested(color_hex, hold_seconds);
+}
+
+// ---- Input rules ----------------------------------------------------------
+
+MatchContext MinionCard::match_context()
+{
+    MatchContext ctx;
+    World* w = World::current();
+    const GameManager* gm = w ? w->game : nullptr;
+    if (!gm)
+        return ctx;
+    ctx.present = true;
+    ctx.current_state = gm->current_state;
+    ctx.is_targeting = gm->is_targeting;
+    ctx.targeting_source = gm->targeting_source.data();
+    ctx.hand_area = gm->hand_area;
+    ctx.has_notepad = true; // the match screen always carries its notepad
+    return ctx;
+}
+
+bool MinionCard::drag_allowed(const MatchContext& ctx)
+{
+    return !ctx.present || ctx.current_state == GameState::SHOP_PHASE;
+}
+
+bool MinionCard::can_start_drag() const { return drag_allowed(match_context()); }
+
+bool MinionCard::accepts_drop_from(const Card* payload, const MatchContext& ctx)
+{
+    return payload && payload->is_spell() && ctx.hand_area && payload->zone() == ctx.hand_area;
+}
+
+bool MinionCard::can_accept_drop(const Card* payload) const { return accepts_drop_from(payload, match_context()); }
+
+bool MinionCard::receive_drop(Card* payload)
+{
+    if (!can_accept_drop(payload))
+        return false;
+    // The spell applies its effect and removes itself; no cast line here.
+    payload->apply_to_target(this);
+    return true;
+}
+
+bool MinionCard::resolves_targeting(const MatchContext& ctx) const
+{
+    return ctx.present && ctx.is_targeting && ctx.targeting_source != this && _is_on_player_board();
+}
+
+RightClickAction MinionCard::right_click_action(const MatchContext& ctx, bool phone_build, bool browser_build)
+{
+    if (phone_build)
+        return RightClickAction::None;
+    if (ctx.present && ctx.has_notepad)
+        return RightClickAction::Notepad;
+    return browser_build ? RightClickAction::PageScript : RightClickAction::SoundOnly;
+}
+
+bool MinionCard::is_phone_build()
+{
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS) || defined(OVN_MOBILE_BUILD)
+    return true;
+#else
+    return false;
+#endif
+}
+
+QString MinionCard::notepad_append_script(const QString& name)
+{
+    // The JSON encoding of the name is a valid script string literal: quotes,
+    // backslashes and line breaks are escaped, so the name cannot end the
+    // literal or add code.
+    QByteArray encoded = QJsonDocument(QJsonArray{name}).toJson(QJsonDocument::Compact);
+    encoded = encoded.mid(1, encoded.size() - 2); // drop the array brackets
+    const QString literal = QString::fromUtf8(encoded);
+    return QStringLiteral(
+               "(function(){var d=(window.parent||window).document;var a=d.getElementById(\"notepad\");"
+               "if(!a)return;var t=a.value;if(t.length>0&&t.charAt(t.length-1)!==\"\\n\")t+=\"\\n\";"
+               "a.value=t+\"[\"+%1+\"]\\n\";a.dispatchEvent(new Event(\"input\",{bubbles:true}));})();")
+        .arg(literal);
+}
+
+HoverReaction MinionCard::hover_reaction(const MatchContext& ctx) const
+{
+    const Zone* z = zone();
+    if (!z)
+        return HoverReaction::None;
+    if (!ctx.present)
+        return HoverReaction::LookOnly;
+    if (ctx.current_state != GameState::SHOP_PHASE)
+        return HoverReaction::None;
+    const QString& where = z->objectName();
+    if (where == Zone::SHOP_ROW || where == Zone::PLAYER_BOARD || where == Zone::HAND)
+        return HoverReaction::Full;
+    return HoverReaction::None;
+}
+
+bool MinionCard::should_breathe(const MatchContext& ctx) const
+{
+    return ctx.present && ctx.current_state == GameState::SHOP_PHASE && _is_on_player_board();
+}
+
+bool MinionCard::handle_left_press()
+{
+    if (!resolves_targeting(match_context()))
+        return false;
+    World::current()->game->resolve_targeting(this);
+    return true;
+}
+
+void MinionCard::handle_right_press()
+{
+    World* w = World::current();
+    switch (right_click_action(match_context(), is_phone_build(), w && w->page)) {
+    case RightClickAction::None:
+        return;
+    case RightClickAction::SoundOnly:
+        ovn::play_sfx(QStringLiteral("ui_hover"));
+        return;
+    case RightClickAction::Notepad:
+        ovn::play_sfx(QStringLiteral("ui_hover"));
+        w->game->append_card_link(card_name);
+        return;
+    case RightClickAction::PageScript:
+        ovn::play_sfx(QStringLiteral("ui_hover"));
+        w->page->eval(notepad_append_script(card_name));
+        return;
+    }
+}
+
+HoverReaction MinionCard::handle_hover_enter()
+{
+    const HoverReaction r = hover_reaction(match_context());
+    if (r == HoverReaction::Full) {
+        ovn::play_sfx(QStringLiteral("ui_hover"));
+        World::current()->game->show_card_tooltip(this);
+    }
+    return r;
+}
+
+void MinionCard::handle_hover_leave()
+{
+    if (World* w = World::current(); w && w->game)
+        w->game->hide_card_tooltip();
 }

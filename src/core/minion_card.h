@@ -7,9 +7,39 @@
 // `update_stats_ui()` says so, and plays the effects it asks for.
 
 #include "core/card.h"
+#include "core/game_state.h"
 
 #include <QMap>
 #include <QStringList>
+
+// What the card's input rules read of the match screen. `present` is false
+// on screens without a match (sandbox, detail sheet, previews): there the
+// card can always be dragged, shows its hover look only, and skips
+// targeting, tooltips and the match's drop rules.
+struct MatchContext
+{
+    bool present = false;
+    GameState current_state = GameState::SHOP_PHASE;
+    bool is_targeting = false;
+    const Card* targeting_source = nullptr;
+    const Zone* hand_area = nullptr;
+    bool has_notepad = false;
+};
+
+// What a pointer entering the card leads to.
+enum class HoverReaction {
+    None,     // no zone, combat, or a zone that shows no tooltip
+    LookOnly, // a screen without a match: the hover look and nothing more
+    Full,     // the hover look, the "ui_hover" sound and the match's tooltip
+};
+
+// What a right click leads to.
+enum class RightClickAction {
+    None,       // phone builds
+    SoundOnly,  // a native build on a screen without a notepad
+    Notepad,    // the match screen's playtest notepad takes the name
+    PageScript, // the browser build appends the name to the page's notepad
+};
 
 class MinionCard : public Card
 {
@@ -89,11 +119,49 @@ public:
     void _on_wager_won();
     void _on_workshop_upgraded(int new_level);
 
-    // Input rules the view asks.
+    // Face requests that other rules make (the face plays them; headless
+    // nobody listens). Colours of the keyword flash by keyword name.
+    static QString keyword_flash_color(const QString& keyword);
+    void play_keyword_trigger_flash(const QString& keyword);
+    void spawn_damage_number(int amount, const QString& type = QStringLiteral("normal"));
+    void flash_action_border(const QString& color_hex, double hold_seconds = 0.25);
+    void _apply_static_status_visuals() { emit status_look_requested(); }
+    void apply_faction_color() { emit faction_look_requested(); }
+
+    // Input rules the view asks. Each reads the match screen through
+    // `match_context()`; the static forms take it as an argument.
+    static MatchContext match_context();
+    static bool drag_allowed(const MatchContext& ctx);
     bool can_start_drag() const;
+    // A spell or brew from the hand may be dropped on any unit card.
+    static bool accepts_drop_from(const Card* payload, const MatchContext& ctx);
+    bool can_accept_drop(const Card* payload) const;
+    // Applies a dropped spell to this unit; false when the drop is refused.
+    bool receive_drop(Card* payload);
+    // Left click during a targeting prompt: true when it resolves the
+    // prompt with this card (the click is then consumed).
+    bool resolves_targeting(const MatchContext& ctx) const;
+    bool handle_left_press();
+    // Right click: the card's name goes to a notepad.
+    static RightClickAction right_click_action(const MatchContext& ctx, bool phone_build, bool browser_build);
+    static bool is_phone_build();
+    // The page script that appends "[name]" to the hosting page's notepad;
+    // the name enters it only as a JSON string literal.
+    static QString notepad_append_script(const QString& name);
+    void handle_right_press();
+    // Pointer entering and leaving (the face shows the hover look itself).
+    HoverReaction hover_reaction(const MatchContext& ctx) const;
+    HoverReaction handle_hover_enter();
+    void handle_hover_leave();
+    // Idle breathing starts only for a card on the human's board in the shop phase.
+    bool should_breathe(const MatchContext& ctx) const;
 
 signals:
     void stats_changed();
+    // Set-up ran: the face redraws name, art, faction colouring and tier finish.
+    void data_applied();
+    void status_look_requested();
+    void faction_look_requested();
     // Presentation the rules ask for; the face plays it, headless nobody does.
     void keyword_flash_requested(const QString& color_hex);
     void damage_number_requested(int amount, const QString& type);

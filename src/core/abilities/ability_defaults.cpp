@@ -12,4 +12,3 @@ void MinionCard::_on_brew_played(const QVariantMap& brew_data) { Q_UNUSED(brew_d
 void MinionCard::_on_unit_deployed(MinionCard* unit) { Q_UNUSED(unit); }
 void MinionCard::_on_wager_won() {}
 void MinionCard::_on_workshop_upgraded(int new_level) { Q_UNUSED(new_level); }
-bool MinionCard::can_start_drag() const { return true; }

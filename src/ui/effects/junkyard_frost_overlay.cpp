@@ -1,0 +1,115 @@
+#include "ui/effects/junkyard_frost_overlay.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPropertyAnimation>
+#include <QRandomGenerator>
+#include <QSequentialAnimationGroup>
+#include <QtMath>
+
+JunkyardFrostOverlay::JunkyardFrostOverlay(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("JunkyardFrostOverlay"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void JunkyardFrostOverlay::set_overlay_opacity(double o)
+{
+    _opacity = o;
+    update();
+}
+
+namespace {
+QPropertyAnimation* fade(QObject* target, double to, double seconds)
+{
+    auto* a = new QPropertyAnimation(target, "overlay_opacity");
+    a->setEndValue(to);
+    a->setDuration(int(seconds * 1000.0));
+    return a;
+}
+} // namespace
+
+void JunkyardFrostOverlay::apply()
+{
+    if (_applied)
+        return;
+    _applied = true;
+    if (_anim)
+        _anim->stop();
+    auto* seq = new QSequentialAnimationGroup(this);
+    seq->addAnimation(fade(this, 0.4, 0.15));
+    seq->addAnimation(fade(this, 0.9, 0.2));
+    seq->addAnimation(fade(this, 0.75, 0.15));
+    _anim = seq;
+    seq->start(QAbstractAnimation::DeleteWhenStopped);
+    connect(seq, &QObject::destroyed, this, [this, seq] {
+        if (_anim == seq)
+            _anim = nullptr;
+    });
+}
+
+void JunkyardFrostOverlay::remove()
+{
+    if (!_applied)
+        return;
+    _applied = false;
+    if (_anim)
+        _anim->stop();
+    auto* a = fade(this, 0.0, REMOVE_DURATION);
+    a->setParent(this);
+    _anim = a;
+    a->start(QAbstractAnimation::DeleteWhenStopped);
+    connect(a, &QObject::destroyed, this, [this, a] {
+        if (_anim == a)
+            _anim = nullptr;
+    });
+}
+
+void JunkyardFrostOverlay::paintEvent(QPaintEvent*)
+{
+    if (_opacity <= 0.0)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(_opacity);
+    const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+    QPainterPath clip;
+    clip.addRoundedRect(r, 8, 8);
+    p.setClipPath(clip);
+
+    // Cold wash, thicker toward the edges.
+    QRadialGradient wash(r.center(), r.width() * 0.75);
+    wash.setColorAt(0.0, QColor(170, 220, 255, 30));
+    wash.setColorAt(0.7, QColor(190, 230, 255, 70));
+    wash.setColorAt(1.0, QColor(225, 245, 255, 150));
+    p.fillRect(r, wash);
+
+    // Rime spikes from the four edges, the same for every frame.
+    QRandomGenerator rng(0xF205);
+    p.setPen(QPen(QColor(235, 248, 255, 210), 1.2));
+    for (int i = 0; i < 44; ++i) {
+        const int edge = i % 4;
+        const double t = rng.generateDouble();
+        QPointF start;
+        double angle;
+        switch (edge) {
+        case 0: start = {r.left() + t * r.width(), r.top()}; angle = M_PI / 2; break;
+        case 1: start = {r.right(), r.top() + t * r.height()}; angle = M_PI; break;
+        case 2: start = {r.left() + t * r.width(), r.bottom()}; angle = -M_PI / 2; break;
+        default: start = {r.left(), r.top() + t * r.height()}; angle = 0; break;
+        }
+        angle += (rng.generateDouble() - 0.5) * 0.9;
+        const double len = 8 + rng.generateDouble() * 18;
+        const QPointF end(start.x() + std::cos(angle) * len, start.y() + std::sin(angle) * len);
+        p.drawLine(start, end);
+        const QPointF mid = (start + end) / 2;
+        p.drawLine(mid, QPointF(mid.x() + std::cos(angle + 0.7) * len * 0.35,
+                                mid.y() + std::sin(angle + 0.7) * len * 0.35));
+        p.drawLine(mid, QPointF(mid.x() + std::cos(angle - 0.7) * len * 0.35,
+                                mid.y() + std::sin(angle - 0.7) * len * 0.35));
+    }
+    p.setClipping(false);
+    p.setPen(QPen(QColor(200, 235, 255, 230), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(r, 8, 8);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// A frost look over a card: a cold wash, rime creeping in from the edges and
+// a pale border. `apply` fades it in once (settling at 0.75 opacity after
+// 0.5 s); `remove` fades it out; neither frees the overlay.
+
+#include <QWidget>
+
+class QAbstractAnimation;
+
+class JunkyardFrostOverlay : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(double overlay_opacity READ overlay_opacity WRITE set_overlay_opacity)
+public:
+    static constexpr double REMOVE_DURATION = 0.3;
+
+    explicit JunkyardFrostOverlay(QWidget* parent = nullptr);
+
+    void apply();
+    void remove();
+    bool is_applied() const { return _applied; }
+
+    double overlay_opacity() const { return _opacity; }
+    void set_overlay_opacity(double o);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool _applied = false;
+    double _opacity = 0.0;
+    QAbstractAnimation* _anim = nullptr;
+};

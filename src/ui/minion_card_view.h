@@ -1,0 +1,192 @@
+#pragma once
+// The face of one unit card: name, art, stat pill, faction tab and logo,
+// tier gem and numeral, the holo and foil finish of tiers 5 and 6, the status
+// look (tint, border by priority, status effect, aura layers, guard frame,
+// frost and aura decorations, keyword icon) and the card's animations (stat
+// punch, hit reaction, keyword flash, action border glow, idle breathing,
+// hover lift and tilt). It watches one MinionCard and only shows its state;
+// what a state looks like comes from MinionCardLook. Pointer input is passed
+// to the card's input rules; drags carry the card as a CardDragPayload.
+
+#include "core/minion_card.h"
+#include "ui/minion_card_look.h"
+
+#include <QMimeData>
+#include <QPixmap>
+#include <QPointer>
+#include <QVector4D>
+#include <QWidget>
+#include <functional>
+
+class Card;
+class JunkyardBuffAura;
+class JunkyardFrostOverlay;
+class QAbstractAnimation;
+class QSequentialAnimationGroup;
+class QVariantAnimation;
+
+// The payload of a card drag: the card object itself.
+class CardDragPayload : public QMimeData
+{
+    Q_OBJECT
+public:
+    static inline const QString MIME_TYPE = QStringLiteral("application/x-ostrevane-card");
+    explicit CardDragPayload(Card* card);
+    QPointer<Card> card;
+    // The dragged card, or null when the drop carries something else.
+    static Card* card_of(const QMimeData* data);
+};
+
+class MinionCardView : public QWidget
+{
+    Q_OBJECT
+public:
+    // Room around the card face for the hover lift, the punch and the glow.
+    static constexpr int MARGIN = 8;
+
+    explicit MinionCardView(MinionCard* card, QWidget* parent = nullptr);
+    ~MinionCardView() override;
+
+    MinionCard* card() const { return _card; }
+
+    // The card art; without one a portrait is painted from faction, tier and id.
+    void set_portrait(const QPixmap& art);
+    bool has_portrait() const { return !_portrait.isNull(); }
+    // Decorative textures by key ("faction_logos/faction_logo_rigs"); the
+    // art cache plugs in its look-up here. Without one the tab stays a chip.
+    using TextureLookup = std::function<QPixmap(const QString& key)>;
+    static void set_texture_lookup(TextureLookup lookup);
+
+    // What the face shows now.
+    struct Face
+    {
+        QString name_text;
+        int name_font_size = 22;
+        int name_letter_spacing = 2;
+        QString attack_text;
+        QString health_text;
+        QColor attack_color;
+        QColor health_color;
+        int health_font_size = 20;
+        QColor pill_border;
+        bool tab_visible = false;
+        QString abbreviation;
+        QColor tab_color;
+        bool logo_shown = false;
+        QString tier_numeral;
+        MinionCardLook::TierGrade tier_grade;
+        QColor name_band;
+        MinionCardLook::Holo holo;
+        MinionCardLook::Foil foil;
+        MinionCardLook::Border border;
+        QColor status_tint = Qt::white;
+        bool aura_received = false;
+        bool guard_frame = false;
+        bool frost_overlay = false;
+        bool buff_aura = false;
+        QString keyword_icon;
+        bool dead = false;
+    };
+    const Face& face() const { return _face; }
+    // The card's tint now (status tint or a running flash); alpha is opacity.
+    QColor tint() const;
+
+    // Face operations the rules' signals drive (also callable directly).
+    void update_stats_ui();
+    void apply_faction_color();
+    void _apply_static_status_visuals();
+    QColor get_resting_tint() const;
+    void flash_action_border(const QColor& color, double hold_seconds = 0.25);
+    void play_keyword_trigger_flash(const QColor& color);
+    void play_hit_reaction(int amount);
+    void _apply_scale_to_zone();
+    void start_idle_breathing();
+    void stop_idle_breathing();
+    bool is_breathing() const { return _breathing != nullptr; }
+    void show_hover_look(double pointer_x);
+    void hide_hover_look();
+    // The per-frame status check: redraws the status look when the key changed.
+    void check_status();
+
+    // Every unit card's face back to full opacity (the end of any drag).
+    static void restore_all_opacity();
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void on_data_applied();
+    void punch_number(double* scale);
+    void animate_modulate(const QList<std::tuple<QVector4D, int, QEasingCurve>>& steps);
+    void layout_decorations();
+    void apply_logo();
+    void start_drag();
+    void tick_shimmer();
+    // Painting.
+    QTransform visuals_transform() const;
+    void paint_face(QPainter& p, bool for_drag) const;
+    void paint_portrait(QPainter& p, const QRectF& r) const;
+    void paint_status_effect(QPainter& p, const QRectF& r) const;
+    void paint_keyword_icon(QPainter& p, const QRectF& r) const;
+    void paint_stat_pill(QPainter& p, const QRectF& r) const;
+    void paint_top_right(QPainter& p) const;
+
+    QPointer<MinionCard> _card;
+    Face _face;
+    QPixmap _portrait;
+    QPixmap _logo;
+    bool _logo_listening = false;
+
+    // Drawn values (-1 before the first draw) and the health-number hold.
+    int _drawn_attack = -1;
+    int _drawn_health = -1;
+    bool _health_hold = false;
+    int _hold_gen = 0;
+    double _attack_punch = 1.0;
+    double _health_punch = 1.0;
+
+    QString _status_key;
+    bool _frame_styled = false;
+    JunkyardFrostOverlay* _frost = nullptr;
+    JunkyardBuffAura* _aura = nullptr;
+
+    // Transforms and tints the animations move.
+    double _fit = 1.0;
+    double _card_scale = 1.0;
+    QPointF _shake;
+    double _hover_scale = 1.0;
+    double _hover_lift = 0.0;
+    double _hover_tilt = 0.0;
+    QVector4D _modulate{1, 1, 1, 1};
+    QVector4D _glow_tint{1, 1, 1, 1};
+    QColor _action_color;
+    double _action_glow = 0.0;
+    int _action_gen = 0;
+    double _drag_dim = 1.0;
+    double _shimmer = 0.0;
+
+    QPointer<QAbstractAnimation> _modulate_anim;
+    QPointer<QAbstractAnimation> _glow_anim;
+    QPointer<QAbstractAnimation> _hover_anim;
+    QPointer<QAbstractAnimation> _punch_anim;
+    QPointer<QAbstractAnimation> _shake_anim;
+    QPointer<QAbstractAnimation> _action_anim;
+    QSequentialAnimationGroup* _breathing = nullptr;
+    QVariantAnimation* _shimmer_anim = nullptr;
+
+    bool _hover_shown = false;
+    bool _entered_once = false;
+    QPoint _press_pos;
+    bool _press_armed = false;
+};

@@ -1,0 +1,81 @@
+// Saves a picture of every screen in the table below into a folder (the
+// first argument, "snapshots" by default). Each screen is built in a fresh
+// world with an instant pacer and a seeded random source, shown, given a
+// moment for its entry animations to settle, and grabbed.
+
+#include "core/frame_tick.h"
+#include "core/world.h"
+#include "services/colors.h"
+#include "ui/card_look_screen.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+struct Screen
+{
+    const char* name;                    // file name without ".png"
+    std::function<QWidget*()> make;      // builds the screen, unparented
+    int settle_ms;                       // time for entry animations
+};
+
+// One row per screen; add a row to add a picture.
+const QList<Screen>& screens()
+{
+    static const QList<Screen> table = {
+        {"card_look", [] { return new CardLookScreen; }, 700},
+    };
+    return table;
+}
+
+void settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("snapshots");
+    if (!QDir().mkpath(out)) {
+        std::fprintf(stderr, "ui_snapshots: cannot create %s\n", qPrintable(out));
+        return 1;
+    }
+    int failures = 0;
+    for (const Screen& s : screens()) {
+        World::Options opt;
+        opt.pacer_mode = Pacer::Mode::Instant;
+        opt.seeded = true;
+        opt.seed = 1;
+        opt.mute_log = true;
+        World world(opt);
+        world.register_service(new Colors(&world));
+        world.frames->start();
+        // Keep the pointer off the screen so no card shows its hover look.
+        QCursor::setPos(0, 0);
+        std::unique_ptr<QWidget> w(s.make());
+        w->move(40, 40);
+        w->resize(w->sizeHint());
+        w->show();
+        settle(s.settle_ms);
+        const QString path = QDir(out).filePath(QString::fromLatin1(s.name) + QStringLiteral(".png"));
+        if (w->grab().save(path)) {
+            std::printf("ui_snapshots: wrote %s\n", qPrintable(path));
+        } else {
+            std::fprintf(stderr, "ui_snapshots: could not write %s\n", qPrintable(path));
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
