@@ -4,31 +4,43 @@
 #include "core/frame_tick.h"
 #include "core/save_manager.h"
 #include "services/app_services.h"
-#include "ui/placeholder_screen.h"
+#include "services/card_art.h"
+#include "ui/app_window.h"
+#include "ui/minion_card_view.h"
+#include "ui/ui_theme.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QPixmap>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
+    // One game line per output line, even when the output is a pipe.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ostrevane"));
     QApplication::setOrganizationName(QStringLiteral("Ostrevane"));
     QApplication::setApplicationVersion(QStringLiteral(OVN_BUILD_VERSION));
 
     AppServices services;
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Ostrevane"));
-    window.resize(1280, 720);
+    UITheme::ensure_fonts();
+    AppWindow window(services.world.get());
+    window.resize(1600, 900);
     services.world->save->ui_scale_applier = [&window](double scale) {
         QFont f = window.font();
         f.setPointSizeF(10.0 * scale);
         window.setFont(f);
     };
+    // Card faces find their faction logos in the art service.
+    CardArt* art = services.card_art;
+    MinionCardView::set_texture_lookup([art](const QString& key) {
+        const qsizetype slash = key.indexOf(QLatin1Char('/'));
+        return QPixmap::fromImage(art->get_decorative_texture(key.left(slash), key.mid(slash + 1)));
+    });
     services.start();
     services.world->frames->start();
 
-    window.setCentralWidget(new PlaceholderScreen(services.world.get(), &window));
+    window.open_first_screen();
     window.show();
     return app.exec();
 }

@@ -1,0 +1,30 @@
+#pragma once
+// The program's window: a stack of screens behind the screen changer. Every
+// screen is registered here by name ("main_menu", "main_board", ...) and
+// made afresh each time it is entered.
+
+#include <QMainWindow>
+
+class QStackedWidget;
+class SceneTransition;
+class World;
+
+class AppWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit AppWindow(World* world, QWidget* parent = nullptr);
+
+    SceneTransition* transition() const { return _transition; }
+    QStackedWidget* stack() const { return _stack; }
+
+    // Shows the first screen without a fade.
+    void open_first_screen();
+
+    static AppWindow* instance();
+
+private:
+    World* _world;
+    QStackedWidget* _stack = nullptr;
+    SceneTransition* _transition = nullptr;
+};
