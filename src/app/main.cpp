@@ -2,6 +2,7 @@
 // It takes no command-line arguments.
 
 #include "core/frame_tick.h"
+#include "core/world.h"
 #include "core/save_manager.h"
 #include "services/app_services.h"
 #include "services/card_art.h"
@@ -36,6 +37,21 @@ int main(int argc, char** argv)
     MinionCardView::set_texture_lookup([art](const QString& key) {
         const qsizetype slash = key.indexOf(QLatin1Char('/'));
         return QPixmap::fromImage(art->get_decorative_texture(key.left(slash), key.mid(slash + 1)));
+    });
+    // ... and their card art: downloaded art from memory, else the built-in
+    // painting of the card's faction, tier and id.
+    World* world = services.world.get();
+    MinionCardView::set_portrait_lookup([art, world](const QString& id) {
+        const bool cached = art->has_synced_art(id);
+        const QImage image = art->get_card_art_texture(id);
+        if (image.isNull())
+            return QPixmap();
+        world->log.print(QStringLiteral("[ART-LOAD] %1 → %2 (texture size %3×%4)")
+                             .arg(id, cached || art->has_synced_art(id) ? QStringLiteral("memory-cache")
+                                                                        : QStringLiteral("bundled-fallback"))
+                             .arg(image.width())
+                             .arg(image.height()));
+        return QPixmap::fromImage(image);
     });
     services.start();
     services.world->frames->start();

@@ -53,6 +53,12 @@ MinionCardView::TextureLookup& texture_lookup()
     return lookup;
 }
 
+MinionCardView::PortraitLookup& portrait_lookup()
+{
+    static MinionCardView::PortraitLookup lookup;
+    return lookup;
+}
+
 QVector4D vec(const QColor& c) { return {c.redF(), c.greenF(), c.blueF(), c.alphaF()}; }
 
 QVariantAnimation* tween(QObject* owner, double from, double to, int ms, const QEasingCurve& curve,
@@ -107,6 +113,7 @@ QPainterPath card_path()
 // ---- Life of the face ------------------------------------------------------
 
 void MinionCardView::set_texture_lookup(TextureLookup lookup) { texture_lookup() = std::move(lookup); }
+void MinionCardView::set_portrait_lookup(PortraitLookup lookup) { portrait_lookup() = std::move(lookup); }
 
 MinionCardView::MinionCardView(MinionCard* card, QWidget* parent) : QWidget(parent), _card(card)
 {
@@ -152,6 +159,9 @@ void MinionCardView::on_data_applied()
 {
     if (!_card)
         return;
+    // A card set up as another card (the Evolution Serum) shows the new art.
+    if (!_explicit_portrait && portrait_lookup())
+        _portrait = portrait_lookup()(_card->card_id);
     _face.name_text = _card->card_name.toUpper();
     const NameStyle ns = name_style(_card->card_name);
     _face.name_font_size = ns.font_size;
@@ -682,6 +692,7 @@ void MinionCardView::dropEvent(QDropEvent* event)
 void MinionCardView::set_portrait(const QPixmap& art)
 {
     _portrait = art;
+    _explicit_portrait = !art.isNull();
     update();
 }
 

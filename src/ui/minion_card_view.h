@@ -56,6 +56,10 @@ public:
     // art cache plugs in its look-up here. Without one the tab stays a chip.
     using TextureLookup = std::function<QPixmap(const QString& key)>;
     static void set_texture_lookup(TextureLookup lookup);
+    // The card art by card id; the art service plugs in its look-up here.
+    // Without one (or when it finds nothing) the face paints its own portrait.
+    using PortraitLookup = std::function<QPixmap(const QString& card_id)>;
+    static void set_portrait_lookup(PortraitLookup lookup);
 
     // What the face shows now.
     struct Face
@@ -145,6 +149,7 @@ private:
     QPointer<MinionCard> _card;
     Face _face;
     QPixmap _portrait;
+    bool _explicit_portrait = false;
     QPixmap _logo;
     bool _logo_listening = false;
 
