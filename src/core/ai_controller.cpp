@@ -1,12 +1,547 @@
+// One AI player's shop turn: the order of the steps, the personality's
+// adjustment after losses, and the economy (upgrade, selling, its own shop
+// from the shared pool, buying, rolling, freezing) with its one log line.
+
 #include "core/ai_controller.h"
 
+#include "core/ai_board_builder.h"
+#include "core/ai_scoring.h"
+#include "core/database.h"
 #include "core/match_manager.h"
 #include "core/player_state.h"
+#include "core/world.h"
+
+#include <QSet>
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+constexpr int kUnitPrice = 3;
+constexpr int kRollPrice = 1;
+constexpr int kSellValue = 1;
+constexpr int kBoardMax = 7;
+constexpr int kHandMax = 7;
+
+double personality_value(const PlayerState& p, const char* key, double fallback)
+{
+    return rec::get_double(p.personality, QLatin1String(key), fallback);
+}
+
+QString unit_token(const PlayerState& p, const CardRecord& r, const QString& extra = {})
+{
+    const bool dream = ai::dream_cards(p.personality).contains(rec::id(r));
+    // One-pass arg(): a card name holding "%2" must not be substituted again.
+    return QStringLiteral("Bought:%1(T%2%3)")
+        .arg(ai::card_label(r), QString::number(rec::tier(r)),
+             extra.isEmpty() ? (dream ? QStringLiteral(",DREAM") : QString()) : extra);
+}
+
+void remove_indices(CardList& list, QList<int> indices)
+{
+    std::sort(indices.begin(), indices.end(), std::greater<int>());
+    for (int i : indices)
+        list.removeAt(i);
+}
+
+void buy_spell(PlayerState& p, const CardRecord& spell)
+{
+    p.current_scrap -= rec::cost(spell);
+    p.spell_hand.append(spell);
+    p._spell_history[rec::id(spell)] += 1;
+    p._ai_log.append(QStringLiteral("BoughtSpell:") + ai::card_label(spell));
+}
+
+// Sells one board unit: its copy goes back to the pool (when it came from
+// there) and the AI gets 1 Scrap.
+void sell_board_unit(PlayerState& p, int index, MatchManager& match)
+{
+    const CardRecord sold = p.board.takeAt(index);
+    p._ai_log.append(QStringLiteral("Sold:%1(T%2)").arg(ai::card_label(sold), QString::number(rec::tier(sold))));
+    ai::return_copy(match, sold);
+    p.current_scrap += kSellValue;
+}
+
+// Board units that may be sold for something better: neither dream cards
+// nor buffed well beyond their printed stats.
+QList<bool> eligible_to_sell(const PlayerState& p)
+{
+    const QStringList dreams = ai::dream_cards(p.personality);
+    QList<bool> out = ai::buffed_flags(p.board);
+    for (qsizetype i = 0; i < out.size(); ++i)
+        out[i] = !out.at(i) && !dreams.contains(rec::id(p.board.at(i)));
+    return out;
+}
+
+// The shop unit with the highest contextual score above both the bar and 0
+// (first in shop order among equals); -1 when none.
+int best_shop_unit_above(const PlayerState& p, const MatchManager& match, double bar)
+{
+    int best = -1;
+    int best_score = 0;
+    for (int i = 0; i < p.shop.size(); ++i) {
+        const CardRecord& r = p.shop.at(i);
+        if (ai::is_spell_record(r))
+            continue;
+        const int s = AIController::_card_score_contextual(r, p, match);
+        if (double(s) <= bar || s <= 0)
+            continue;
+        if (best < 0 || s > best_score) {
+            best = i;
+            best_score = s;
+        }
+    }
+    return best;
+}
+
+// Appends up to `count` records drawn uniformly from those of `cards` with
+// copies left in the pool, taking one copy for each. This is the same draw as
+// picking from get_available_from_pool() afresh every time, without
+// re-reading every record for each pick.
+void draw_from_pool(CardList& shop, const CardList& cards, int count, MatchManager& match, RandomSource& rng,
+                    bool spells)
+{
+    QStringList ids;
+    QList<int> open;
+    ids.reserve(cards.size());
+    for (int i = 0; i < cards.size(); ++i) {
+        ids.append(rec::id(cards.at(i)));
+        if (match.card_pool.value(ids.last(), 0) > 0)
+            open.append(i);
+    }
+    for (int k = 0; k < count && !open.isEmpty(); ++k) {
+        const int j = rng.index(int(open.size()));
+        const int pick = open.at(j);
+        match.take_from_pool(ids.at(pick));
+        CardRecord r = cards.at(pick);
+        if (spells)
+            r.insert(QStringLiteral("_is_spell"), true);
+        shop.append(r);
+        if (match.card_pool.value(ids.at(pick), 0) <= 0)
+            open.removeAt(j);
+    }
+}
+
+void upgrade(PlayerState& p, bool tempo)
+{
+    const int old_level = p.workshop_level;
+    const int price = p.upgrade_cost;
+    p.current_scrap -= price;
+    p.workshop_level += 1;
+    if (PlayerState::UPGRADE_BASE_COSTS.contains(p.workshop_level))
+        p.upgrade_cost = PlayerState::UPGRADE_BASE_COSTS.value(p.workshop_level);
+    p._ai_log.append(QStringLiteral("+Upgrade(L%1>L%2,$%3%4)")
+                         .arg(old_level)
+                         .arg(p.workshop_level)
+                         .arg(price)
+                         .arg(tempo ? QStringLiteral(",TEMPO") : QString()));
+}
+
+} // namespace
+
+AIController::GamePhase AIController::_get_game_phase(int round_number)
+{
+    if (round_number <= 4)
+        return GamePhase::Early;
+    if (round_number <= 10)
+        return GamePhase::Mid;
+    return GamePhase::Late;
+}
 
 void AIController::do_shop_turn(PlayerState& player, int round_number, MatchManager& match)
 {
-    // The AI's shop turn is not played yet: the player keeps its board.
-    Q_UNUSED(player);
-    Q_UNUSED(round_number);
-    Q_UNUSED(match);
+    player._ai_log.clear();
+    player.personality.insert(QStringLiteral("_effective_preferred"), _get_effective_preferred(player, match));
+    player.personality.insert(QStringLiteral("_round"), round_number);
+    const int start_scrap = player.current_scrap;
+
+    _adjust_for_losses(player, round_number);
+    _try_upgrade(player, round_number);
+    _sell_weak_cards(player, round_number, match);
+    _generate_and_buy_shop(player, match);
+    _deploy_hand(player, match);
+    _sell_and_upgrade_board(player, match);
+    _roll_and_buy(player, match);
+    _optimize_board(player, match);
+    _apply_end_of_turn_effects(player);
+    _apply_spells(player, match);
+    _position_board(player);
+    _check_freeze(player);
+    _emit_ai_log(player, round_number, start_scrap);
+}
+
+void AIController::_adjust_for_losses(PlayerState& player, int round_number)
+{
+    const double a = personality_value(player, "adaptability", 0.4);
+    const int losses = int(player.match_history.count(QStringLiteral("L")));
+    if (losses < 2 || a < 0.3)
+        return;
+    QVariantMap& pers = player.personality;
+    if (_get_game_phase(round_number) != GamePhase::Late)
+        pers.insert(QStringLiteral("upgrade_priority"),
+                    std::max(0.1, personality_value(player, "upgrade_priority", 0.5) - 0.2 * a));
+    pers.insert(QStringLiteral("roll_willingness"),
+                std::min(0.95, personality_value(player, "roll_willingness", 0.5) + 0.15 * a));
+    if (losses >= 3)
+        pers.insert(QStringLiteral("synergy_weight"),
+                    std::max(0.5, personality_value(player, "synergy_weight", 1.0) - 0.3 * a));
+}
+
+void AIController::_try_upgrade(PlayerState& player, int round_number)
+{
+    const int b = int(player.board.size());
+    const int w = player.workshop_level;
+    const int s = player.current_scrap;
+    const int c = player.upgrade_cost;
+    const int r = round_number;
+    const QString profile = rec::get_string(player.personality, QStringLiteral("phase_profile"),
+                                            QStringLiteral("balanced"));
+    const bool early = _get_game_phase(r) == GamePhase::Early;
+
+    if (w >= 6)
+        return;
+    if ((b < 3 && w >= 3) || (b < 5 && w >= 4))
+        return;
+    if (profile == QLatin1String("greedy") && early && s >= c) {
+        upgrade(player, false);
+        return;
+    }
+    if (profile == QLatin1String("tempo")) {
+        if (early && b < 5)
+            return;
+        if ((r > 6 && w < 3 && s >= c) || (r > 9 && w < 4 && s >= c)) {
+            upgrade(player, true);
+            return;
+        }
+    }
+    if (b < 3 && s < c + 3)
+        return;
+    int highest = ai::trunc_int(ai::lerp(3.0, 8.0, personality_value(player, "upgrade_priority", 0.5)));
+    if (r > 6)
+        highest += std::min(r - 6, 3);
+    if (c <= highest && s >= c)
+        upgrade(player, false);
+}
+
+void AIController::_sell_weak_cards(PlayerState& player, int round_number, MatchManager& match)
+{
+    if (player.board.size() < 5 || round_number < 4)
+        return;
+    const QString dominant = _get_dominant_faction(player, match);
+    const QStringList pref = ai::preferred(player.personality);
+    const double avg = _avg_board_power(player, match);
+    const bool late = _get_game_phase(round_number) == GamePhase::Late;
+    const int w = player.workshop_level;
+
+    struct Candidate { int index; int power; };
+    QList<Candidate> candidates;
+    const QStringList dreams = ai::dream_cards(player.personality);
+    CardList weak_units;
+    for (int i = 0; i < player.board.size(); ++i) {
+        const CardRecord& u = player.board.at(i);
+        if (dreams.contains(rec::id(u)))
+            continue;
+        const int power = _card_power_weighted(u, dominant, player.personality);
+        const QString f = rec::faction(u);
+        const bool weak = late ? power < 0.5 * avg
+                               : (!dominant.isEmpty() && f != dominant && f != QLatin1String("Neutral")
+                                  && !pref.contains(f) && rec::tier(u) < w - 1);
+        if (weak) {
+            candidates.append({i, power});
+            weak_units.append(u);
+        }
+    }
+    // Buffed units are kept; the catalogue is only read for the weak ones.
+    const QList<bool> buffed = ai::buffed_flags(weak_units);
+    for (qsizetype k = candidates.size() - 1; k >= 0; --k)
+        if (buffed.at(k))
+            candidates.removeAt(k);
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.power < b.power; });
+    QList<int> taken;
+    for (const Candidate& c : candidates) {
+        if (taken.size() == 2)
+            break;
+        if (c.power < 0.6 * avg)
+            taken.append(c.index);
+    }
+    std::sort(taken.begin(), taken.end(), std::greater<int>());
+    for (int i : taken)
+        sell_board_unit(player, i, match);
+}
+
+void AIController::_generate_and_buy_shop(PlayerState& player, MatchManager& match)
+{
+    if (player.is_shop_frozen && !player.shop.isEmpty())
+        player.is_shop_frozen = false;
+    else {
+        player.is_shop_frozen = false;
+        _generate_shop(player, match);
+    }
+    _evaluate_and_buy_shop(player, match);
+}
+
+void AIController::_generate_shop(PlayerState& player, MatchManager& match)
+{
+    Database* db = World::current()->database;
+    const int w = player.workshop_level;
+    const CardList units = db->get_cards_for_tier_filtered(w, match.active_factions);
+    // Without any unit to offer the old shop stays as it is, and so do the
+    // pool copies it holds.
+    if (units.isEmpty())
+        return;
+    for (const CardRecord& r : player.shop)
+        ai::return_copy(match, r);
+    player.shop.clear();
+
+    const int n = 3 + w / 2;
+    RandomSource& rng = ovn::rng();
+    draw_from_pool(player.shop, units, n, match, rng, false);
+
+    // The dealer swaps the last unit for one of a faction the board lacks.
+    const bool dealer = std::any_of(player.board.cbegin(), player.board.cend(), [](const CardRecord& u) {
+        return rec::id(u) == QLatin1String("neutral_016");
+    });
+    if (dealer && !player.shop.isEmpty()) {
+        QSet<QString> present;
+        for (const CardRecord& u : player.board)
+            present.insert(rec::faction(u));
+        QStringList missing;
+        for (const QString& f : MatchManager::ALL_FACTIONS)
+            if (!present.contains(f))
+                missing.append(f);
+        if (!missing.isEmpty()) {
+            const QString faction = rng.pick(missing);
+            CardList offers;
+            for (const CardRecord& r : db->get_cards_by_faction(faction))
+                if (rec::tier(r) <= w)
+                    offers.append(r);
+            if (!offers.isEmpty()) {
+                CardRecord replacement = rng.pick(offers);
+                // The replaced unit's copy goes back; the replacement never
+                // came from the pool and must never go into it.
+                ai::return_copy(match, player.shop.last());
+                ai::mark_outside_pool(replacement);
+                player.shop.last() = replacement;
+            }
+        }
+    }
+
+    const CardList spells = db->get_spells_filtered(match.active_factions);
+    draw_from_pool(player.shop, spells, n >= 6 ? 2 : 1, match, rng, true);
+}
+
+int AIController::_find_triple_target(const PlayerState& player)
+{
+    QHash<QString, int> held;
+    for (const CardList* list : {&player.board, &player.hand})
+        for (const CardRecord& r : *list)
+            ++held[rec::id(r)];
+    for (int i = 0; i < player.shop.size(); ++i) {
+        const CardRecord& r = player.shop.at(i);
+        if (!ai::is_spell_record(r) && held.value(rec::id(r), 0) >= 2)
+            return i;
+    }
+    return -1;
+}
+
+void AIController::_evaluate_and_buy_shop(PlayerState& player, MatchManager& match)
+{
+    const int triple = _find_triple_target(player);
+    if (triple >= 0 && player.current_scrap >= kUnitPrice && player.hand.size() < kHandMax) {
+        const CardRecord r = player.shop.takeAt(triple);
+        player.current_scrap -= kUnitPrice;
+        player.hand.append(r);
+        player._ai_log.append(unit_token(player, r, QStringLiteral(",TRIPLE")));
+    }
+
+    // Every offer is scored once, before any purchase.
+    QList<int> scores;
+    scores.reserve(player.shop.size());
+    for (const CardRecord& r : player.shop)
+        scores.append(ai::is_spell_record(r) ? _score_spell(r, player) : _card_score_contextual(r, player, match));
+    QList<int> order(scores.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&scores](int a, int b) { return scores[a] > scores[b]; });
+
+    const double threshold = player.board.size() >= 5 ? 0.5 * _avg_board_power(player, match) : 0.0;
+    QList<int> bought;
+    for (int i : order) {
+        const CardRecord& r = player.shop.at(i);
+        const bool spell = ai::is_spell_record(r);
+        const int price = spell ? rec::cost(r) : kUnitPrice;
+        if (price > player.current_scrap)
+            continue;
+        if (spell) {
+            if (player.board.isEmpty() && player.hand.isEmpty())
+                continue;
+            if (scores[i] > 5) {
+                buy_spell(player, r);
+                bought.append(i);
+            }
+        } else {
+            if (player.hand.size() >= kHandMax)
+                continue;
+            if (scores[i] >= threshold || player.board.size() + player.hand.size() < kBoardMax) {
+                player.current_scrap -= kUnitPrice;
+                player.hand.append(r);
+                player._ai_log.append(unit_token(player, r));
+                bought.append(i);
+            }
+        }
+    }
+    remove_indices(player.shop, bought);
+}
+
+void AIController::_sell_and_upgrade_board(PlayerState& player, MatchManager& match)
+{
+    if (player.board.size() < kBoardMax || player.current_scrap < kUnitPrice)
+        return;
+    int weakest = -1;
+    int weakest_score = 0;
+    const QList<bool> eligible = eligible_to_sell(player);
+    for (int i = 0; i < player.board.size(); ++i) {
+        const CardRecord& u = player.board.at(i);
+        if (!eligible.at(i))
+            continue;
+        const int s = _card_score_contextual(u, player, match);
+        if (weakest < 0 || s < weakest_score) {
+            weakest = i;
+            weakest_score = s;
+        }
+    }
+    if (weakest < 0)
+        return;
+    const double bar = 1.5 * weakest_score;
+
+    auto swap_in = [&](int shop_index) {
+        const CardRecord r = player.shop.takeAt(shop_index);
+        sell_board_unit(player, weakest, match);
+        player.current_scrap -= kUnitPrice;
+        player.board.append(r);
+        player._ai_log.append(unit_token(player, r));
+    };
+
+    int best = best_shop_unit_above(player, match, bar);
+    if (best >= 0 && player.current_scrap >= kUnitPrice) {
+        swap_in(best);
+        return;
+    }
+    if (player.current_scrap >= 4) {
+        player.current_scrap -= kRollPrice;
+        _generate_shop(player, match);
+        player._ai_log.append(QStringLiteral("Rolled x1"));
+        best = best_shop_unit_above(player, match, bar);
+        if (best >= 0 && player.current_scrap >= kUnitPrice)
+            swap_in(best);
+    }
+}
+
+void AIController::_roll_and_buy(PlayerState& player, MatchManager& match)
+{
+    const int b = int(player.board.size());
+    int threshold = ai::trunc_int(ai::lerp(6.0, 2.0, personality_value(player, "roll_willingness", 0.5)));
+    if (b < 4)
+        threshold = std::min(threshold, 2);
+    int allowed = b >= 5 ? 1 : 3;
+    const QStringList dreams = ai::dream_cards(player.personality);
+    if (!dreams.isEmpty() && b >= 4) {
+        const bool dream_on_board = std::any_of(player.board.cbegin(), player.board.cend(),
+                                                [&dreams](const CardRecord& u) { return dreams.contains(rec::id(u)); });
+        if (!dream_on_board)
+            allowed = std::max(allowed, 2);
+    }
+
+    int rolls = 0;
+    while (rolls < allowed) {
+        if (player.current_scrap < threshold || player.board.size() >= kBoardMax || player.current_scrap < kRollPrice)
+            break;
+        player.current_scrap -= kRollPrice;
+        ++rolls;
+        _generate_shop(player, match);
+        QList<int> bought;
+        for (int i = 0; i < player.shop.size(); ++i) {
+            const CardRecord& r = player.shop.at(i);
+            if (ai::is_spell_record(r)) {
+                if (_score_spell(r, player) > 5 && player.current_scrap >= rec::cost(r)) {
+                    buy_spell(player, r);
+                    bought.append(i);
+                }
+                continue;
+            }
+            const int score = _card_score_contextual(r, player, match);
+            const double avg = _avg_board_power(player, match);
+            if (player.current_scrap >= kUnitPrice && player.board.size() + player.hand.size() < kBoardMax
+                && (score > 0.5 * avg || player.board.size() < 5)) {
+                player.current_scrap -= kUnitPrice;
+                player.board.append(r);
+                player._ai_log.append(unit_token(player, r));
+                bought.append(i);
+            }
+        }
+        remove_indices(player.shop, bought);
+    }
+    if (rolls > 0)
+        player._ai_log.append(QStringLiteral("Rolled x%1").arg(rolls));
+
+    // A full board turns its leftover Scrap into spells.
+    if (player.board.size() >= kBoardMax && player.current_scrap > 0) {
+        int h = 0;
+        for (const CardRecord& u : player.board)
+            h = std::max(h, ai::stat_sum(u));
+        const int bonus = h > 15 ? ai::trunc_int(0.3 * (h - 15)) : 0;
+        QList<int> bought;
+        for (int i = 0; i < player.shop.size(); ++i) {
+            if (player.current_scrap <= 0)
+                break;
+            const CardRecord& r = player.shop.at(i);
+            if (!ai::is_spell_record(r) || rec::cost(r) > player.current_scrap)
+                continue;
+            if (_score_spell(r, player) + bonus > 3) {
+                buy_spell(player, r);
+                bought.append(i);
+            }
+        }
+        remove_indices(player.shop, bought);
+    }
+}
+
+void AIController::_check_freeze(PlayerState& player)
+{
+    player.is_shop_frozen = false;
+    const QStringList dreams = ai::dream_cards(player.personality) + ai::dream_spells(player.personality);
+    if (dreams.isEmpty())
+        return;
+    const bool wanted = std::any_of(player.shop.cbegin(), player.shop.cend(),
+                                    [&dreams](const CardRecord& r) { return dreams.contains(rec::id(r)); });
+    if (wanted) {
+        player.is_shop_frozen = true;
+        player._ai_log.append(QStringLiteral("Froze"));
+    }
+}
+
+QString AIController::_ai_log_line(const PlayerState& player, int round_number, int start_scrap)
+{
+    const QString header = QStringLiteral("[AI] %1 R%2 | W%3 $%4/%5")
+                               .arg(player.player_name, QString::number(round_number),
+                                    QString::number(player.workshop_level), QString::number(start_scrap),
+                                    QString::number(player.max_scrap));
+    const QString actions = player._ai_log.isEmpty() ? QStringLiteral("No actions")
+                                                     : player._ai_log.join(QStringLiteral(" | "));
+    const int n = int(player.board.size());
+    int atk_sum = 0, hp_sum = 0;
+    for (const CardRecord& u : player.board) {
+        atk_sum += ai::atk(u);
+        hp_sum += ai::hp(u);
+    }
+    const QString summary = QStringLiteral("Board:%1 [%2/%3 avg]")
+                                .arg(n)
+                                .arg(n > 0 ? atk_sum / n : 0)
+                                .arg(n > 0 ? hp_sum / n : 0);
+    return header + QStringLiteral(" | ") + actions + QStringLiteral(" | ") + summary;
+}
+
+void AIController::_emit_ai_log(const PlayerState& player, int round_number, int start_scrap)
+{
+    ovn::line(_ai_log_line(player, round_number, start_scrap), ovn::Channel::Log);
 }

@@ -164,11 +164,17 @@ void MatchManager::initialize_game(const QVariantMap& config)
 void MatchManager::build_card_pool()
 {
     card_pool.clear();
+    _pool_limits.clear();
     if (_world->database) {
+        // Spells first so that a unit with the same id sets the limit, as a
+        // look-up of the unit, else the spell, would.
+        for (const CardList* list : {&_world->database->all_spells, &_world->database->all_cards})
+            for (const CardRecord& r : *list)
+                _pool_limits.insert(rec::id(r), tier_copy_limit(rec::tier(r)));
         for (const CardRecord& r : _world->database->all_cards)
-            card_pool.insert(rec::id(r), tier_copy_limit(rec::tier(r)));
+            card_pool.insert(rec::id(r), _pool_limits.value(rec::id(r)));
         for (const CardRecord& r : _world->database->all_spells)
-            card_pool.insert(rec::id(r), tier_copy_limit(rec::tier(r)));
+            card_pool.insert(rec::id(r), _pool_limits.value(rec::id(r)));
     }
     _world->log.print(QStringLiteral("Card pool initialized: %1 unique cards").arg(card_pool.size()));
 }
@@ -279,6 +285,9 @@ void MatchManager::resolve_ai_matches()
             b->take_damage(std::max(1, board_tier_sum(a->board)));
         else if (sb > sa)
             a->take_damage(std::max(1, board_tier_sum(b->board)));
+        // Units summoned for one fight leave both boards once it is over.
+        AIController::clear_temporary_units(*a);
+        AIController::clear_temporary_units(*b);
     }
 }
 
@@ -360,6 +369,9 @@ void MatchManager::take_from_pool(const QString& card_id)
 
 int MatchManager::pool_max(const QString& card_id) const
 {
+    const auto it = _pool_limits.constFind(card_id);
+    if (it != _pool_limits.constEnd())
+        return it.value();
     const int tier = _world->database ? _world->database->pooled_tier(card_id) : 0;
     return tier > 0 ? tier_copy_limit(tier) : 10;
 }

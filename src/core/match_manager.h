@@ -90,6 +90,9 @@ public:
     static int board_tier_sum(const CardList& board);
 
 private:
+    // Each pooled card's copy limit, fixed when the pool is built (the
+    // catalogue may change under a running match; its pool keeps its limits).
+    QHash<QString, int> _pool_limits;
     void apply_start_values(PlayerState& p, const QVariantMap& config) const;
     World* _world;
 };
