@@ -109,12 +109,39 @@ void Database::store(const QVariantMap& data)
     all_spells = to_records(data.value(QStringLiteral("spells")));
     all_tokens = to_records(data.value(QStringLiteral("tokens")));
     all_artifacts = to_records(data.value(QStringLiteral("artifacts")));
+    rebuild_index();
     if (!_decorative_scheduled) {
         _decorative_scheduled = true;
         if (_world->frames)
             _world->frames->defer(this, [this] { emit decorative_download_requested(); });
     }
     emit catalogue_changed();
+}
+
+const QList<Database::Indexed>& Database::unit_index() const
+{
+    if (_unit_index.size() != all_cards.size())
+        rebuild_index();
+    return _unit_index;
+}
+
+const QList<Database::Indexed>& Database::spell_index() const
+{
+    if (_spell_index.size() != all_spells.size())
+        rebuild_index();
+    return _spell_index;
+}
+
+void Database::rebuild_index() const
+{
+    _unit_index.clear();
+    _unit_index.reserve(all_cards.size());
+    for (const CardRecord& r : all_cards)
+        _unit_index.append({rec::faction(r), rec::tier(r)});
+    _spell_index.clear();
+    _spell_index.reserve(all_spells.size());
+    for (const CardRecord& r : all_spells)
+        _spell_index.append({rec::faction(r), rec::tier(r)});
 }
 
 void Database::start()
@@ -241,49 +268,44 @@ CardRecord Database::get_card_by_id(const QString& id) const
 CardRecord Database::get_token_by_id(const QString& id) const { return first_with_id(all_tokens, id); }
 CardRecord Database::get_artifact_by_id(const QString& id) const { return first_with_id(all_artifacts, id); }
 
-CardList Database::get_cards_by_faction(const QString& faction) const
+namespace {
+// The records of `list` whose index entry passes `keep`, in catalogue order.
+template <typename Keep>
+CardList filtered(const CardList& list, const auto& index, Keep keep)
 {
     CardList out;
-    for (const CardRecord& r : all_cards)
-        if (rec::faction(r) == faction)
-            out.append(r);
+    for (qsizetype i = 0; i < list.size() && i < index.size(); ++i)
+        if (keep(index.at(i)))
+            out.append(list.at(i));
     return out;
+}
+} // namespace
+
+CardList Database::get_cards_by_faction(const QString& faction) const
+{
+    return filtered(all_cards, unit_index(), [&](const Indexed& x) { return x.faction == faction; });
 }
 
 CardList Database::get_cards_at_tier(int tier) const
 {
-    CardList out;
-    for (const CardRecord& r : all_cards)
-        if (rec::tier(r) == tier)
-            out.append(r);
-    return out;
+    return filtered(all_cards, unit_index(), [&](const Indexed& x) { return x.tier == tier; });
 }
 
 CardList Database::get_cards_for_tier_filtered(int tier, const QStringList& factions) const
 {
-    CardList out;
-    for (const CardRecord& r : all_cards)
-        if (rec::tier(r) <= tier && factions.contains(rec::faction(r)))
-            out.append(r);
-    return out;
+    return filtered(all_cards, unit_index(),
+                    [&](const Indexed& x) { return x.tier <= tier && factions.contains(x.faction); });
 }
 
 CardList Database::get_cards_at_tier_filtered(int tier, const QStringList& factions) const
 {
-    CardList out;
-    for (const CardRecord& r : all_cards)
-        if (rec::tier(r) == tier && factions.contains(rec::faction(r)))
-            out.append(r);
-    return out;
+    return filtered(all_cards, unit_index(),
+                    [&](const Indexed& x) { return x.tier == tier && factions.contains(x.faction); });
 }
 
 CardList Database::get_spells_filtered(const QStringList& factions) const
 {
-    CardList out;
-    for (const CardRecord& r : all_spells)
-        if (factions.contains(rec::faction(r)))
-            out.append(r);
-    return out;
+    return filtered(all_spells, spell_index(), [&](const Indexed& x) { return factions.contains(x.faction); });
 }
 
 int Database::pooled_tier(const QString& id) const

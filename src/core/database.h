@@ -27,6 +27,7 @@ public:
 
     explicit Database(World* world, QObject* parent = nullptr);
 
+    // The lists are replaced whole by `store`.
     CardList all_cards;
     CardList all_spells;
     CardList all_tokens;
@@ -75,6 +76,21 @@ signals:
     void catalogue_changed();
 
 private:
+    // Typed faction and tier of every unit and spell, in catalogue order,
+    // made when the lists are stored, so the filters that every shop and AI
+    // turn runs do not re-read each record.
+    struct Indexed
+    {
+        QString faction;
+        int tier;
+    };
+    mutable QList<Indexed> _unit_index;
+    mutable QList<Indexed> _spell_index;
+    void rebuild_index() const;
+    // The index, rebuilt when a list was replaced without `store`.
+    const QList<Indexed>& unit_index() const;
+    const QList<Indexed>& spell_index() const;
+
     void start_art_sync();
     bool fetch_browser();
     void print_counts(const QString& prefix);
