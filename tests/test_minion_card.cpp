@@ -4,6 +4,7 @@
 // (drag, spell drop, targeting click, notepad click, hover).
 
 #include "core/game_manager.h"
+#include "core/frame_tick.h"
 #include "core/minion_card.h"
 #include "core/ports.h"
 #include "core/signal_bus.h"
@@ -715,10 +716,14 @@ void TestMinionCard::hover()
 
     QCOMPARE(c->handle_hover_enter(), reaction);
     const bool full = reaction == HoverReaction::Full;
+    // The tooltip shows after its short delay on the match clock.
+    tw->clock.advance(500);
+    tw->w().frames->tick(0.5);
     QCOMPARE(presenter.tooltips, full ? QList<const Card*>{c} : QList<const Card*>{});
     QCOMPARE(sound.played, full ? QStringList{"ui_hover"} : QStringList{});
+    const int hides_before = presenter.hides;
     c->handle_hover_leave();
-    QCOMPARE(presenter.hides, match ? 1 : 0); // leaving hides the tooltip in every phase
+    QCOMPARE(presenter.hides - hides_before, match ? 1 : 0); // leaving hides the tooltip in every phase
     if (gm)
         gm->set_presenter(nullptr);
     if (!z)

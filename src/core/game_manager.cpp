@@ -1,18 +1,30 @@
 #include "core/game_manager.h"
 
+#include "core/auras.h"
 #include "core/combat_engine.h"
+#include "core/frame_tick.h"
 #include "core/match_manager.h"
 #include "core/minion_card.h"
+#include "core/ports.h"
+#include "core/save_manager.h"
 #include "core/shop_manager.h"
 #include "core/signal_bus.h"
+#include "core/spell_card.h"
 #include "core/world.h"
 #include "core/zone.h"
+
+#include <QtMath>
+#include <algorithm>
+#include <cmath>
+#include <qcoro/qcorotask.h>
 
 const QMap<QString, QString> GameManager::ACTION_COLORS = {
     {QStringLiteral("attack"), QStringLiteral("#E64033")}, {QStringLiteral("buff"), QStringLiteral("#4CD94C")},
     {QStringLiteral("debuff"), QStringLiteral("#9933CC")}, {QStringLiteral("heal"), QStringLiteral("#3399FF")},
     {QStringLiteral("keyword"), QStringLiteral("#FFD933")},
 };
+
+const QMap<QString, QString> GameManager::KEYWORD_DESCRIPTIONS = tooltip::KEYWORD_DESCRIPTIONS;
 
 MatchPresenter GameManager::_null_presenter;
 
@@ -28,6 +40,8 @@ GameManager::GameManager(World* world, QObject* parent) : QObject(parent), _worl
     combat_engine = new CombatEngine(this);
     shop_manager = new ShopManager(this);
     _world->game = this;
+    if (_world->frames)
+        connect(_world->frames, &FrameTick::frame, this, &GameManager::_process_frame);
 }
 
 GameManager::~GameManager()
@@ -35,6 +49,148 @@ GameManager::~GameManager()
     if (_world->game == this)
         _world->game = nullptr;
 }
+
+// ---------------------------------------------------------------------------
+// Start-up and the start-of-shop sequences
+
+void GameManager::open_match()
+{
+    const double setting = _world->save ? _world->save->battle_speed() : 1.0;
+    battle_speed = setting > 0.0 ? setting * 1.61 : 1.61;
+    if (_world->pacer)
+        _world->pacer->set_battle_speed(battle_speed);
+    set_phase_background(QStringLiteral("shop"));
+    if (_world->sound)
+        _world->sound->play_gameplay_music();
+
+    // The mode is decided here, once per opening of the screen.
+    NetworkLink* net = _world->network;
+    if (net && net->ws_connected() && !net->current_room_code().isEmpty()) {
+        // Online: the online match driver takes the match from here; its
+        // round starts arrive through start_shop_phase_online.
+        is_online = true;
+        update_ui();
+        return;
+    }
+    is_online = false;
+    const QVariantMap config = _world->match->metadata.take(QStringLiteral("custom_config")).toMap();
+    _world->match->initialize_game(config);
+    _on_begin_button_pressed();
+}
+
+void GameManager::_on_begin_button_pressed()
+{
+    MatchManager* match = _world->match;
+    match->start_round();
+    match->generate_pairings();
+    _sync_from_player_state();
+    update_ui();
+    shop_manager->generate_shop();
+    _start_shop_timer();
+    emit _world->bus->round_started(match->current_round);
+}
+
+void GameManager::start_shop_phase_after_combat()
+{
+    MatchManager* match = _world->match;
+    set_phase_background(QStringLiteral("shop"));
+    current_state = GameState::SHOP_PHASE;
+    match->start_round();
+    _sync_from_player_state();
+    if (combat_bonus_scrap > 0) {
+        const int bonus = combat_bonus_scrap;
+        gain_scrap(bonus);
+        ovn::line(QStringLiteral("[Economy] +") + QString::number(bonus) + QStringLiteral(" bonus Scrap from combat!"),
+                  ovn::Channel::Log);
+        combat_bonus_scrap = 0;
+    }
+    shop_manager->_apply_round_start_effects();
+    ovn::line(QStringLiteral("[Start Turn] === Round ") + QString::number(match->current_round)
+                  + QStringLiteral(" Shop Phase === Income: ") + QString::number(current_scrap)
+                  + QStringLiteral(" Scrap | Workshop Lv.") + QString::number(workshop_level)
+                  + QStringLiteral(" | Upgrade: ") + QString::number(upgrade_cost) + QStringLiteral(" Scrap"),
+              ovn::Channel::Log);
+    _finish_after_fade(QPointer<GameManager>(this), ++_shop_start_gen);
+}
+
+// The opponent board fades out (0.2 s, waited), then the shop rows return.
+QCoro::Task<> GameManager::_finish_after_fade(QPointer<GameManager> self, int gen)
+{
+    co_await self->_world->pacer->wait(0.2, Pacer::Scale::Unscaled, QStringLiteral("opponent_fade"));
+    if (!self || self->_shop_start_gen != gen)
+        co_return;
+    self->_finish_shop_start_after_combat(gen);
+}
+
+void GameManager::_finish_shop_start_after_combat(int gen)
+{
+    Q_UNUSED(gen);
+    MatchManager* match = _world->match;
+    hud.shop_controls_visible = true;
+    presenter()->show_shop_rows();
+    update_ui();
+    match->generate_pairings();
+    shop_manager->generate_shop();
+    _start_shop_timer();
+    emit _world->bus->round_started(match->current_round);
+    presenter()->show_round_banner(QStringLiteral("Round ") + QString::number(match->current_round));
+}
+
+void GameManager::start_shop_phase_online(int round, int scrap, const CardList& shop_records)
+{
+    MatchManager* match = _world->match;
+    match->current_round = round;
+    current_scrap = max_scrap = scrap;
+    waiting_for_server = false;
+    if (workshop_level < 6)
+        upgrade_cost = std::max(0, upgrade_cost - 1);
+    shop_manager->_apply_round_start_effects();
+
+    if (is_shop_frozen) {
+        is_shop_frozen = false;
+        hud.freeze_text = QStringLiteral("Freeze");
+        shop_manager->_apply_shop_freeze_visual(false);
+        ovn::line(QStringLiteral("[Shop] Round ") + QString::number(round) + QStringLiteral(": Unfreezing shop (keeping ")
+                      + QString::number(shop_container->size()) + QStringLiteral(" frozen cards)"),
+                  ovn::Channel::Stdout);
+    } else {
+        const int old_count = shop_container->size();
+        const QList<Card*> old = shop_container->cards();
+        for (Card* c : old)
+            shop_container->remove_and_free(c);
+        for (const CardRecord& r : shop_records) {
+            if (rec::id(r).startsWith(QStringLiteral("spell_")))
+                shop_manager->spawn_spell_in_shop(r);
+            else
+                shop_manager->spawn_card_in_container(r, shop_container);
+        }
+        ovn::line(QStringLiteral("[Shop] Round ") + QString::number(round) + QStringLiteral(": Cleared ")
+                      + QString::number(old_count) + QStringLiteral(" old cards, spawned ")
+                      + QString::number(shop_records.size()) + QStringLiteral(" new cards from server"),
+                  ovn::Channel::Stdout);
+    }
+    current_state = GameState::SHOP_PHASE;
+    hud.shop_controls_visible = true;
+    presenter()->show_shop_rows();
+    set_phase_background(QStringLiteral("shop"));
+    _start_shop_timer();
+    match->generate_pairings();
+    update_ui();
+    ovn::line(QStringLiteral("[Round ") + QString::number(round) + QStringLiteral("] Shop Phase — ")
+                  + QString::number(scrap) + QStringLiteral(" Scrap"),
+              ovn::Channel::Log);
+    presenter()->show_round_banner(QStringLiteral("Round ") + QString::number(round));
+    if (_world->network)
+        _world->network->send_round_ack(round);
+}
+
+void GameManager::set_phase_background(const QString& phase)
+{
+    presenter()->set_phase_background(phase);
+}
+
+// ---------------------------------------------------------------------------
+// Wallet
 
 bool GameManager::spend_scrap(int amount)
 {
@@ -57,6 +213,7 @@ void GameManager::gain_scrap(int amount)
     update_ui();
     presenter()->punch_scrap_label(QStringLiteral("+") + QString::number(amount), QStringLiteral("#4CFF4C"));
     ovn::play_sfx(QStringLiteral("scrap_gain"), -4.0);
+    presenter()->scrap_sparks(std::min(amount, 5));
 }
 
 void GameManager::_sync_from_player_state()
@@ -87,6 +244,9 @@ void GameManager::_sync_to_player_state()
         h->hand.append(u->get_combat_snapshot());
 }
 
+// ---------------------------------------------------------------------------
+// Forwarders and buttons
+
 MinionCard* GameManager::spawn_card_in_container(const CardRecord& data, Zone* zone)
 {
     return shop_manager ? shop_manager->spawn_card_in_container(data, zone) : nullptr;
@@ -109,38 +269,401 @@ MinionCard* GameManager::spawn_token(const QString& token_id, Zone* board, int i
     return combat_engine ? combat_engine->spawn_token(token_id, board, index) : nullptr;
 }
 
-void GameManager::start_targeting(MinionCard* source, const QString& prompt,
-                                  std::function<void(MinionCard*)> callback, double timeout)
+void GameManager::_on_roll_button_pressed() { shop_manager->_on_roll_button_pressed(); }
+void GameManager::_on_freeze_button_pressed() { shop_manager->_on_freeze_button_pressed(); }
+void GameManager::_on_upgrade_button_pressed() { shop_manager->_on_upgrade_button_pressed(); }
+
+void GameManager::_on_menu_button_pressed()
 {
-    // Until the prompts land, a request is answered at once with no choice.
-    Q_UNUSED(source);
-    Q_UNUSED(prompt);
-    Q_UNUSED(timeout);
-    if (callback)
-        callback(nullptr);
+    if (is_online && _world->network) {
+        _world->network->leave_room();
+        _world->network->disconnect_from_server();
+    }
+    emit menu_requested();
 }
 
-void GameManager::resolve_targeting(MinionCard* unit) { Q_UNUSED(unit); }
+void GameManager::recalculate_auras(Zone* board) { auras::recalculate(board); }
 
-void GameManager::cancel_targeting() { is_targeting = false; }
-
-void GameManager::show_discover(const QList<CardRecord>& options, std::function<void(const CardRecord&)> callback,
-                                double timeout)
-{
-    Q_UNUSED(timeout);
-    if (callback && !options.isEmpty())
-        callback(options.first());
-}
-
-void GameManager::start_shop_phase_after_combat()
-{
-    current_state = GameState::SHOP_PHASE;
-}
+// ---------------------------------------------------------------------------
+// Labels and buttons
 
 void GameManager::update_ui()
 {
+    MatchManager* match = _world->match;
+    hud.scrap_text = QStringLiteral("%1/%2").arg(current_scrap).arg(max_scrap);
+    hud.level_text = QStringLiteral("Lv.") + QString::number(workshop_level);
+    hud.upgrade_text = workshop_level >= 6 ? QStringLiteral("MAX")
+                                           : QStringLiteral("Upgrade (") + QString::number(upgrade_cost) + QStringLiteral(")");
+    const PlayerState* human = match ? match->get_human() : nullptr;
+    const int health = human ? human->health : _last_known_health;
+    hud.health_text = QStringLiteral("HP: ") + QString::number(health);
+    hud.round_text = QStringLiteral("R") + QString::number(match ? match->current_round : 0);
+
+    if (health < _last_known_health)
+        presenter()->play_damage_vignette(_last_known_health - health);
+    _last_known_health = health;
+    const bool pulse = health > 0 && health <= 10;
+    if (pulse != hud.health_pulse) {
+        hud.health_pulse = pulse;
+        presenter()->set_health_pulse(pulse);
+    }
+
+    const bool shop = current_state == GameState::SHOP_PHASE;
+    hud.top_caption = shop ? QStringLiteral("─── SALVAGE YARD ───")
+                           : QStringLiteral("─── OPPONENT ") + QString::number(opponent_board->size()) + QStringLiteral("/7 ───");
+    hud.board_caption = QStringLiteral("─── BATTLEFIELD ") + QString::number(player_board->size()) + QStringLiteral("/7 ───");
+    hud.hand_caption = QStringLiteral("─── YOUR HAND ") + QString::number(hand_area->size()) + QStringLiteral("/7 ───");
+
+    if (shop)
+        recalculate_auras(player_board);
+
+    const bool free_roll = free_roll_pending || free_rolls_remaining > 0
+                           || shop_manager->_has_card_on_board(QStringLiteral("syndicate_016"));
+    hud.roll_enabled = !((current_scrap < ROLL_COST && !free_roll) || !shop || is_shop_frozen);
+    hud.upgrade_enabled = !(current_scrap < upgrade_cost || workshop_level >= 6 || !shop);
+    hud.fight_enabled = shop;
+
     emit hud_changed();
     presenter()->hud_changed();
+}
+
+// ---------------------------------------------------------------------------
+// Shop phase loop
+
+double GameManager::get_shop_time_for_round(int round)
+{
+    return BASE_SHOP_TIME + 10.0 * std::floor((round - 1) / 2.0);
+}
+
+qint64 GameManager::_get_real_time_msec() const
+{
+    return _world->clock ? _world->clock->msec() : 0;
+}
+
+void GameManager::_start_shop_timer()
+{
+    is_readied_up = false;
+    _timer_warning_played = false;
+    hud.fight_enabled = true;
+    const double duration = get_shop_time_for_round(_world->match->current_round);
+    shop_deadline_msec = _get_real_time_msec() + qint64(std::llround(duration * 1000.0));
+    shop_timer = duration;
+    _reset_fight_button_style();
+    _update_timer_display();
+}
+
+void GameManager::_reset_fight_button_style()
+{
+    _fight_timer_state = 0;
+    hud.fight_look = FightLook::Normal;
+    hud.fight_pulse = 0.0;
+}
+
+void GameManager::_update_timer_display()
+{
+    const int s = std::max(0, int(std::ceil(shop_timer)));
+    const QString time = QString::number(s / 60) + QStringLiteral(":") + QStringLiteral("%1").arg(s % 60, 2, 10, QLatin1Char('0'));
+    if (shop_timer <= 0.0) {
+        hud.fight_text = QStringLiteral("FIGHT!");
+        if (_fight_timer_state != 0)
+            _reset_fight_button_style();
+    } else if (shop_timer <= 5.0) {
+        hud.fight_text = QStringLiteral("⚠ FIGHT! ") + time + QStringLiteral(" ⚠");
+        _fight_timer_state = 2;
+        hud.fight_look = FightLook::Urgent;
+        hud.fight_pulse = std::abs(std::sin(5.0 * _get_real_time_msec() / 1000.0));
+    } else if (shop_timer <= 10.0) {
+        hud.fight_text = QStringLiteral("FIGHT! ") + time;
+        _fight_timer_state = 1;
+        hud.fight_look = FightLook::Warning;
+        hud.fight_pulse = 0.0;
+    } else {
+        hud.fight_text = QStringLiteral("FIGHT! ") + time;
+        if (_fight_timer_state != 0)
+            _reset_fight_button_style();
+    }
+    presenter()->hud_changed();
+}
+
+void GameManager::_on_fight_button_pressed()
+{
+    if (current_state != GameState::SHOP_PHASE || is_readied_up)
+        return;
+    is_readied_up = true;
+    hud.fight_enabled = false;
+    hud.fight_text = QStringLiteral("READY ✓");
+    hud.fight_look = FightLook::Ready;
+    hud.fight_pulse = 0.0;
+    presenter()->hud_changed();
+    if (is_online) {
+        // The online driver sends the board and waits for the server.
+        waiting_for_server = true;
+        return;
+    }
+    _start_ready_countdown();
+}
+
+void GameManager::_start_ready_countdown()
+{
+    shop_deadline_msec = 0;
+    shop_timer = 0.0;
+    combat_deadline_msec = _get_real_time_msec() + qint64(COMBAT_COUNTDOWN_TIME * 1000.0);
+    combat_countdown = COMBAT_COUNTDOWN_TIME;
+    combat_countdown_active = true;
+    hud.fight_text = QStringLiteral("3...");
+    hud.fight_enabled = false;
+    presenter()->hud_changed();
+}
+
+bool GameManager::_catch_up_after_background()
+{
+    // The online driver's held round starts and running combats are not
+    // here yet; the generation still rises so waiting sequences stop.
+    ++_combat_gen;
+    return false;
+}
+
+void GameManager::_process_frame(double delta)
+{
+    Q_UNUSED(delta);
+    MatchManager* match = _world->match;
+    if (match && match->trauma > 0.0) {
+        const QPointF offset = match->get_shake_offset();
+        presenter()->apply_screen_shake(offset.x(), offset.y());
+    }
+
+    const qint64 now = _get_real_time_msec();
+    const qint64 gap = _last_frame_msec > 0 ? now - _last_frame_msec : 0;
+    _last_frame_msec = now;
+    bool skip = false;
+    if (is_online && gap > _BG_THRESHOLD_MS)
+        skip = _catch_up_after_background();
+
+    if (!skip && current_state == GameState::SHOP_PHASE && !waiting_for_server && !is_readied_up
+        && shop_deadline_msec > 0) {
+        const qint64 remaining = shop_deadline_msec - now;
+        shop_timer = std::max(0.0, remaining / 1000.0);
+        _update_timer_display();
+        if (shop_timer > 0.0 && shop_timer <= 5.0 && !_timer_warning_played) {
+            _timer_warning_played = true;
+            ovn::play_sfx(QStringLiteral("timer_warning"));
+        }
+        if (remaining <= 0) {
+            shop_deadline_msec = 0;
+            shop_timer = 0.0;
+            _update_timer_display();
+            _on_fight_button_pressed();
+        }
+    }
+
+    if (!skip && combat_countdown_active) {
+        const qint64 remaining = combat_deadline_msec - now;
+        combat_countdown = std::max(0.0, remaining / 1000.0);
+        hud.fight_text = QString::number(int(std::ceil(combat_countdown))) + QStringLiteral("...");
+        presenter()->hud_changed();
+        if (remaining <= 0) {
+            combat_countdown_active = false;
+            _reset_fight_button_style();
+            hud.fight_text = QStringLiteral("FIGHT!");
+            ovn::play_sfx(QStringLiteral("round_bell"));
+            // A prompt still open now is settled by its time-out rule before
+            // the fight begins, never later in combat.
+            _resolve_open_prompts_by_timeout();
+            presenter()->hud_changed();
+            if (!is_online && combat_engine)
+                combat_engine->start_combat_phase();
+        }
+    }
+
+    // Prompt time-outs and the tooltip's boot delay, on the same clock.
+    if (is_targeting && _targeting_deadline_msec > 0 && now >= _targeting_deadline_msec)
+        _on_targeting_timeout();
+    if (_discover_open && _discover_deadline_msec > 0 && now >= _discover_deadline_msec)
+        choose_discover_option(0);
+    if (_tooltip_due_msec > 0 && now >= _tooltip_due_msec) {
+        _tooltip_due_msec = 0;
+        if (_tooltip_pending_card) {
+            _tooltip_visible = true;
+            presenter()->show_card_tooltip(_tooltip_pending_card);
+        }
+        _tooltip_pending_card = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Targeting and discover prompts
+
+void GameManager::start_targeting(MinionCard* source, const QString& prompt,
+                                  std::function<void(MinionCard*)> callback, double timeout)
+{
+    if (is_targeting) {
+        // The open request is replaced: its callback never runs.
+        presenter()->hide_targeting_prompt();
+        presenter()->set_targeting_tints(targeting_source, false);
+    }
+    ++_targeting_request;
+    is_targeting = true;
+    targeting_source = source;
+    _targeting_owner = source;
+    targeting_callback = std::move(callback);
+    _targeting_deadline_msec = _get_real_time_msec() + qint64(std::llround(std::max(0.0, timeout) * 1000.0));
+    presenter()->show_targeting_prompt(prompt);
+    presenter()->set_targeting_tints(source, true);
+}
+
+void GameManager::resolve_targeting(MinionCard* unit)
+{
+    if (!is_targeting)
+        return;
+    is_targeting = false;
+    _targeting_deadline_msec = 0;
+    presenter()->set_targeting_tints(targeting_source, false);
+    presenter()->hide_targeting_prompt();
+    auto cb = std::move(targeting_callback);
+    targeting_callback = nullptr;
+    if (cb && _targeting_owner)
+        cb(unit);
+    targeting_source = nullptr;
+    _targeting_owner = nullptr;
+}
+
+void GameManager::cancel_targeting()
+{
+    if (!is_targeting)
+        return;
+    is_targeting = false;
+    _targeting_deadline_msec = 0;
+    presenter()->set_targeting_tints(targeting_source, false);
+    presenter()->hide_targeting_prompt();
+    targeting_callback = nullptr;
+    targeting_source = nullptr;
+    _targeting_owner = nullptr;
+}
+
+void GameManager::_on_targeting_timeout()
+{
+    if (!is_targeting)
+        return;
+    MinionCard* best = nullptr;
+    int best_sum = 999;
+    for (MinionCard* u : player_board->units()) {
+        if (u == targeting_source.data())
+            continue;
+        const int sum = u->current_attack + u->current_health;
+        if (sum < best_sum) {
+            best = u;
+            best_sum = sum;
+        }
+    }
+    if (best)
+        resolve_targeting(best);
+    else
+        cancel_targeting();
+}
+
+void GameManager::show_discover(const QList<CardRecord>& options, std::function<void(const CardRecord&)> callback,
+                                double timeout, QObject* owner)
+{
+    if (_discover_open)
+        presenter()->hide_discover();
+    _discover_open = true;
+    _discover_options = options;
+    _discover_callback = std::move(callback);
+    _discover_owner = owner;
+    _discover_has_owner = owner != nullptr;
+    _discover_deadline_msec = _get_real_time_msec() + qint64(std::llround(std::max(0.0, timeout) * 1000.0));
+    presenter()->show_discover(options);
+}
+
+void GameManager::_resolve_discover(const CardRecord& chosen_ref)
+{
+    // The record may be one of the overlay's own options, which close below.
+    const CardRecord chosen = chosen_ref;
+    if (_discover_open)
+        presenter()->hide_discover();
+    _discover_open = false;
+    _discover_deadline_msec = 0;
+    _discover_options.clear();
+    auto cb = std::move(_discover_callback);
+    _discover_callback = nullptr;
+    const bool owner_gone = _discover_has_owner && !_discover_owner;
+    _discover_owner = nullptr;
+    _discover_has_owner = false;
+    if (cb && !owner_gone)
+        cb(chosen);
+}
+
+void GameManager::choose_discover_option(int index)
+{
+    if (!_discover_open)
+        return;
+    if (index < 0 || index >= _discover_options.size()) {
+        // No option to give: the overlay closes without an answer.
+        _resolve_discover_without_choice();
+        return;
+    }
+    _resolve_discover(_discover_options.at(index));
+}
+
+void GameManager::_resolve_discover_without_choice()
+{
+    presenter()->hide_discover();
+    _discover_open = false;
+    _discover_deadline_msec = 0;
+    _discover_options.clear();
+    _discover_callback = nullptr;
+    _discover_owner = nullptr;
+    _discover_has_owner = false;
+}
+
+void GameManager::_resolve_open_prompts_by_timeout()
+{
+    if (is_targeting)
+        _on_targeting_timeout();
+    if (_discover_open)
+        choose_discover_option(0);
+}
+
+// ---------------------------------------------------------------------------
+// Tooltips
+
+void GameManager::show_card_tooltip(Card* card)
+{
+    if (!tooltip::content_for(card).valid)
+        return;
+    // A newer hover replaces the content, also of a pinned tooltip.
+    ++_tooltip_show_token;
+    _tooltip_visible = false;
+    presenter()->hide_card_tooltip();
+    _tooltip_pending_card = card;
+    _tooltip_due_msec = _get_real_time_msec() + qint64(_TOOLTIP_BOOT_DELAY * 1000.0);
+}
+
+void GameManager::hide_card_tooltip()
+{
+    if (_tooltip_pinned)
+        return;
+    ++_tooltip_show_token;
+    _tooltip_pending_card = nullptr;
+    _tooltip_due_msec = 0;
+    _tooltip_visible = false;
+    presenter()->hide_card_tooltip();
+}
+
+bool GameManager::handle_unconsumed_key(int key, bool is_repeat)
+{
+    if (is_repeat)
+        return false;
+    if (key == Qt::Key_Shift && _tooltip_visible) {
+        _tooltip_pinned = true;
+        return false;
+    }
+    if (key == Qt::Key_Escape && _tooltip_pinned) {
+        _tooltip_pinned = false;
+        hide_card_tooltip();
+        return true;
+    }
+    return false;
 }
 
 QString GameManager::_ordinal(int placement)

@@ -17,8 +17,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QtGlobal>
 #include <functional>
 #include <memory>
+#include <qcoro/qcorotask.h>
 
 class Card;
 class CombatEngine;
@@ -99,7 +101,25 @@ public:
     void sell_unit(MinionCard* unit);
     MinionCard* spawn_token(const QString& token_id, Zone* board, int index);
 
-    // Targeting and discover prompts.
+    // Start-up of the screen: decides the mode once and, offline, takes the
+    // run set-up left under "custom_config", starts the match model and
+    // round 1 at once.
+    void open_match();
+    // Round 1 of an offline match (the first start-of-shop sequence).
+    void _on_begin_button_pressed();
+    // A round start from the game server: the server's round, Scrap and shop.
+    void start_shop_phase_online(int round, int scrap, const CardList& shop_records);
+    void set_phase_background(const QString& phase);
+
+    // The right bar's buttons.
+    void _on_roll_button_pressed();
+    void _on_freeze_button_pressed();
+    void _on_upgrade_button_pressed();
+    void _on_fight_button_pressed();
+    void _on_menu_button_pressed();
+
+    // Targeting and discover prompts. A callback runs only while its owner
+    // (the source unit for targeting, the given owner for discover) exists.
     bool is_targeting = false;
     QPointer<Card> targeting_source;
     void start_targeting(MinionCard* source, const QString& prompt,
@@ -107,24 +127,40 @@ public:
     void resolve_targeting(MinionCard* unit);
     void cancel_targeting();
     void show_discover(const QList<CardRecord>& options, std::function<void(const CardRecord&)> callback,
-                       double timeout = 8.0);
+                       double timeout = 8.0, QObject* owner = nullptr);
+    void _resolve_discover(const CardRecord& chosen);
+    // The screen's click on option `index` of the open discover overlay.
+    void choose_discover_option(int index);
+    bool discover_open() const { return _discover_open; }
+    const QList<CardRecord>& discover_options() const { return _discover_options; }
 
     // Tooltips and the notepad, through the screen.
-    void show_card_tooltip(Card* card) { presenter()->show_card_tooltip(card); }
-    void hide_card_tooltip() { presenter()->hide_card_tooltip(); }
+    void show_card_tooltip(Card* card);
+    void hide_card_tooltip();
     void append_card_link(const QString& name) { presenter()->append_card_link(name); }
     void _spawn_floating_text(const Card* at, const QString& text, const QString& color_hex, int size = 16)
     {
         presenter()->spawn_floating_text(at, text, color_hex, size);
     }
 
+    // Auras of one board, recomputed from scratch.
+    void recalculate_auras(Zone* board);
+
+    // The Fight button's looks.
+    enum class FightLook { Normal, Warning, Urgent, Ready };
+
     // Labels and buttons, computed here and painted by the screen.
     struct Hud
     {
         QString scrap_text, level_text, upgrade_text, health_text, round_text;
         QString top_caption, board_caption, hand_caption;
+        QString freeze_text = QStringLiteral("Freeze");
         bool roll_enabled = true, upgrade_enabled = true, fight_enabled = true;
+        bool shop_controls_visible = true;
         QString fight_text = QStringLiteral("FIGHT!");
+        FightLook fight_look = FightLook::Normal;
+        double fight_pulse = 0.0; // 0..1 while urgent
+        bool health_pulse = false;
     };
     Hud hud;
     void update_ui();
@@ -133,6 +169,8 @@ public:
 
 signals:
     void hud_changed();
+    // The Menu button: the screen goes back to the main menu.
+    void menu_requested();
 
 private:
     World* _world;
@@ -145,7 +183,85 @@ public:
     // offline combat (the combat engine calls it once the board is rebuilt).
     void start_shop_phase_after_combat();
 
+    // Shop phase loop: the timer on the injectable clock, Fight, the ready
+    // countdown and the per-frame work.
+    static constexpr double BASE_SHOP_TIME = 35.0;
+    static constexpr double COMBAT_COUNTDOWN_TIME = 3.0;
+    static constexpr qint64 _BG_THRESHOLD_MS = 2000;
+    double shop_timer = 0.0;
+    qint64 shop_deadline_msec = 0;
+    bool _timer_warning_played = false;
+    bool is_readied_up = false;
+    double combat_countdown = 0.0;
+    qint64 combat_deadline_msec = 0;
+    bool combat_countdown_active = false;
+    int _fight_timer_state = 0;
+    int _combat_gen = 0;
+    qint64 _last_frame_msec = 0;
+    bool waiting_for_server = false; // set by the online driver while the server decides
+
+    static double get_shop_time_for_round(int round);
+    void _start_shop_timer();
+    void _start_ready_countdown();
+    void _reset_fight_button_style();
+    void _update_timer_display();
+    qint64 _get_real_time_msec() const;
+    bool _catch_up_after_background();
+    // One frame of the controller's work, in the game's order.
+    void _process_frame(double delta);
+
+    // Prompt state.
+    std::function<void(MinionCard*)> targeting_callback;
+    QPointer<QObject> _targeting_owner;
+    qint64 _targeting_deadline_msec = 0;
+    int _targeting_request = 0;
+    void _on_targeting_timeout();
+    bool _discover_open = false;
+    QList<CardRecord> _discover_options;
+    std::function<void(const CardRecord&)> _discover_callback;
+    QPointer<QObject> _discover_owner;
+    bool _discover_has_owner = false;
+    qint64 _discover_deadline_msec = 0;
+    // Both prompts, resolved by their time-out rule now (the ready
+    // countdown ends with them still open).
+    void _resolve_open_prompts_by_timeout();
+
+    // Tooltip state.
+    static constexpr double _TOOLTIP_BOOT_DELAY = 0.15;
+    static const QMap<QString, QString> KEYWORD_DESCRIPTIONS;
+    bool _tooltip_pinned = false;
+    bool _tooltip_visible = false;
+    int _tooltip_show_token = 0;
+    QPointer<Card> _tooltip_pending_card;
+    qint64 _tooltip_due_msec = 0;
+    // A key press no control consumed; true when it was consumed.
+    bool handle_unconsumed_key(int key, bool is_repeat);
+
+    // The opponent board's fade and the rest of the OC sequence after it.
+    int _shop_start_gen = 0;
+    static QCoro::Task<> _finish_after_fade(QPointer<GameManager> self, int gen);
+    void _finish_shop_start_after_combat(int gen);
+    void _resolve_discover_without_choice();
+
     // --- combat, end of match, spectating (combat engineer) ---
+    // The screen part that plays combat's animations (CombatView); the
+    // match presenter when none is set.
+    MatchPresenter* combat_presenter() const { return _combat_presenter ? _combat_presenter : presenter(); }
+    void set_combat_presenter(MatchPresenter* p) { _combat_presenter = p; }
+    // The end of the match (defined in match_end.cpp).
+    bool skip_simulation = false;
+    // The "Skip to Results" button: the remaining rounds are played at once.
+    void skip_simulation_pressed() { skip_simulation = true; }
+    void show_game_over();
+    void start_post_elimination_simulation();
+    void show_game_over_with_standings();
+    void _on_post_run_new_run();
+    void _on_post_run_share();
+    void _on_post_run_view_board();
+    // The spectating sequence and the standings rows live here (child, made on first use).
+    class MatchEnd* match_end();
+    MatchPresenter* _combat_presenter = nullptr;
+    class MatchEnd* _match_end = nullptr;
 
     // --- abilities, spells and brews (abilities engineer) ---
 };

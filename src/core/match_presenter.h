@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QList>
 #include <QVariantMap>
 
 class Card;
@@ -33,10 +34,29 @@ public:
     {
         (void)floating_text; (void)color_hex;
     }
+    // Small star sparks from the Scrap label (a gain).
+    virtual void scrap_sparks(int count) { (void)count; }
     virtual void play_damage_vignette(int amount) { (void)amount; }
+    // The match model's trauma shake: the whole screen stands at this offset.
+    virtual void apply_screen_shake(double x, double y) { (void)x; (void)y; }
     virtual void set_health_pulse(bool on) { (void)on; }
     virtual void show_round_banner(const QString& text) { (void)text; }
     virtual void set_phase_background(const QString& phase) { (void)phase; }
+    // The upgrade's flash: the button, "Level Up!" at the level label, the screen.
+    virtual void play_upgrade_flash() {}
+    // The frozen look of the shop row's cards, on or off.
+    virtual void set_shop_frozen_look(bool on) { (void)on; }
+    // The shop row's new cards slide in.
+    virtual void play_shop_entrance() {}
+    // A sold card is leaving its zone: its face may shrink away on its own.
+    virtual void play_sell_shrink(const Card* card) { (void)card; }
+    // A card landed in a zone by a drop: bounce, and for a deployed unit the
+    // reveal (tier 5 and 6) and the burst.
+    virtual void card_landed(const Card* card, bool deployed) { (void)card; (void)deployed; }
+    // The opponent board fades out; shop row and hand row fade in.
+    virtual void show_shop_rows() {}
+    // Tooltip: the content is filled by the controller; the screen places
+    // and shows it (`show_card_tooltip` after the boot delay).
     virtual void show_card_tooltip(const Card* card) { (void)card; }
     virtual void hide_card_tooltip() {}
     virtual void append_card_link(const QString& card_name) { (void)card_name; }
@@ -45,10 +65,109 @@ public:
     // when the screen never answers.
     virtual void show_targeting_prompt(const QString& text) { (void)text; }
     virtual void hide_targeting_prompt() {}
+    // Green tint of the board's candidates (all but the source), or none.
+    virtual void set_targeting_tints(const Card* source, bool on) { (void)source; (void)on; }
     virtual void show_discover(const QList<QVariantMap>& options) { (void)options; }
     virtual void hide_discover() {}
 
     // --- combat ------------------------------------------------------------
+    // The rules time every step themselves (the durations in the comments);
+    // a screen plays the matching animation and never reports back.
+    // Combat start: the shop and hand rows fade out (0.2 s) and the shop
+    // controls hide; `false` brings the shop layout back (end of combat).
+    virtual void set_combat_layout(bool combat) { (void)combat; }
+    // The opponent's row fades in (0.3 s) or out.
+    virtual void show_opponent_zone(bool visible) { (void)visible; }
+    // Dark full-screen card: 0.3 s in, `hold` seconds, 0.3 s out.
+    virtual void show_combat_overlay(const QString& title, const QString& subtitle, const QString& color_hex,
+                                     double hold)
+    {
+        (void)title; (void)subtitle; (void)color_hex; (void)hold;
+    }
+    // The phase title card: 0.35 s in, 1.2 s hold, 0.25 s out.
+    virtual void show_phase_banner(const QString& text, const QString& subtitle, const QString& color_hex)
+    {
+        (void)text; (void)subtitle; (void)color_hex;
+    }
+    // Every unit on both boards but `keep` (and `also`) at 0.6 opacity; restore sets all to 1.0.
+    virtual void dim_other_cards(const MinionCard* keep, const MinionCard* also = nullptr)
+    {
+        (void)keep; (void)also;
+    }
+    virtual void restore_card_alphas() {}
+    // A unit's Surge: bright tint, keyword border flash, back to rest over 0.3 s.
+    virtual void play_surge_flash(const MinionCard* unit) { (void)unit; }
+    // The lunge (0.98 s, scaled): dim, tint, squash, move onto the target.
+    virtual void play_lunge(const MinionCard* attacker, const MinionCard* target, double speed)
+    {
+        (void)attacker; (void)target; (void)speed;
+    }
+    // The attacker back into its slot (0.3 s, scaled).
+    virtual void play_return(const MinionCard* attacker, double speed) { (void)attacker; (void)speed; }
+    // The hit: impact ring and flash on the target when a > 0, damage numbers, knock-back.
+    virtual void play_impact(const MinionCard* attacker, const MinionCard* target, int dealt, int taken)
+    {
+        (void)attacker; (void)target; (void)dealt; (void)taken;
+    }
+    // A frozen attacker: ice tint and six jolts (0.42 s, not scaled).
+    virtual void shiver_unit(const MinionCard* unit) { (void)unit; }
+    // The hit-stop slows everything on game time (0.1) and restores it (1.0).
+    virtual void time_scale_changed(double scale) { (void)scale; }
+    // A unit taken off its board: its death animation at its last place
+    // (0.90 s, poison 0.86 s). The rules free the card at the end of the combat.
+    virtual void animate_death(const MinionCard* unit, const Zone* board, int index)
+    {
+        (void)unit; (void)board; (void)index;
+    }
+    // A token appeared: pop in from 0 to 1.1 and settle (0.25 s), nobody waits.
+    virtual void token_pop_in(const MinionCard* token) { (void)token; }
+
+    // --- end of match and spectating --------------------------------------
+    // What the victory screen is configured with; the fallback texts are
+    // shown on the game-over overlay when the screen cannot be made.
+    struct VictoryInfo
+    {
+        QString champion;
+        QStringList defeated;
+        int run_number = 0;
+        int rounds = 0;
+        QString fallback_headline;
+        QString fallback_text;
+    };
+    virtual void show_victory(const VictoryInfo& info) { (void)info; }
+    virtual void hide_victory() {}
+    virtual void hide_replays_button() {}
+    // One line of the spectating standings: "n. name — status" in its
+    // colour, then " (YOU)" in #D4A843 for the human, then the tail
+    // ("  n units" for a living player) in the line's colour.
+    struct StandingsLine
+    {
+        QString text;
+        QString color_hex;
+        bool is_you = false;
+        QString tail;
+    };
+    // Spectating veil: "SPECTATING", the "You placed ..." line, the
+    // standings and the "Skip to Results" button (which calls the
+    // controller's `skip_simulation_pressed`).
+    virtual void show_spectating(const QString& placed_line, const QString& heading,
+                                 const QList<StandingsLine>& lines)
+    {
+        (void)placed_line; (void)heading; (void)lines;
+    }
+    virtual void update_spectating(const QString& heading, const QList<StandingsLine>& lines)
+    {
+        (void)heading; (void)lines;
+    }
+    virtual void hide_spectating() {}
+    // The game-over overlay with its headline and text (final standings).
+    virtual void show_game_over_overlay(const QString& headline, const QString& color_hex, const QString& text)
+    {
+        (void)headline; (void)color_hex; (void)text;
+    }
+    virtual void play_defeat_effect() {}
+    // A new run: the match screen is made afresh.
+    virtual void reload_match_screen() {}
 
     // --- abilities and spells ----------------------------------------------
 };

@@ -25,7 +25,7 @@ public:
 
     void setup_from_data(const CardRecord& data);
     // Casts the card on a unit (or on the board when target is null).
-    void apply_to_target(MinionCard* target);
+    void apply_to_target(MinionCard* target) override;
 
 signals:
     void stats_changed();

@@ -1,10 +1,12 @@
 #include "ui/app_window.h"
 
 #include "core/world.h"
+#include "ui/main_board.h"
 #include "ui/placeholder_screen.h"
 #include "ui/scene_transition.h"
 
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace {
 AppWindow* g_window = nullptr;
@@ -23,6 +25,17 @@ AppWindow::AppWindow(World* world, QWidget* parent) : QMainWindow(parent), _worl
 
     _transition->register_screen(QStringLiteral("main_menu"),
                                  [world](QWidget* parent) { return new PlaceholderScreen(world, parent); });
+    _transition->register_screen(QStringLiteral("main_board"), [this, world](QWidget* parent) {
+        auto* board = new MainBoard(world, parent);
+        connect(board, &MainBoard::menu_requested, this,
+                [this] { _transition->change_scene(QStringLiteral("main_menu")); });
+        // The match starts once the screen stands in the window.
+        QTimer::singleShot(0, board, [board] {
+            board->setFocus();
+            board->open_match();
+        });
+        return board;
+    });
 }
 
 AppWindow* AppWindow::instance() { return g_window; }

@@ -3,6 +3,10 @@
 #include "core/database.h"
 #include "core/save_manager.h"
 #include "core/world.h"
+#include "ui/app_window.h"
+#include "ui/scene_transition.h"
+
+#include <QPushButton>
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -38,6 +42,17 @@ PlaceholderScreen::PlaceholderScreen(World* world, QWidget* parent) : QWidget(pa
     _catalogue->setTextFormat(Qt::PlainText);
     _catalogue->setStyleSheet(QStringLiteral("color: #9a8a74;"));
     layout->addWidget(_catalogue);
+    layout->addSpacing(24);
+
+    auto* new_run = new QPushButton(QStringLiteral("NEW RUN"), this);
+    new_run->setObjectName(QStringLiteral("NewRunButton"));
+    new_run->setFixedWidth(260);
+    new_run->setStyleSheet(QStringLiteral(
+        "QPushButton{background:rgba(26,51,26,0.9); color:#B2FFA6; border:2px solid rgba(76,178,64,0.8);"
+        " border-radius:6px; padding:10px 16px; font-size:22px; font-weight:bold;}"
+        "QPushButton:hover{background:rgba(38,76,31,0.95); border-color:#66D94C;}"));
+    layout->addWidget(new_run, 0, Qt::AlignHCenter);
+    connect(new_run, &QPushButton::clicked, this, &PlaceholderScreen::open_new_run);
     layout->addStretch(3);
 
     connect(world->database, &Database::catalogue_changed, this, &PlaceholderScreen::refresh);
@@ -56,4 +71,10 @@ void PlaceholderScreen::refresh()
                             .arg(db->all_cards.size())
                             .arg(db->all_spells.size())
                             .arg(db->all_tokens.size()));
+}
+
+void PlaceholderScreen::open_new_run()
+{
+    if (AppWindow* win = AppWindow::instance())
+        win->transition()->change_scene(QStringLiteral("main_board"));
 }

@@ -13,6 +13,8 @@ class PlaceholderScreen : public QWidget
 public:
     explicit PlaceholderScreen(World* world, QWidget* parent = nullptr);
     void refresh();
+    // Starts an offline run on the match screen.
+    void open_new_run();
 
 private:
     World* _world;

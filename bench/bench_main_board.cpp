@@ -1,0 +1,96 @@
+// Rendering the match screen: a round-1 shop with a full hand and a full
+// board, drawn into a 1920x1080 image each iteration.
+
+#include "core/database.h"
+#include "core/game_manager.h"
+#include "core/match_manager.h"
+#include "core/minion_card.h"
+#include "core/spell_card.h"
+#include "core/world.h"
+#include "core/zone.h"
+#include "ui/main_board.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QThread>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+struct Scene
+{
+    Scene()
+    {
+        World::Options opt;
+        opt.pacer_mode = Pacer::Mode::Instant;
+        opt.seeded = true;
+        opt.seed = 7;
+        opt.mute_log = true;
+        world = std::make_unique<World>(opt);
+        world->database->load_builtin(QStringLiteral(OVN_SOURCE_DIR "/data/card_database.json"));
+        world->match->metadata.insert(QStringLiteral("custom_config"), QVariantMap{{QStringLiteral("num_ai"), 7}});
+        board = std::make_unique<MainBoard>(world.get());
+        board->resize(1920, 1080);
+        board->open_match();
+        GameManager* gm = board->gm();
+        const CardList units = world->database->get_cards_for_tier_filtered(6, world->match->active_factions);
+        for (int i = 0; i < 7 && i < units.size(); ++i)
+            gm->spawn_card_in_container(units.at((i * 7) % units.size()), gm->player_board);
+        for (int i = 0; i < 5 && i < units.size(); ++i)
+            gm->spawn_card_in_container(units.at((i * 11 + 3) % units.size()), gm->hand_area);
+        const CardList spells = world->database->all_spells;
+        for (int i = 0; i < 2 && i < spells.size(); ++i) {
+            auto* s = new SpellCard;
+            s->setup_from_data(spells.at(i));
+            gm->hand_area->insert(s);
+        }
+        gm->update_ui();
+    }
+    std::unique_ptr<World> world;
+    std::unique_ptr<MainBoard> board;
+};
+
+Scene* g_scene = nullptr;
+
+void BM_RenderMainBoard(benchmark::State& state)
+{
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::black);
+        g_scene->board->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_RenderMainBoard)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Scene scene;
+    g_scene = &scene;
+    scene.board->show();
+    QApplication::processEvents();
+    // For a look at the screen: OVN_SHOW_SECONDS keeps the window up, and
+    // OVN_SNAPSHOT saves what the benchmark renders.
+    if (const int secs = qEnvironmentVariableIntValue("OVN_SHOW_SECONDS"); secs > 0) {
+        scene.board->showFullScreen();
+        QTimer::singleShot(secs * 1000, &app, &QApplication::quit);
+        app.exec();
+    }
+    if (const QString path = qEnvironmentVariable("OVN_SNAPSHOT"); !path.isEmpty()) {
+        QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+        scene.board->render(&image);
+        image.save(path);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,109 @@
+#pragma once
+// The match screen's effects: floating texts, damage numbers, flashes,
+// particles, death animations, shivers, white flashes, label punches, the
+// hit-stop, tints, vignettes, overlays and banners. Everything is drawn on
+// one layer over the screen that ignores the pointer (the combat overlay
+// alone blocks it). Presentation only: the rules wait their own binding
+// durations on the pacer; the few effects a caller may wait for are
+// coroutines that last exactly their stated time.
+
+#include <QColor>
+#include <QList>
+#include <QPointF>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <qcoro/qcorotask.h>
+
+class QLabel;
+class World;
+
+class EffectsLayer : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Sprite
+    {
+        enum Kind { Text, Circle, Star, Ring, Tint, Vignette, Image } kind = Circle;
+        QPointF pos;
+        QString text;
+        QColor color = Qt::white;
+        double size = 4;      // px (text: font pixel size)
+        double scale = 1.0;
+        double opacity = 1.0;
+        double rotation = 0.0;
+        double outline = 0;   // text outline width
+        int z = 10;
+        QPixmap pixmap;
+    };
+    using SpritePtr = std::shared_ptr<Sprite>;
+
+    explicit EffectsLayer(QWidget* parent = nullptr);
+    SpritePtr add(const Sprite& s);
+    void remove(const SpritePtr& s);
+    int sprite_count() const { return int(_sprites.size()); }
+    const QList<SpritePtr>& sprites() const { return _sprites; }
+    void set_blocking(bool on);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QList<SpritePtr> _sprites;
+    int _blockers = 0;
+};
+
+class EffectsKit : public QObject
+{
+    Q_OBJECT
+public:
+    EffectsKit(World* world, EffectsLayer* layer, QObject* parent = nullptr);
+    ~EffectsKit() override;
+
+    EffectsLayer* layer() const { return _layer; }
+
+    // Font sizes below 20 are shown at 20.
+    static int floating_text_size(int requested) { return std::max(20, requested); }
+    static int damage_number_size(int damage);
+    static double damage_number_start_scale(int damage);
+    static double damage_vignette_peak(int amount);
+
+    void _spawn_floating_text(const QString& text, QPointF pos, const QColor& color = Qt::white, int size = 22);
+    void _spawn_damage_number(int damage, QPointF pos, const QColor& color = QColor(0xFF, 0x26, 0x26));
+    void _spawn_flash_impact(QPointF centre, const QColor& base);
+    EffectsLayer::SpritePtr _make_particle(QPointF pos, const QColor& color, QSizeF size = {4, 4},
+                                           const QString& kind = QStringLiteral("circle"));
+    // A burst of particles flying out and fading (deploy bursts, Scrap sparks).
+    void burst(QPointF centre, const QColor& color, int count, double size, double dmin, double dmax,
+               double seconds, const QString& kind = QStringLiteral("circle"), double bias = 0.0);
+    // The death of a unit shown at its place: `face` is a picture of the card.
+    void _animate_death(const QPixmap& face, QRectF rect, const QString& faction, const QColor& faction_color,
+                        bool poison);
+    QCoro::Task<> _shiver_unit(QWidget* unit);
+    void _flash_white(QWidget* card);
+    void _punch_label(QWidget* label);
+    QCoro::Task<> _hit_stop(double duration = 0.025);
+    void _camera_zoom_on_kill();
+    void _screen_edge_flash(const QColor& color = QColor(0xFF, 0x1A, 0x1A, 38));
+    void _damage_vignette(int amount);
+    QCoro::Task<> _show_combat_overlay(QString title, QString subtitle, QColor color, double duration = 2.0);
+    QCoro::Task<> _show_phase_banner(QString text, QColor color);
+    void _show_round_banner(int number);
+    void _flash_upgrade();
+    void _victory_effect();
+    void _defeat_effect();
+    bool hit_stop_active() const { return _hit_stops > 0; }
+
+    static const QMap<QString, QString> _PHASE_SUBTITLES;
+
+private:
+    // Animates `sprites` over `seconds`; `step` gets the progress 0..1.
+    void animate(const QList<EffectsLayer::SpritePtr>& sprites, double seconds, std::function<void(double)> step,
+                 bool remove_at_end = true);
+    static QCoro::Task<> _hit_stop_body(QPointer<EffectsKit> self, World* world, double duration);
+
+    World* _world;
+    QPointer<EffectsLayer> _layer;
+    EffectsLayer::SpritePtr _edge_flash;
+    int _hit_stops = 0;
+};

@@ -1,0 +1,376 @@
+#include "ui/zone_view.h"
+
+#include "core/game_manager.h"
+#include "core/minion_card.h"
+#include "core/spell_card.h"
+#include "core/world.h"
+#include "core/zone.h"
+#include "ui/minion_card_view.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+#include <algorithm>
+
+// ---- Spell face --------------------------------------------------------------
+
+SpellCardView::SpellCardView(SpellCard* card, QWidget* parent) : QWidget(parent), _card(card)
+{
+    setObjectName(QStringLiteral("SpellCardView"));
+    setFixedSize(sizeHint());
+    setAttribute(Qt::WA_Hover);
+    connect(card, &SpellCard::stats_changed, this, qOverload<>(&QWidget::update));
+}
+
+void SpellCardView::set_tint(const QColor& c)
+{
+    _tint = c;
+    update();
+}
+
+void SpellCardView::paintEvent(QPaintEvent*)
+{
+    if (!_card)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(4, 4, -4, -4);
+    const bool brew = _card->is_brew();
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, brew ? QColor(0x3a, 0x1c, 0x40) : QColor(0x2c, 0x24, 0x40));
+    g.setColorAt(1, brew ? QColor(0x1c, 0x0e, 0x20) : QColor(0x16, 0x12, 0x24));
+    p.setBrush(g);
+    p.setPen(QPen(brew ? QColor(0xcc, 0x55, 0xcc) : QColor(0x7a, 0x8c, 0xe0), 2));
+    p.drawRoundedRect(r, 8, 8);
+    // Cost gem.
+    p.setBrush(QColor(0xd4, 0xa5, 0x4a));
+    p.setPen(QPen(QColor(0x20, 0x14, 0x08), 2));
+    p.drawEllipse(QPointF(r.left() + 20, r.top() + 20), 15, 15);
+    QFont f = font();
+    f.setBold(true);
+    f.setPixelSize(18);
+    p.setFont(f);
+    p.setPen(QColor(0x20, 0x14, 0x08));
+    p.drawText(QRectF(r.left() + 5, r.top() + 5, 30, 30), Qt::AlignCenter, QString::number(std::max(0, _card->cost)));
+    // Name and text (card data, drawn as plain text).
+    f.setPixelSize(15);
+    p.setFont(f);
+    p.setPen(QColor(0xe8, 0xdc, 0xc8));
+    p.drawText(QRectF(r.left() + 8, r.top() + 42, r.width() - 16, 40), Qt::AlignCenter | Qt::TextWordWrap,
+               _card->spell_name.toUpper());
+    f.setBold(false);
+    f.setPixelSize(12);
+    p.setFont(f);
+    p.setPen(QColor(0xc9, 0xbf, 0xae));
+    p.drawText(QRectF(r.left() + 10, r.top() + 88, r.width() - 20, r.height() - 120),
+               Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, _card->ability_text);
+    f.setPixelSize(11);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(brew ? QColor(0xcc, 0x66, 0xcc) : QColor(0x8c, 0x9c, 0xe8));
+    p.drawText(QRectF(r.left(), r.bottom() - 26, r.width(), 20), Qt::AlignCenter,
+               brew ? QStringLiteral("BREW") : QStringLiteral("CURIO"));
+    if (_tint != Qt::white) {
+        p.setBrush(QColor(_tint.red(), _tint.green(), _tint.blue(), 60));
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(r, 8, 8);
+    }
+}
+
+void SpellCardView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        _press_pos = event->position().toPoint();
+        _armed = true;
+        emit clicked();
+    }
+}
+
+void SpellCardView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!_armed || !_card || !(event->buttons() & Qt::LeftButton))
+        return;
+    if ((event->position().toPoint() - _press_pos).manhattanLength() < QApplication::startDragDistance())
+        return;
+    _armed = false;
+    if (!MinionCard::drag_allowed(MinionCard::match_context()))
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(new CardDragPayload(_card));
+    drag->setPixmap(grab());
+    drag->setHotSpot(QPoint(width() / 2, height() / 2));
+    drag->exec(Qt::MoveAction);
+}
+
+void SpellCardView::enterEvent(QEnterEvent*)
+{
+    World* w = World::current();
+    if (_card && w && w->game && w->game->current_state == GameState::SHOP_PHASE && _card->zone()
+        && _card->zone()->kind() != ZoneKind::Display)
+        w->game->show_card_tooltip(_card);
+}
+
+void SpellCardView::leaveEvent(QEvent*)
+{
+    if (World* w = World::current(); w && w->game)
+        w->game->hide_card_tooltip();
+}
+
+// ---- Zones -----------------------------------------------------------------
+
+ZoneView::ZoneView(Zone* zone, GameManager* gm, QWidget* parent) : QWidget(parent), _zone(zone), _gm(gm)
+{
+    setObjectName(zone->objectName());
+    setAcceptDrops(zone->kind() != ZoneKind::OpponentBoard);
+    _slots = zone->kind() == ZoneKind::PlayerBoard || zone->kind() == ZoneKind::OpponentBoard;
+    setMinimumHeight(zone->kind() == ZoneKind::Hand ? 200 : 232);
+    for (Card* c : zone->cards())
+        add_view(c);
+    connect(zone, &Zone::card_added, this, [this](Card* c, int) { add_view(c); });
+    connect(zone, &Zone::card_removed, this, &ZoneView::remove_view);
+    connect(zone, &Zone::changed, this, &ZoneView::relayout);
+    relayout();
+}
+
+QList<QWidget*> ZoneView::card_views() const
+{
+    QList<QWidget*> out;
+    if (_zone)
+        for (Card* c : _zone->cards())
+            if (QWidget* v = _views.value(c))
+                out.append(v);
+    return out;
+}
+
+void ZoneView::add_view(Card* card)
+{
+    if (_views.contains(card))
+        return;
+    QWidget* v = nullptr;
+    if (auto* u = qobject_cast<MinionCard*>(card))
+        v = new MinionCardView(u, this);
+    else if (auto* s = qobject_cast<SpellCard*>(card))
+        v = new SpellCardView(s, this);
+    if (!v)
+        return;
+    v->installEventFilter(this);
+    v->show();
+    _views.insert(card, v);
+}
+
+void ZoneView::remove_view(Card* card)
+{
+    if (QWidget* v = _views.take(card))
+        v->deleteLater();
+    if (_hovered && !_views.values().contains(_hovered))
+        _hovered = nullptr;
+}
+
+void ZoneView::relayout()
+{
+    const QList<QWidget*> views = card_views();
+    const int n = int(views.size());
+    if (n == 0)
+        return;
+    if (_zone && _zone->kind() == ZoneKind::Hand) {
+        // The fan: card widths come from the faces, the arc and the
+        // spacing rules from the core's fan layout.
+        const double cw = views.first()->sizeHint().width();
+        const double k = cw / zone_rules::CARD_WIDTH;
+        int hovered = -1;
+        for (int i = 0; i < n; ++i)
+            if (views.at(i) == _hovered)
+                hovered = i;
+        const auto places = zone_rules::fan_layout(n, width() / k, height() / k, hovered);
+        for (int i = 0; i < n; ++i) {
+            QWidget* v = views.at(i);
+            v->resize(v->sizeHint());
+            const auto& pl = places.at(i);
+            const double x = pl.x * k;
+            const double y = std::clamp((pl.y * k) - (v->height() - zone_rules::CARD_HEIGHT * k) / 2.0, -30.0,
+                                        double(std::max(0, height() - v->height() + 30)));
+            v->move(int(x), int(y));
+        }
+        // Drawing order: left to right, the hovered card on top.
+        for (QWidget* v : views)
+            v->raise();
+        if (_hovered)
+            _hovered->raise();
+        return;
+    }
+    // A centred row, squeezed when it would overflow.
+    int total = 0;
+    for (QWidget* v : views) {
+        v->resize(v->sizeHint());
+        total += v->width();
+    }
+    double gap = 6.0;
+    if (total + gap * (n - 1) > width() && n > 1)
+        gap = double(width() - total) / (n - 1);
+    double x = (width() - (total + gap * (n - 1))) / 2.0;
+    for (QWidget* v : views) {
+        v->move(int(std::round(x)), std::max(0, (height() - v->height()) / 2));
+        x += v->width() + gap;
+    }
+}
+
+void ZoneView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void ZoneView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (_slots) {
+        // Seven empty slot frames behind the units (never counted as units).
+        const double fw = 170, fh = 230, gap = 6;
+        const double total = 7 * fw + 6 * gap;
+        const double scale = std::min(1.0, width() / total);
+        const double x0 = (width() - total * scale) / 2.0;
+        const double y0 = (height() - fh * scale) / 2.0;
+        p.setPen(QPen(QColor(0x6b, 0x3a, 0x1a), 1));
+        p.setBrush(Qt::NoBrush);
+        for (int i = 0; i < 7; ++i)
+            p.drawRoundedRect(QRectF(x0 + i * (fw + gap) * scale, y0, fw * scale, fh * scale), 4, 4);
+    }
+    switch (_highlight) {
+    case zone_rules::Highlight::HandBright:
+        p.fillRect(rect(), QColor(255, 255, 255, 26));
+        break;
+    case zone_rules::Highlight::BoardSpell:
+        p.setBrush(QColor(0x1a, 0x26, 0x40, 77));
+        p.setPen(QPen(QColor(0x4d, 0x80, 0xd9, 178), 2));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+        break;
+    case zone_rules::Highlight::BoardUnit:
+        p.setBrush(QColor(0x26, 0x40, 0x1a, 77));
+        p.setPen(QPen(QColor(0x66, 0xd9, 0x4d, 178), 2));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+        break;
+    default:
+        break;
+    }
+}
+
+void ZoneView::set_highlight(zone_rules::Highlight h)
+{
+    if (_highlight == h)
+        return;
+    _highlight = h;
+    update();
+}
+
+void ZoneView::dragEnterEvent(QDragEnterEvent* event)
+{
+    const auto v = zone_rules::accepts(_gm, _zone, CardDragPayload::card_of(event->mimeData()));
+    set_highlight(v.highlight);
+    if (v.accepted())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ZoneView::dragMoveEvent(QDragMoveEvent* event)
+{
+    const auto v = zone_rules::accepts(_gm, _zone, CardDragPayload::card_of(event->mimeData()));
+    set_highlight(v.highlight);
+    if (v.accepted())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ZoneView::dragLeaveEvent(QDragLeaveEvent*)
+{
+    set_highlight(zone_rules::Highlight::None);
+}
+
+void ZoneView::dropEvent(QDropEvent* event)
+{
+    set_highlight(zone_rules::Highlight::None);
+    Card* card = CardDragPayload::card_of(event->mimeData());
+    if (zone_rules::drop(_gm, _zone, card, event->position().x(), width()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+bool ZoneView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (_zone && _zone->kind() == ZoneKind::Hand) {
+        auto* v = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Enter && v) {
+            _hovered = v;
+            relayout();
+        } else if (event->type() == QEvent::Leave && v == _hovered) {
+            _hovered = nullptr;
+            relayout();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- Sell zone ---------------------------------------------------------------
+
+SellZoneView::SellZoneView(Zone* zone, GameManager* gm, QWidget* parent) : QFrame(parent), _zone(zone), _gm(gm)
+{
+    setObjectName(Zone::SELL_ZONE);
+    setAcceptDrops(true);
+    auto* lay = new QVBoxLayout(this);
+    lay->setObjectName(QStringLiteral("SalvageLayout"));
+    lay->setContentsMargins(6, 8, 6, 8);
+    auto* icon = new QLabel(QStringLiteral("♻"), this);
+    icon->setObjectName(QStringLiteral("RecycleIcon"));
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setStyleSheet(QStringLiteral("color:#b06a3a; font-size:30px; background:transparent; border:none;"));
+    _sell = new QLabel(QStringLiteral("SALVAGE"), this);
+    _sell->setObjectName(QStringLiteral("SellLabel"));
+    _sell->setAlignment(Qt::AlignCenter);
+    _sell->setStyleSheet(QStringLiteral("color:#e8dcc8; font-size:18px; font-weight:bold; background:transparent; border:none;"));
+    auto* value = new QLabel(QStringLiteral("+%1 Scrap").arg(GameManager::UNIT_SELL_VALUE), this);
+    value->setObjectName(QStringLiteral("ScrapValueLabel"));
+    value->setAlignment(Qt::AlignCenter);
+    value->setStyleSheet(QStringLiteral("color:#d4a54a; font-size:13px; background:transparent; border:none;"));
+    lay->addWidget(icon);
+    lay->addWidget(_sell);
+    lay->addWidget(value);
+    set_hot(false);
+}
+
+void SellZoneView::set_hot(bool hot)
+{
+    _sell->setText(hot ? QStringLiteral("SELL") : QStringLiteral("SALVAGE"));
+    setStyleSheet(hot ? QStringLiteral("#SellDropZone{background:rgba(51,26,10,199); border:2px solid #E09060; border-radius:6px;}")
+                      : QStringLiteral("#SellDropZone{background:rgba(26,13,8,140); border:2px solid rgba(176,106,58,242); border-radius:6px;}"));
+}
+
+void SellZoneView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void SellZoneView::dragMoveEvent(QDragMoveEvent* event)
+{
+    const auto v = zone_rules::accepts(_gm, _zone, CardDragPayload::card_of(event->mimeData()));
+    set_hot(v.accepted());
+    if (v.accepted())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void SellZoneView::dragLeaveEvent(QDragLeaveEvent*) { set_hot(false); }
+
+void SellZoneView::dropEvent(QDropEvent* event)
+{
+    set_hot(false);
+    if (zone_rules::drop(_gm, _zone, CardDragPayload::card_of(event->mimeData()), event->position().x(), width()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}

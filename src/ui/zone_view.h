@@ -1,0 +1,104 @@
+#pragma once
+// The match screen's zones on screen: a widget per zone (shop row, hand,
+// board, opponent board) that shows its Zone's cards as faces and takes
+// drops through the zone rules of the core, and the sell zone panel. A
+// small face for spell and brew cards lives here too.
+
+#include "core/spell_card.h"
+#include "core/zone.h"
+#include "core/zone_rules.h"
+
+#include <QFrame>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+class Card;
+class GameManager;
+class QLabel;
+class SpellCard;
+class Zone;
+
+// The face of a spell or brew card: name, cost and text on a parchment plate.
+class SpellCardView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SpellCardView(SpellCard* card, QWidget* parent = nullptr);
+    SpellCard* card() const { return _card; }
+    QSize sizeHint() const override { return {152, 210}; }
+    void set_tint(const QColor& c);
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QPointer<SpellCard> _card;
+    QPoint _press_pos;
+    bool _armed = false;
+    QColor _tint = Qt::white;
+};
+
+class ZoneView : public QWidget
+{
+    Q_OBJECT
+public:
+    ZoneView(Zone* zone, GameManager* gm, QWidget* parent = nullptr);
+
+    Zone* zone() const { return _zone; }
+    // The face that shows `card`, or null.
+    QWidget* view_for(const Card* card) const { return _views.value(card, nullptr); }
+    QList<QWidget*> card_views() const;
+    // Lays the faces out again (row or fan).
+    void relayout();
+    zone_rules::Highlight highlight() const { return _highlight; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void add_view(Card* card);
+    void remove_view(Card* card);
+    void set_highlight(zone_rules::Highlight h);
+
+    QPointer<Zone> _zone;
+    GameManager* _gm;
+    QHash<const Card*, QWidget*> _views;
+    zone_rules::Highlight _highlight = zone_rules::Highlight::None;
+    QPointer<QWidget> _hovered;
+    bool _slots = false;
+};
+
+// The sell zone: "SALVAGE" at rest, "SELL" while it would take the dragged card.
+class SellZoneView : public QFrame
+{
+    Q_OBJECT
+public:
+    SellZoneView(Zone* zone, GameManager* gm, QWidget* parent = nullptr);
+    QLabel* sell_label() const { return _sell; }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void set_hot(bool hot);
+    QPointer<Zone> _zone;
+    GameManager* _gm;
+    QLabel* _sell = nullptr;
+};
