@@ -1,6 +1,9 @@
 #include "ui/main_board.h"
 
 #include "ui/combat_log.h"
+#include "ui/combat_view.h"
+#include "ui/standings_overlay.h"
+#include "ui/victory_screen.h"
 #include "ui/standings_panel.h"
 
 #include "core/auras.h"
@@ -91,6 +94,9 @@ MainBoard::MainBoard(World* world, QWidget* parent) : QWidget(parent), _world(wo
     _gm = new GameManager(world, this);
     _gm->set_presenter(this);
     build();
+    // The fight's lunges, hits, deaths and result cards.
+    _combat_view = new CombatView(this, this);
+    _gm->set_combat_presenter(_combat_view);
     connect(_gm, &GameManager::menu_requested, this, &MainBoard::menu_requested);
 }
 
@@ -100,6 +106,7 @@ MainBoard::~MainBoard()
     // presenter they talk to, and the views must not outlive the cards.
     if (_gm) {
         _gm->set_presenter(nullptr);
+        _gm->set_combat_presenter(nullptr);
         GameManager* gm = _gm;
         _gm = nullptr;
         delete gm;

@@ -16,6 +16,7 @@ class EffectsLayer;
 class GameManager;
 class QFrame;
 class CombatLog;
+class CombatView;
 class QLabel;
 class StandingsPanel;
 class QPushButton;
@@ -84,6 +85,7 @@ protected:
 
 private:
     CombatLog* _combat_log = nullptr;
+    CombatView* _combat_view = nullptr;
     StandingsPanel* _top_hud = nullptr;
     void build();
     void style_fight_button();
