@@ -2,6 +2,7 @@
 
 #include "core/game_manager.h"
 #include "core/ports.h"
+#include "core/card_bus_relay.h"
 #include "core/signal_bus.h"
 #include "core/world.h"
 #include "core/zone.h"
@@ -34,18 +35,19 @@ MinionCard::MinionCard(QObject* parent) : Card(parent)
 
 void MinionCard::connect_bus()
 {
+    // The world's relay hands this card the bus events it reacts to, in
+    // creation order, for as long as the card lives.
     World* w = World::current();
-    if (!w || !w->bus)
+    if (!w || !w->card_relay)
         return;
-    SignalBus* bus = w->bus;
-    connect(bus, &SignalBus::unit_sold, this, &MinionCard::_on_any_unit_sold);
-    connect(bus, &SignalBus::turn_ending, this, &MinionCard::_on_turn_ending);
-    connect(bus, &SignalBus::shop_refreshed, this, &MinionCard::_on_shop_refreshed);
-    connect(bus, &SignalBus::brew_played, this, &MinionCard::_on_brew_played);
-    connect(bus, &SignalBus::unit_deployed, this, &MinionCard::_on_unit_deployed);
-    connect(bus, &SignalBus::wager_won, this, &MinionCard::_on_wager_won);
-    connect(bus, &SignalBus::workshop_upgraded, this, &MinionCard::_on_workshop_upgraded);
-    connect(bus, &SignalBus::combat_started, this, &MinionCard::idle_breathing_stop_requested);
+    _relay = w->card_relay;
+    _relay->add(this);
+}
+
+MinionCard::~MinionCard()
+{
+    if (_relay)
+        _relay->remove(this);
 }
 
 bool MinionCard::_is_on_player_board() const

@@ -7,6 +7,10 @@
 // `update_stats_ui()` says so, and plays the effects it asks for.
 
 #include "core/card.h"
+
+#include <QPointer>
+
+class CardBusRelay;
 #include "core/game_state.h"
 
 #include <QMap>
@@ -46,6 +50,7 @@ class MinionCard : public Card
     Q_OBJECT
 public:
     explicit MinionCard(QObject* parent = nullptr);
+    ~MinionCard() override;
 
     static const QMap<QString, QString> FACTION_COLORS;
     static QString faction_color(const QString& faction, const QString& fallback = QStringLiteral("#bfae96"));
@@ -172,4 +177,5 @@ signals:
 
 private:
     void connect_bus();
+    QPointer<CardBusRelay> _relay;
 };

@@ -1,5 +1,6 @@
 #include "core/world.h"
 
+#include "core/card_bus_relay.h"
 #include "core/database.h"
 #include "core/frame_tick.h"
 #include "core/match_manager.h"
@@ -28,6 +29,7 @@ World::World(const Options& options)
     pacer = new Pacer(options.pacer_mode, this);
     frames = new FrameTick(clock, this);
     bus = new SignalBus(this);
+    card_relay = new CardBusRelay(bus, this);
     save = new SaveManager(&log, this);
     database = new Database(this, this);
     match = new MatchManager(this, this);
@@ -42,12 +44,13 @@ World::~World()
     // Children (cards, zones) may still talk to the bus while they go.
     const auto kids = children();
     for (QObject* c : kids)
-        if (c != bus && c != database && c != match && c != save && c != pacer && c != frames)
+        if (c != bus && c != database && c != match && c != save && c != pacer && c != frames && c != card_relay)
             delete c;
     delete match;
     delete database;
     delete save;
     delete frames;
+    delete card_relay;
     delete pacer;
     delete bus;
     if (g_current == this)

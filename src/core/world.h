@@ -13,6 +13,7 @@
 #include <QObject>
 #include <memory>
 
+class CardBusRelay;
 class Database;
 class FrameTick;
 class GameManager;
@@ -62,6 +63,7 @@ public:
     SaveManager* save = nullptr;
     Database* database = nullptr;
     MatchManager* match = nullptr;
+    CardBusRelay* card_relay = nullptr; // the unit cards' bus events
 
     // Ports set by the services layer or a test; each may stay null.
     NetworkLink* network = nullptr;

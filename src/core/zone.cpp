@@ -25,6 +25,7 @@ QString Zone::name_for(ZoneKind kind)
 QList<MinionCard*> Zone::units() const
 {
     QList<MinionCard*> out;
+    out.reserve(_cards.size());
     for (Card* c : _cards)
         if (auto* u = qobject_cast<MinionCard*>(c))
             out.append(u);
@@ -34,6 +35,7 @@ QList<MinionCard*> Zone::units() const
 QList<MinionCard*> Zone::living_units() const
 {
     QList<MinionCard*> out;
+    out.reserve(_cards.size());
     for (Card* c : _cards)
         if (auto* u = qobject_cast<MinionCard*>(c); u && u->current_health > 0)
             out.append(u);
