@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
+#include "bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -153,11 +155,4 @@ BENCHMARK(BM_HeadlessMatch)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repo
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+OVN_BENCHMARK_MAIN()

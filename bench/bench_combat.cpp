@@ -14,6 +14,8 @@
 #include "core/zone.h"
 
 #include <QCoreApplication>
+#include "bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -106,11 +108,4 @@ BENCHMARK(BM_HeadlessFight)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+OVN_BENCHMARK_MAIN()
