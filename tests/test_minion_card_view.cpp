@@ -9,12 +9,21 @@
 #include "core/minion_card.h"
 #include "core/zone.h"
 #include "support/test_world.h"
+#include "ui/effects/junkyard_damage_number.h"
 #include "ui/effects/junkyard_frost_overlay.h"
+#include "ui/effects/junkyard_plating_ring.h"
+#include "ui/effects/junkyard_poison_overlay.h"
 #include "ui/minion_card_look.h"
 #include "ui/minion_card_view.h"
 #include "ui/widgets/hp_gauge.h"
 #include "ui/widgets/tier_dot.h"
 
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QParallelAnimationGroup>
+#include <QPointer>
+#include <QSequentialAnimationGroup>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -43,6 +52,52 @@ struct Fixture
     std::unique_ptr<MinionCardView> view;
     const MinionCardView::Face& face() const { return view->face(); }
 };
+
+// The face alone (no child decorations) as it paints now.
+QImage face_image(MinionCardView& v)
+{
+    QImage img(v.size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    v.render(&img, QPoint(), QRegion(), QWidget::RenderFlags());
+    return img;
+}
+
+// The largest difference of any channel of any pixel.
+int max_channel_difference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 255;
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* la = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* lb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            worst = std::max({worst, std::abs(qRed(la[x]) - qRed(lb[x])), std::abs(qGreen(la[x]) - qGreen(lb[x])),
+                              std::abs(qBlue(la[x]) - qBlue(lb[x])), std::abs(qAlpha(la[x]) - qAlpha(lb[x]))});
+    }
+    return worst;
+}
+
+// Sets the named statuses on a card (the names the tables below use).
+void set_statuses(MinionCard& c, const QStringList& statuses)
+{
+    for (const QString& s : statuses) {
+        if (s == "plating") c.has_plating = true;
+        else if (s == "frost") c.is_frostbitten = true;
+        else if (s == "poison") c.has_poison = true;
+        else if (s == "sick") c.is_sick = true;
+        else if (s == "burning") c.is_burning = true;
+        else if (s == "cursed") c.is_cursed = true;
+        else if (s == "marked") c.is_marked = true;
+        else if (s == "camo") c.has_camouflage = true;
+        else if (s == "guard") c.keywords.append("Guard");
+        else if (s == "aura_guard") c.has_aura_guard = true;
+        else if (s == "aura_keyword") c.keywords.append("Aura");
+        else if (s == "frostbite_keyword") c.keywords.append("Frostbite");
+        else if (s == "aura_bonus") c.aura_attack_bonus = 1;
+        else if (s == "dead") c.current_health = 0;
+    }
+}
 
 } // namespace
 
@@ -74,6 +129,22 @@ private slots:
     void hp_gauge_data();
     void hp_gauge();
     void frost_overlay_apply_and_remove_once();
+
+    void cached_face_looks_like_the_painted_face_data();
+    void cached_face_looks_like_the_painted_face();
+    void cached_face_follows_every_change_data();
+    void cached_face_follows_every_change();
+    void cached_face_is_reused_until_something_changes();
+    void frost_leaves_the_stat_pill_clear();
+    void floating_word_starts_above_the_top_edge();
+    void plating_ring_burst_data();
+    void plating_ring_burst();
+    void plating_ring_removes_itself();
+    void damage_number_text_data();
+    void damage_number_text();
+    void damage_number_stages_data();
+    void damage_number_stages();
+    void poison_tick_rises_from_the_top_edge();
 
 private:
     std::unique_ptr<TestWorld> tw;
@@ -174,20 +245,7 @@ void TestMinionCardView::border_priority()
 
     Fixture f;
     MinionCard& c = *f.card;
-    for (const QString& s : statuses) {
-        if (s == "plating") c.has_plating = true;
-        else if (s == "frost") c.is_frostbitten = true;
-        else if (s == "poison") c.has_poison = true;
-        else if (s == "sick") c.is_sick = true;
-        else if (s == "burning") c.is_burning = true;
-        else if (s == "cursed") c.is_cursed = true;
-        else if (s == "marked") c.is_marked = true;
-        else if (s == "camo") c.has_camouflage = true;
-        else if (s == "guard") c.keywords.append("Guard");
-        else if (s == "aura_guard") c.has_aura_guard = true;
-        else if (s == "aura_keyword") c.keywords.append("Aura");
-        else if (s == "frostbite_keyword") c.keywords.append("Frostbite");
-    }
+    set_statuses(c, statuses);
     c._apply_static_status_visuals();
     const MinionCardLook::Border& b = f.face().border;
     QCOMPARE(b.color.name(), color);
@@ -426,6 +484,300 @@ void TestMinionCardView::frost_overlay_apply_and_remove_once()
     frost.remove();
     QVERIFY(!frost.is_applied());
     QTRY_COMPARE_WITH_TIMEOUT(frost.overlay_opacity(), 0.0, 2000);
+}
+
+void TestMinionCardView::cached_face_looks_like_the_painted_face_data()
+{
+    QTest::addColumn<int>("tier");
+    QTest::addColumn<QStringList>("statuses");
+    QTest::newRow("plain") << 2 << QStringList{};
+    QTest::newRow("plated: tint under a moving sheen") << 2 << QStringList{"plating"};
+    QTest::newRow("frostbitten") << 2 << QStringList{"frost"};
+    QTest::newRow("poison drips") << 2 << QStringList{"poison"};
+    QTest::newRow("camouflage: see-through") << 2 << QStringList{"camo"};
+    QTest::newRow("guard frame") << 2 << QStringList{"guard"};
+    QTest::newRow("receiving an aura") << 3 << QStringList{"aura_bonus"};
+    QTest::newRow("Aura carrier") << 3 << QStringList{"aura_keyword"};
+    QTest::newRow("server statuses") << 3 << QStringList{"sick", "burning", "cursed", "marked"};
+    QTest::newRow("dead") << 2 << QStringList{"dead"};
+    QTest::newRow("tier 5 silver finish") << 5 << QStringList{};
+    QTest::newRow("tier 6 gold finish, plated") << 6 << QStringList{"plating"};
+}
+
+void TestMinionCardView::cached_face_looks_like_the_painted_face()
+{
+    QFETCH(int, tier);
+    QFETCH(QStringList, statuses);
+    Fixture f(unit("Scrap Hound", "Rigs", tier));
+    set_statuses(*f.card, statuses);
+    f.card->update_stats_ui();
+    f.card->_apply_static_status_visuals();
+    f.view->resize(f.view->sizeHint());
+
+    MinionCardView::set_face_cache_enabled(false);
+    const QImage painted = face_image(*f.view);
+    MinionCardView::set_face_cache_enabled(true);
+    const QImage cached = face_image(*f.view);
+    QVERIFY(f.view->face_cache_rebuilds() > 0);
+    // The cache lays the tint on per pixel, the painted face with a multiply
+    // fill: they may round apart by a few steps, and differ more only on the
+    // antialiased rim of the card, which the fill covers in part.
+    const double fit = MinionCardLook::fit_scale();
+    QPainterPath rim;
+    rim.addRoundedRect(QRectF(MinionCardView::MARGIN, MinionCardView::MARGIN, MinionCardLook::NATIVE_WIDTH * fit,
+                              MinionCardLook::NATIVE_HEIGHT * fit),
+                       8 * fit, 8 * fit);
+    const QPainterPath band = QPainterPathStroker(QPen(Qt::black, 4)).createStroke(rim);
+    QImage a = painted, b = cached;
+    for (QImage* img : {&a, &b}) {
+        QPainter p(img);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillPath(band, Qt::transparent);
+    }
+    const int difference = max_channel_difference(a, b);
+    QVERIFY2(difference <= 4, qPrintable(QStringLiteral("differs by %1").arg(difference)));
+}
+
+void TestMinionCardView::cached_face_follows_every_change_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("attack buff") << "buff";
+    QTest::newRow("damage") << "damage";
+    QTest::newRow("Plating lost to a hit") << "plating_lost";
+    QTest::newRow("frostbitten by a direct write") << "frost";
+    QTest::newRow("server status by a direct write") << "sick";
+    QTest::newRow("attack written directly, then redrawn") << "direct_attack";
+    QTest::newRow("card set up as another card") << "setup";
+    QTest::newRow("new art") << "portrait";
+}
+
+void TestMinionCardView::cached_face_follows_every_change()
+{
+    QFETCH(QString, change);
+    Fixture f(unit("Scrap Hound", "Rigs", 2, change == "plating_lost" ? QStringList{"Plating"} : QStringList{}));
+    f.view->setGeometry(QRect(QPoint(400, 300), f.view->sizeHint())); // away from the pointer: no hover look
+    f.view->show();
+    const QImage before = face_image(*f.view); // the cache is made here
+
+    MinionCard& c = *f.card;
+    QPixmap art(40, 40);
+    art.fill(QColor("#2060c0"));
+    if (change == "buff")
+        c.buff(2, 0);
+    else if (change == "damage" || change == "plating_lost")
+        c.take_damage(2);
+    else if (change == "frost")
+        c.is_frostbitten = true;
+    else if (change == "sick")
+        c.is_sick = true;
+    else if (change == "direct_attack") {
+        c.current_attack = 9;
+        c.update_stats_ui();
+    } else if (change == "setup")
+        c.setup_from_data(unit("Gutter Queen", "Syndicate", 4));
+    else if (change == "portrait")
+        f.view->set_portrait(art);
+    tw->w().frames->tick(0.016);
+
+    // A face made now shows the new state; the old face must come to match
+    // it once its own animations (punch, health hold) are over.
+    MinionCardView fresh(&c);
+    fresh.resize(f.view->size());
+    if (change == "portrait")
+        fresh.set_portrait(art);
+    QVERIFY(face_image(fresh) != before);
+    QTRY_VERIFY_WITH_TIMEOUT(face_image(*f.view) == face_image(fresh), 2000);
+}
+
+void TestMinionCardView::cached_face_is_reused_until_something_changes()
+{
+    Fixture f;
+    f.view->resize(f.view->sizeHint());
+    face_image(*f.view);
+    const int made = f.view->face_cache_rebuilds();
+    face_image(*f.view);
+    tw->w().frames->tick(0.016); // the status check finds nothing new
+    face_image(*f.view);
+    QCOMPARE(f.view->face_cache_rebuilds(), made);
+
+    f.view->resize(f.view->size() + QSize(20, 10));
+    const QImage larger = face_image(*f.view);
+    QCOMPARE(f.view->face_cache_rebuilds(), made + 1);
+    MinionCardView fresh(f.card);
+    fresh.resize(f.view->size());
+    QCOMPARE(larger, face_image(fresh));
+}
+
+void TestMinionCardView::frost_leaves_the_stat_pill_clear()
+{
+    Fixture f;
+    f.view->resize(f.view->sizeHint());
+    f.card->is_frostbitten = true;
+    f.card->_apply_static_status_visuals();
+    auto* frost = f.view->findChild<JunkyardFrostOverlay*>();
+    QVERIFY(frost);
+    const QRectF pill = f.view->stat_pill_rect();
+    const QRectF clear = frost->clear_rect().translated(frost->pos());
+    QVERIFY2(clear.contains(pill), "the clear window holds the whole stat pill");
+
+    // Fully faded in, the overlay paints nothing over the numbers.
+    frost->set_overlay_opacity(1.0);
+    QImage img(frost->size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    frost->render(&img, QPoint(), QRegion(), QWidget::RenderFlags());
+    // The pill is a capsule: every pixel inside it stays clear.
+    const QRectF local = pill.translated(-QPointF(frost->pos()));
+    QPainterPath capsule;
+    capsule.addRoundedRect(local, local.height() / 2, local.height() / 2);
+    int covered = 0;
+    const QRect box = local.toAlignedRect();
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (capsule.contains(QPointF(x + 0.5, y + 0.5)))
+                covered += qAlpha(img.pixel(x, y)) > 0;
+    QCOMPARE(covered, 0);
+    // Elsewhere it does frost the card.
+    QVERIFY(qAlpha(img.pixel(img.width() / 2, img.height() / 3)) > 0);
+}
+
+void TestMinionCardView::floating_word_starts_above_the_top_edge()
+{
+    Fixture f;
+    const QPointF at = f.view->floating_word_anchor();
+    // The face's top edge is at the margin; the word starts 10 px above it,
+    // over the middle of the face (where the stat pill is centred too).
+    QCOMPARE(at.y(), MinionCardView::MARGIN - 10.0);
+    QVERIFY(std::abs(at.x() - f.view->stat_pill_rect().center().x()) < 0.01);
+}
+
+void TestMinionCardView::plating_ring_burst_data()
+{
+    QTest::addColumn<int>("ms");
+    QTest::addColumn<double>("flash");
+    QTest::addColumn<double>("ring");
+    QTest::addColumn<double>("scale");
+    // Ring opacity falls from 0.05 s and its scale grows, both cubic ease-out.
+    const auto out_cubic = [](double t) { return 1.0 - std::pow(1.0 - t, 3.0); };
+    QTest::newRow("start") << 0 << 0.0 << 0.0 << 0.6;
+    QTest::newRow("ring full at 0.05") << 50 << 50.0 / 80.0 << 1.0 << 0.6 + 1.2 * out_cubic(50.0 / 400.0);
+    QTest::newRow("flash full at 0.08") << 80 << 1.0 << 1.0 - out_cubic(30.0 / 400.0)
+                                        << 0.6 + 1.2 * out_cubic(80.0 / 400.0);
+    QTest::newRow("flash gone at 0.25") << 250 << 0.0 << 1.0 - out_cubic(200.0 / 400.0)
+                                        << 0.6 + 1.2 * out_cubic(250.0 / 400.0);
+    QTest::newRow("ring at its largest at 0.4") << 400 << 0.0 << 1.0 - out_cubic(350.0 / 400.0) << 1.8;
+    QTest::newRow("all over at 0.45") << 450 << 0.0 << 0.0 << 1.8;
+}
+
+void TestMinionCardView::plating_ring_burst()
+{
+    QFETCH(int, ms);
+    QFETCH(double, flash);
+    QFETCH(double, ring);
+    QFETCH(double, scale);
+    QWidget card;
+    auto* r = new JunkyardPlatingRing(&card);
+    QCOMPARE(r->flash_opacity(), 0.0);
+    QCOMPARE(r->ring_opacity(), 0.0);
+    QCOMPARE(r->ring_scale(), 0.6);
+    r->play();
+    QCOMPARE(r->burst()->duration(), 450);
+    r->burst()->pause();
+    r->burst()->setCurrentTime(ms);
+    QVERIFY(std::abs(r->flash_opacity() - flash) < 1e-3);
+    QVERIFY(std::abs(r->ring_opacity() - ring) < 1e-3);
+    QVERIFY(std::abs(r->ring_scale() - scale) < 1e-3);
+}
+
+void TestMinionCardView::plating_ring_removes_itself()
+{
+    Fixture off_screen;
+    QVERIFY(!off_screen.view->play_plating_ring());
+
+    Fixture f;
+    f.view->show();
+    QPointer<JunkyardPlatingRing> ring = f.view->play_plating_ring();
+    QVERIFY(ring);
+    QCOMPARE(ring->parentWidget(), f.view.get());
+    QVERIFY(ring->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(ring.isNull(), 2000);
+
+    // A card freed during the burst takes its ring along.
+    QPointer<JunkyardPlatingRing> second = f.view->play_plating_ring();
+    QVERIFY(second);
+    f.view.reset();
+    QVERIFY(second.isNull());
+}
+
+void TestMinionCardView::damage_number_text_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("12") << 12 << "12";
+    QTest::newRow("-7 keeps its sign") << -7 << "-7";
+    QTest::newRow("0") << 0 << "0";
+}
+
+void TestMinionCardView::damage_number_text()
+{
+    QFETCH(int, value);
+    QFETCH(QString, text);
+    QWidget screen;
+    QPointer<JunkyardDamageNumber> n = JunkyardDamageNumber::spawn(&screen, QPointF(30, 80), value);
+    QCOMPARE(n->text(), text);
+    QCOMPARE(n->color(), JunkyardDamageNumber::DEFAULT_COLOR);
+    QCOMPARE(n->font_size(), JunkyardDamageNumber::DEFAULT_FONT_SIZE);
+    QCOMPARE(n->parentWidget(), &screen);
+    QCOMPARE(n->x(), 30);
+    QTRY_VERIFY_WITH_TIMEOUT(n.isNull(), 3000); // it frees itself when done
+}
+
+void TestMinionCardView::damage_number_stages_data()
+{
+    QTest::addColumn<int>("ms");
+    QTest::addColumn<double>("opacity");
+    QTest::addColumn<int>("y"); // started at 100
+    QTest::addColumn<double>("scale");
+    QTest::newRow("start") << 0 << 0.0 << 100 << 0.6;
+    QTest::newRow("popped at 0.12") << 120 << 1.0 << 80 << 1.3;
+    QTest::newRow("settled at 0.4") << 400 << 1.0 << 60 << 1.0;
+    QTest::newRow("gone at 0.9") << 900 << 0.0 << 30 << 0.9;
+}
+
+void TestMinionCardView::damage_number_stages()
+{
+    QFETCH(int, ms);
+    QFETCH(double, opacity);
+    QFETCH(int, y);
+    QFETCH(double, scale);
+    QWidget screen;
+    auto* n = JunkyardDamageNumber::spawn(&screen, QPointF(10, 100), 5);
+    QCOMPARE(n->animation()->duration(), 900);
+    n->animation()->pause();
+    n->animation()->setCurrentTime(ms);
+    QVERIFY(std::abs(n->number_opacity() - opacity) < 1e-3);
+    QCOMPARE(n->y(), y);
+    QVERIFY(std::abs(n->number_scale() - scale) < 1e-3);
+}
+
+void TestMinionCardView::poison_tick_rises_from_the_top_edge()
+{
+    QWidget screen;
+    screen.resize(400, 300);
+    QWidget card(&screen);
+    card.setGeometry(100, 50, 150, 210);
+    auto* poison = new JunkyardPoisonOverlay(&card);
+    poison->setGeometry(0, 0, 150, 210);
+    QPointer<JunkyardDamageNumber> tick = poison->spawn_tick();
+    QVERIFY(tick);
+    QCOMPARE(tick->text(), QStringLiteral("-1"));
+    QCOMPARE(tick->color(), JunkyardPoisonOverlay::TICK_COLOR);
+    QCOMPARE(tick->font_size(), JunkyardPoisonOverlay::TICK_FONT_SIZE);
+    // On the window's root, from the middle of the overlay's top edge, so
+    // it outlives the overlay.
+    QCOMPARE(tick->parentWidget(), &screen);
+    QCOMPARE(tick->pos(), QPoint(175, 50));
+    delete poison;
+    QVERIFY(tick);
 }
 
 QTEST_MAIN(TestMinionCardView)

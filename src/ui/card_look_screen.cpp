@@ -86,10 +86,24 @@ CardLookScreen::CardLookScreen(QWidget* parent) : QWidget(parent)
         c->update_stats_ui();
     }
     {
-        MinionCard* c = add_card(statuses, 2, col++, record("volt_001", "Spark Jumper", "The Drift", 3, 3, 3),
-                                 "server statuses");
-        c->is_burning = true;
-        c->is_marked = true;
+        MinionCard* c = add_card(statuses, 2, col++, record("rig_003", "Rivet Gunner", "Rigs", 2, 3, 3, {"Plating"}),
+                                 "plated + frostbitten");
+        c->is_frostbitten = true;
+    }
+    // The server's statuses, one to a card.
+    col = 0;
+    const QList<std::tuple<QString, QString, QString, bool MinionCard::*>> server = {
+        {"volt_001", "Spark Jumper", "sick", &MinionCard::is_sick},
+        {"volt_002", "Arc Welder", "burning", &MinionCard::is_burning},
+        {"swarm_002", "Hive Widow", "cursed", &MinionCard::is_cursed},
+        {"feral_003", "Scent Tracker", "marked", &MinionCard::is_marked},
+    };
+    for (const auto& [id, name, caption, flag] : server) {
+        const QString faction = id.startsWith("volt") ? QStringLiteral("The Drift")
+                                : id.startsWith("swarm") ? QStringLiteral("The Hive")
+                                                         : QStringLiteral("The Pack");
+        MinionCard* c = add_card(statuses, 4, col++, record(id, name, faction, 3, 3, 3), caption);
+        c->*flag = true;
     }
 
     // Fields written directly: redraw the status looks now rather than at the next frame.

@@ -1,7 +1,8 @@
 #pragma once
 // A screen for people checking the card face: one row of units in every
 // status (plain, plated, frostbitten, poisoned, camouflaged, guarded,
-// buffed, damaged, aura-buffed, Aura carrier, dead) and one row of every tier
+// buffed, damaged, aura-buffed, Aura carrier, dead, plated and frostbitten,
+// and the server's sick, burning, cursed and marked) and one row of every tier
 // finish 1 to 6, each with a caption. It holds its own display zone, so the
 // cards behave as on any screen without a match.
 

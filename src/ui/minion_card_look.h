@@ -35,6 +35,7 @@ struct TierGrade
     QString grade; // "matte", "brass", "silver", "gold"
     QColor ring;
     QColor inner;
+    bool operator==(const TierGrade&) const = default;
 };
 // Tiers outside 1..6 take the tier 1 row.
 TierGrade tier_grade(int tier);
@@ -77,6 +78,7 @@ struct Border
     int top = 3;
     int others = 2;
     StatusEffect effect = StatusEffect::None;
+    bool operator==(const Border&) const = default;
 };
 QColor default_border_color(const QString& faction);
 Border border(const MinionCard& c);
@@ -94,6 +96,7 @@ struct Holo
     bool visible = false;
     double intensity = 0.0;
     QColor sweep;
+    bool operator==(const Holo&) const = default;
 };
 // Tier 6 gold, tier 5 silver; below tier 5 the teal aura holo or none.
 Holo holo(const MinionCard& c);
@@ -104,6 +107,7 @@ struct Foil
     QColor tint_a;
     QColor tint_b;
     double intensity = 0.0;
+    bool operator==(const Foil&) const = default;
 };
 Foil foil(int tier);
 

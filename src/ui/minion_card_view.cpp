@@ -7,6 +7,7 @@
 #include "core/zone.h"
 #include "ui/effects/junkyard_buff_aura.h"
 #include "ui/effects/junkyard_frost_overlay.h"
+#include "ui/effects/junkyard_plating_ring.h"
 #include "ui/ui_theme.h"
 #include "ui/widgets/tier_dot.h"
 
@@ -246,6 +247,11 @@ void MinionCardView::punch_number(double* scale)
         *scale = v;
         update();
     }));
+    // Exactly back at rest, so the number returns into the cached face.
+    connect(seq, &QAbstractAnimation::finished, this, [this, scale] {
+        *scale = 1.0;
+        update();
+    });
     seq->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
@@ -345,8 +351,9 @@ void MinionCardView::_apply_static_status_visuals()
         _frost->raise(); // frost draws above the aura border
     layout_decorations();
 
-    const bool animated = _face.border.effect != StatusEffect::None || _face.holo.visible || _face.foil.visible ||
-                          _face.aura_received;
+    // Only looks that move need frames: the sweeps, pulses and drips, and
+    // the camouflage pattern's steps.
+    const bool animated = has_moving_overlays() || _face.border.effect == StatusEffect::DigitalCamouflage;
     if (animated && _shimmer_anim->state() != QAbstractAnimation::Running)
         _shimmer_anim->start();
     else if (!animated)
@@ -367,8 +374,14 @@ void MinionCardView::layout_decorations()
     // The decorations follow the face's resting rectangle (they do not tilt).
     const double s = _fit * _hover_scale;
     const QRectF face(MARGIN, MARGIN - _hover_lift, NATIVE_WIDTH * s, NATIVE_HEIGHT * s);
-    if (_frost)
-        _frost->setGeometry(face.toAlignedRect());
+    if (_frost) {
+        const QRect g = face.toAlignedRect();
+        _frost->setGeometry(g);
+        // Frost leaves the stat pill (and a little room around it) clear.
+        const QRectF pill(face.left() + PILL_RECT.left() * s, face.top() + PILL_RECT.top() * s,
+                          PILL_RECT.width() * s, PILL_RECT.height() * s);
+        _frost->set_clear_rect(pill.translated(-g.topLeft()).adjusted(-3 * s, -3 * s, 3 * s, 3 * s));
+    }
     if (_aura) {
         const double grow = 0.02 * face.width();
         _aura->setGeometry(face.adjusted(-grow, -grow, grow, grow).toAlignedRect());
@@ -495,6 +508,17 @@ void MinionCardView::flash_action_border(const QColor& color, double hold_second
     seq->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+JunkyardPlatingRing* MinionCardView::play_plating_ring()
+{
+    if (!isVisible())
+        return nullptr;
+    // Over the face where it stands now, with room for the ring to grow.
+    auto* ring = new JunkyardPlatingRing(this);
+    ring->setGeometry(rect());
+    ring->play();
+    return ring;
+}
+
 void MinionCardView::start_idle_breathing()
 {
     if (_breathing || !_card)
@@ -573,7 +597,7 @@ void MinionCardView::hide_hover_look()
         _glow_anim->stop();
     const QVector4D g0 = _glow_tint;
     auto* glow = tween(this, 0.0, 1.0, 100, QEasingCurve::Linear, [this, g0](double k) {
-        _glow_tint = g0 + (QVector4D(1, 1, 1, 1) - g0) * float(k);
+        _glow_tint = k >= 1.0 ? QVector4D(1, 1, 1, 1) : g0 + (QVector4D(1, 1, 1, 1) - g0) * float(k);
         update();
     });
     _glow_anim = glow;
@@ -712,6 +736,151 @@ QTransform MinionCardView::visuals_transform() const
     return t;
 }
 
+QTransform MinionCardView::rest_transform() const
+{
+    // The face with no punch, shake, breathing or hover: what the cache holds.
+    QTransform t;
+    t.translate(MARGIN, MARGIN);
+    t.scale(_fit, _fit);
+    return t;
+}
+
+QRectF MinionCardView::stat_pill_rect() const { return rest_transform().mapRect(PILL_RECT); }
+
+QPointF MinionCardView::floating_word_anchor() const
+{
+    const QRectF face = visuals_transform().mapRect(CARD_RECT);
+    return {face.center().x(), face.top() - 10.0};
+}
+
+namespace {
+bool& cache_enabled()
+{
+    static bool on = true;
+    return on;
+}
+
+// A colour multiplied by a tint, channel by channel (alpha kept).
+QColor tinted(const QColor& c, const QVector4D& k)
+{
+    if (k.x() == 1.0f && k.y() == 1.0f && k.z() == 1.0f)
+        return c;
+    return QColor::fromRgbF(float(std::clamp(c.redF() * k.x(), 0.0f, 1.0f)),
+                            float(std::clamp(c.greenF() * k.y(), 0.0f, 1.0f)),
+                            float(std::clamp(c.blueF() * k.z(), 0.0f, 1.0f)), c.alphaF());
+}
+
+// Multiplies every pixel of a premultiplied picture by a tint of at most 1
+// per channel: the same as painting the tint over it in multiply mode,
+// without colouring its transparent parts.
+void tint_pixels(QImage& img, const std::array<int, 3>& tint)
+{
+    if (tint == std::array<int, 3>{255, 255, 255})
+        return;
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb px = line[x];
+            if (qAlpha(px) == 0)
+                continue;
+            line[x] = qRgba(qRed(px) * tint[0] / 255, qGreen(px) * tint[1] / 255, qBlue(px) * tint[2] / 255,
+                            qAlpha(px));
+        }
+    }
+}
+} // namespace
+
+void MinionCardView::set_face_cache_enabled(bool enabled) { cache_enabled() = enabled; }
+bool MinionCardView::face_cache_enabled() { return cache_enabled(); }
+
+bool MinionCardView::has_moving_overlays() const
+{
+    const StatusEffect e = _face.border.effect;
+    return e == StatusEffect::PlatingSheen || e == StatusEffect::PoisonDrip || e == StatusEffect::AuraShimmer ||
+           _face.aura_received || _face.holo.visible || _face.foil.visible;
+}
+
+int MinionCardView::camo_step() const
+{
+    // The camouflage pattern shifts in six steps per shimmer cycle.
+    return _face.border.effect == StatusEffect::DigitalCamouflage ? int(_shimmer * 6) : 0;
+}
+
+QVector4D MinionCardView::total_tint() const
+{
+    QVector4D m = _modulate * _glow_tint;
+    if (_face.dead)
+        m *= QVector4D(0.45f, 0.42f, 0.42f, 1.0f);
+    return m;
+}
+
+MinionCardView::CacheKey MinionCardView::wanted_cache_key(double opacity) const
+{
+    CacheKey k;
+    k.face = _face;
+    k.card_id = _card->card_id;
+    k.faction = _card->faction;
+    k.tier = _card->tier;
+    k.portrait = _portrait.isNull() ? 0 : _portrait.cacheKey();
+    k.logo = _logo.isNull() ? 0 : _logo.cacheKey();
+    k.size = size();
+    k.dpr = devicePixelRatioF();
+    k.fit = _fit;
+    k.opacity = int(std::lround(opacity * 255.0));
+    // At rest the tint is painted into the cache; while a flash or the hover
+    // glow moves it, it is painted over everything each frame instead.
+    const QVector4D m = total_tint();
+    const bool moving = (_modulate_anim && _modulate_anim->state() == QAbstractAnimation::Running) ||
+                        (_glow_anim && _glow_anim->state() == QAbstractAnimation::Running) ||
+                        (_glow_tint - QVector4D(1, 1, 1, 1)).lengthSquared() > 1e-8f;
+    k.tint_baked = !moving && m.x() <= 1.0f && m.y() <= 1.0f && m.z() <= 1.0f;
+    if (k.tint_baked) {
+        // The tint is laid on at the card's opacity, as the painted one is.
+        const auto channel = [opacity](float v) {
+            return int(std::lround((1.0 - opacity * (1.0 - std::clamp(double(v), 0.0, 1.0))) * 255.0));
+        };
+        k.tint = {channel(m.x()), channel(m.y()), channel(m.z())};
+    }
+    k.attack = std::abs(_attack_punch - 1.0) < 1e-9;
+    k.health = std::abs(_health_punch - 1.0) < 1e-9;
+    k.camo_step = camo_step();
+    k.split = has_moving_overlays();
+    return k;
+}
+
+QPixmap MinionCardView::render_layer(const CacheKey& key, bool base_layer) const
+{
+    const qreal dpr = key.dpr > 0 ? key.dpr : 1.0;
+    QImage img(key.size * dpr, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    img.fill(Qt::transparent);
+    {
+        QPainter q(&img);
+        q.setRenderHint(QPainter::Antialiasing);
+        q.setRenderHint(QPainter::SmoothPixmapTransform);
+        q.setTransform(rest_transform());
+        q.setOpacity(key.opacity / 255.0);
+        if (base_layer)
+            paint_base(q, true, key.attack, key.health, key.camo_step);
+        if (!base_layer || !key.split)
+            paint_top(q);
+    }
+    if (key.tint_baked)
+        tint_pixels(img, key.tint);
+    return QPixmap::fromImage(std::move(img));
+}
+
+void MinionCardView::ensure_cache(const CacheKey& key)
+{
+    if (_cache_valid && key == _cache_key)
+        return;
+    _cache_key = key;
+    _cache_valid = true;
+    ++_cache_rebuilds;
+    _cache_base = render_layer(key, true);
+    _cache_top = key.split ? render_layer(key, false) : QPixmap();
+}
+
 void MinionCardView::paintEvent(QPaintEvent*)
 {
     if (!_card)
@@ -719,19 +888,72 @@ void MinionCardView::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setTransform(visuals_transform());
-    p.setOpacity(std::clamp(double(_modulate.w()), 0.0, 1.0) * _drag_dim);
-    paint_face(p, false);
+    const double opacity = std::clamp(double(_modulate.w()), 0.0, 1.0) * _drag_dim;
+    const QTransform v = visuals_transform();
+    if (!face_cache_enabled() || size().isEmpty()) {
+        p.setTransform(v);
+        p.setOpacity(opacity);
+        paint_face(p, false);
+        return;
+    }
+
+    const CacheKey key = wanted_cache_key(opacity);
+    ensure_cache(key);
+    // The cache was painted at rest; the punch, shake, breathing and hover
+    // move it as a whole.
+    const QTransform moved = rest_transform().inverted() * v;
+    const auto draw_cached = [&p, &moved](const QPixmap& pix) {
+        if (moved.isIdentity())
+            p.resetTransform();
+        else
+            p.setTransform(moved);
+        p.drawPixmap(0, 0, pix);
+    };
+    const QVector4D none(1, 1, 1, 1);
+    const QVector4D k = key.tint_baked ? QVector4D(key.tint[0] / 255.0f, key.tint[1] / 255.0f,
+                                                   key.tint[2] / 255.0f, 1.0f)
+                                       : none;
+    draw_cached(_cache_base);
+    p.setTransform(v);
+    p.setOpacity(opacity);
+    paint_live_numbers(p, !key.attack, !key.health, k);
+    if (key.split) {
+        paint_moving_overlays(p, k);
+        p.setOpacity(1.0);
+        draw_cached(_cache_top);
+        p.setTransform(v);
+        p.setOpacity(opacity);
+    }
+    paint_action_glow(p, k);
+    if (!key.tint_baked)
+        paint_tint(p, total_tint());
+    if (_face.dead)
+        paint_dead_slash(p);
 }
 
 void MinionCardView::paint_face(QPainter& p, bool for_drag) const
 {
-    const MinionCard& c = *_card;
-    const FactionPalette pal = faction_palette(c.faction);
+    // Every layer painted directly: the drag preview, and the face with the
+    // cache turned off.
+    const QVector4D none(1, 1, 1, 1);
+    paint_base(p, !for_drag, true, true, camo_step());
+    paint_moving_overlays(p, none);
+    paint_top(p);
+    if (for_drag)
+        return;
+    paint_action_glow(p, none);
+    paint_tint(p, total_tint());
+    if (_face.dead)
+        paint_dead_slash(p);
+}
+
+void MinionCardView::paint_base(QPainter& p, bool shadow, bool attack, bool health, int camo) const
+{
+    const FactionPalette pal = faction_palette(_card->faction);
     const QPainterPath shape = card_path();
 
     // Frame: shadow, then the dark card body.
-    if (!for_drag) {
+    if (shadow) {
         for (int i = 7; i >= 1; --i) {
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(0, 0, 0, int(0.6 * 255 * (1.0 - i / 8.0) / 3.0)));
@@ -784,48 +1006,100 @@ void MinionCardView::paint_face(QPainter& p, bool for_drag) const
         p.restore();
     }
 
-    paint_stat_pill(p, PILL_RECT);
+    paint_stat_pill(p, PILL_RECT, attack, health);
     paint_top_right(p);
 
-    // Overlay layers over the whole card.
+    // The still part of the status effect, over the whole card.
     p.save();
     p.setClipPath(shape);
-    paint_status_effect(p, CARD_RECT);
+    paint_still_status(p, CARD_RECT, camo);
+    p.restore();
+}
+
+void MinionCardView::paint_moving_overlays(QPainter& p, const QVector4D& k) const
+{
+    const QPainterPath shape = card_path();
+    const double t = _shimmer;
+    const QRectF& r = CARD_RECT;
+    switch (_face.border.effect) {
+    case StatusEffect::PlatingSheen: {
+        // Plating: the steel sheen sweeping across the plates.
+        const double x = -60 + t * (r.width() + 120);
+        QLinearGradient g(QPointF(x - 30, 0), QPointF(x + 30, 40));
+        g.setColorAt(0.0, Qt::transparent);
+        g.setColorAt(0.5, tinted(QColor(230, 235, 245, 120), k));
+        g.setColorAt(1.0, Qt::transparent);
+        p.fillPath(shape, g);
+        break;
+    }
+    case StatusEffect::PoisonDrip: {
+        // Poison: drips running down from the stain.
+        p.setPen(Qt::NoPen);
+        p.setBrush(tinted(QColor(110, 240, 70, 150), k));
+        for (int i = 0; i < 6; ++i) {
+            const double x = 18 + i * 26;
+            const double y = std::fmod(20 + i * 37 + t * 120, 150.0);
+            p.drawRoundedRect(QRectF(x - 2, 0, 4, y), 2, 2);
+            p.drawEllipse(QPointF(x, y), 4.5, 5.5);
+        }
+        break;
+    }
+    case StatusEffect::AuraShimmer: {
+        const double pulse = 0.5 + 0.5 * std::sin(t * 2 * M_PI);
+        const QColor faction(MinionCard::faction_color(_card->faction, QStringLiteral("#bfae96")));
+        QRadialGradient g(r.center(), r.height() * 0.7);
+        g.setColorAt(0.3, Qt::transparent);
+        g.setColorAt(1.0, tinted(with_alpha(faction, 0.25 + 0.25 * pulse), k));
+        p.fillPath(shape, g);
+        break;
+    }
+    default:
+        break;
+    }
     if (_face.aura_received) {
         // Aura received: a soft inner glow in the faction colour.
-        const double pulse = 0.5 + 0.5 * std::sin(_shimmer * 2 * M_PI);
-        QRadialGradient g(CARD_RECT.center(), CARD_RECT.height() * 0.62);
+        const FactionPalette pal = faction_palette(_card->faction);
+        const double pulse = 0.5 + 0.5 * std::sin(t * 2 * M_PI);
+        QRadialGradient g(r.center(), r.height() * 0.62);
         g.setColorAt(0.6, Qt::transparent);
-        g.setColorAt(1.0, with_alpha(pal.main, 0.35 + 0.2 * pulse));
-        p.fillRect(CARD_RECT, g);
+        g.setColorAt(1.0, tinted(with_alpha(pal.main, 0.35 + 0.2 * pulse), k));
+        p.fillPath(shape, g);
     }
     if (_face.holo.visible) {
         // Holo sweep: a bright diagonal band crossing the card.
-        const double x = -80 + _shimmer * (NATIVE_WIDTH + 160);
+        const double x = -80 + t * (NATIVE_WIDTH + 160);
         QLinearGradient g(QPointF(x - 40, 0), QPointF(x + 40, 60));
         g.setColorAt(0.0, Qt::transparent);
-        g.setColorAt(0.5, with_alpha(_face.holo.sweep, 0.55 * _face.holo.intensity));
+        g.setColorAt(0.5, tinted(with_alpha(_face.holo.sweep, 0.55 * _face.holo.intensity), k));
         g.setColorAt(1.0, Qt::transparent);
-        p.fillRect(CARD_RECT, g);
+        p.fillPath(shape, g);
     }
     if (_face.foil.visible) {
         // Metallic foil: alternating bands of the two tints, shifting slowly.
         QLinearGradient g(QPointF(0, 0), QPointF(NATIVE_WIDTH, NATIVE_HEIGHT));
         g.setSpread(QGradient::ReflectSpread);
-        const double k = _face.foil.intensity;
+        const double in = _face.foil.intensity;
         for (int i = 0; i <= 6; ++i) {
-            const double at = std::fmod(i / 6.0 + _shimmer * 0.2, 1.0);
-            g.setColorAt(at, with_alpha(i % 2 ? _face.foil.tint_a : _face.foil.tint_b, 0.45 * k));
+            const double at = std::fmod(i / 6.0 + t * 0.2, 1.0);
+            g.setColorAt(at, tinted(with_alpha(i % 2 ? _face.foil.tint_a : _face.foil.tint_b, 0.45 * in), k));
         }
+        p.save();
         p.setCompositionMode(QPainter::CompositionMode_Screen);
-        p.fillRect(CARD_RECT, g);
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.fillPath(shape, g);
+        p.restore();
+    }
+}
+
+void MinionCardView::paint_top(QPainter& p) const
+{
+    const QPainterPath shape = card_path();
+    if (_face.foil.visible) {
         // Foil edge: a bright metallic inner rim.
         QLinearGradient rim(CARD_RECT.topLeft(), CARD_RECT.bottomRight());
         rim.setColorAt(0.0, _face.foil.tint_b);
         rim.setColorAt(0.5, _face.foil.tint_a);
         rim.setColorAt(1.0, _face.foil.tint_b);
-        p.setPen(QPen(QBrush(rim), c.tier >= 6 ? 4.0 : 3.0));
+        p.setPen(QPen(QBrush(rim), _card->tier >= 6 ? 4.0 : 3.0));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(CARD_RECT.adjusted(4, 4, -4, -4), RADIUS - 2, RADIUS - 2);
     }
@@ -848,7 +1122,6 @@ void MinionCardView::paint_face(QPainter& p, bool for_drag) const
             p.drawPath(shield);
         }
     }
-    p.restore();
 
     // Border by priority: its own widths on top and on the other sides.
     {
@@ -860,56 +1133,59 @@ void MinionCardView::paint_face(QPainter& p, bool for_drag) const
         p.drawPath(shape.subtracted(inner));
     }
 
-    // Action border glow.
-    if (_action_glow > 0.0) {
-        for (int i = 0; i < 4; ++i) {
-            p.setPen(QPen(with_alpha(_action_color, _action_glow * (1.0 - i * 0.22)), 3));
-            p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(CARD_RECT.adjusted(-i * 2, -i * 2, i * 2, i * 2), RADIUS + i * 2, RADIUS + i * 2);
-        }
-    }
-
     // Keyword icon (Decor), on the card itself.
     if (!_face.keyword_icon.isEmpty())
         paint_keyword_icon(p, ICON_RECT);
+}
 
-    // Tint of the whole card: status tint and flashes, times the hover glow;
-    // a dead unit is dimmed.
-    QVector4D m = _modulate * _glow_tint;
-    if (_face.dead)
-        m *= QVector4D(0.45f, 0.42f, 0.42f, 1.0f);
-    if (!for_drag && (m.x() != 1.0f || m.y() != 1.0f || m.z() != 1.0f)) {
-        p.save();
-        p.setClipPath(shape.united(QPainterPath()).translated(0, 0));
-        const auto below = [](float v) { return std::clamp(double(v), 0.0, 1.0); };
-        const auto above = [](float v) { return std::clamp(double(v) - 1.0, 0.0, 1.0); };
-        if (m.x() < 1.0f || m.y() < 1.0f || m.z() < 1.0f) {
-            p.setCompositionMode(QPainter::CompositionMode_Multiply);
-            p.fillPath(shape, QColor::fromRgbF(float(below(m.x())), float(below(m.y())), float(below(m.z()))));
-        }
-        if (m.x() > 1.0f || m.y() > 1.0f || m.z() > 1.0f) {
-            p.setCompositionMode(QPainter::CompositionMode_Plus);
-            p.fillPath(shape, QColor::fromRgbF(float(above(m.x()) * 0.5), float(above(m.y()) * 0.5),
-                                               float(above(m.z()) * 0.5)));
-        }
-        p.restore();
-    }
-    if (_face.dead && !for_drag) {
-        // A dead unit: a dark red slash across the art.
-        p.setPen(QPen(QColor(150, 20, 20, 200), 6, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(24, 30), QPointF(144, 130));
-        p.drawLine(QPointF(144, 30), QPointF(24, 130));
+void MinionCardView::paint_action_glow(QPainter& p, const QVector4D& k) const
+{
+    if (_action_glow <= 0.0)
+        return;
+    p.setBrush(Qt::NoBrush);
+    for (int i = 0; i < 4; ++i) {
+        p.setPen(QPen(tinted(with_alpha(_action_color, _action_glow * (1.0 - i * 0.22)), k), 3));
+        p.drawRoundedRect(CARD_RECT.adjusted(-i * 2, -i * 2, i * 2, i * 2), RADIUS + i * 2, RADIUS + i * 2);
     }
 }
 
-void MinionCardView::paint_stat_pill(QPainter& p, const QRectF& r) const
+void MinionCardView::paint_tint(QPainter& p, const QVector4D& m) const
+{
+    // Tint of the whole card: status tint and flashes, times the hover glow;
+    // a dead unit is dimmed.
+    if (m.x() == 1.0f && m.y() == 1.0f && m.z() == 1.0f)
+        return;
+    const QPainterPath shape = card_path();
+    p.save();
+    const auto below = [](float v) { return std::clamp(double(v), 0.0, 1.0); };
+    const auto above = [](float v) { return std::clamp(double(v) - 1.0, 0.0, 1.0); };
+    if (m.x() < 1.0f || m.y() < 1.0f || m.z() < 1.0f) {
+        p.setCompositionMode(QPainter::CompositionMode_Multiply);
+        p.fillPath(shape, QColor::fromRgbF(float(below(m.x())), float(below(m.y())), float(below(m.z()))));
+    }
+    if (m.x() > 1.0f || m.y() > 1.0f || m.z() > 1.0f) {
+        p.setCompositionMode(QPainter::CompositionMode_Plus);
+        p.fillPath(shape, QColor::fromRgbF(float(above(m.x()) * 0.5), float(above(m.y()) * 0.5),
+                                           float(above(m.z()) * 0.5)));
+    }
+    p.restore();
+}
+
+void MinionCardView::paint_dead_slash(QPainter& p) const
+{
+    // A dead unit: a dark red slash across the art.
+    p.setPen(QPen(QColor(150, 20, 20, 200), 6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(24, 30), QPointF(144, 130));
+    p.drawLine(QPointF(144, 30), QPointF(24, 130));
+}
+
+void MinionCardView::paint_stat_pill(QPainter& p, const QRectF& r, bool attack, bool health) const
 {
     p.save();
     const double radius = r.height() / 2;
     p.setPen(QPen(_face.pill_border, 2));
     p.setBrush(QColor("#0e0a08"));
     p.drawRoundedRect(r, radius, radius);
-    const QRectF atk(r.left(), r.top(), r.width() / 2, r.height());
     const QRectF hp(r.center().x(), r.top(), r.width() / 2, r.height());
     // The health half carries its own border.
     QPainterPath hp_half;
@@ -920,24 +1196,40 @@ void MinionCardView::paint_stat_pill(QPainter& p, const QRectF& r) const
     p.drawPath(hp_half.intersected(right));
     p.setPen(QPen(_face.pill_border, 1));
     p.drawLine(QPointF(r.center().x(), r.top() + 4), QPointF(r.center().x(), r.bottom() - 4));
+    p.restore();
+    const QVector4D none(1, 1, 1, 1);
+    if (attack)
+        paint_number(p, true, none);
+    if (health)
+        paint_number(p, false, none);
+}
 
-    const auto number = [&p](const QRectF& box, const QString& text, const QColor& color, int px, double punch) {
-        p.save();
-        p.translate(box.center());
-        p.scale(punch, punch);
-        p.translate(-box.center());
-        p.setFont(card_font(px));
-        p.setPen(QColor(0, 0, 0, 200));
-        p.drawText(box.translated(1, 1), Qt::AlignCenter, text);
-        p.setPen(color);
-        p.drawText(box, Qt::AlignCenter, text);
-        p.restore();
-    };
-    number(atk, _face.attack_text, _face.attack_color, 24, _attack_punch);
-    number(hp, _face.health_text, _face.health_color, _face.health_font_size + 4, _health_punch);
+void MinionCardView::paint_number(QPainter& p, bool attack, const QVector4D& k) const
+{
+    const QRectF& r = PILL_RECT;
+    const QRectF box = attack ? QRectF(r.left(), r.top(), r.width() / 2, r.height())
+                              : QRectF(r.center().x(), r.top(), r.width() / 2, r.height());
+    const double punch = attack ? _attack_punch : _health_punch;
+    p.save();
+    p.translate(box.center());
+    p.scale(punch, punch);
+    p.translate(-box.center());
+    p.setFont(card_font(attack ? 24 : _face.health_font_size + 4));
+    const QString& text = attack ? _face.attack_text : _face.health_text;
+    p.setPen(tinted(QColor(0, 0, 0, 200), k));
+    p.drawText(box.translated(1, 1), Qt::AlignCenter, text);
+    p.setPen(tinted(attack ? _face.attack_color : _face.health_color, k));
+    p.drawText(box, Qt::AlignCenter, text);
     p.restore();
 }
 
+void MinionCardView::paint_live_numbers(QPainter& p, bool attack, bool health, const QVector4D& k) const
+{
+    if (attack)
+        paint_number(p, true, k);
+    if (health)
+        paint_number(p, false, k);
+}
 void MinionCardView::paint_top_right(QPainter& p) const
 {
     p.save();
@@ -1026,21 +1318,15 @@ void MinionCardView::paint_portrait(QPainter& p, const QRectF& r) const
     p.drawEllipse(centre, size * 0.22, size * 0.22);
 }
 
-void MinionCardView::paint_status_effect(QPainter& p, const QRectF& r) const
+void MinionCardView::paint_still_status(QPainter& p, const QRectF& r, int camo) const
 {
-    const double t = _shimmer;
     switch (_face.border.effect) {
     case StatusEffect::None:
+    case StatusEffect::AuraShimmer: // all of it moves
         return;
     case StatusEffect::PlatingSheen: {
-        // Plating: a steel sheen sweeping across riveted plates.
-        const double x = -60 + t * (r.width() + 120);
-        QLinearGradient g(QPointF(x - 30, 0), QPointF(x + 30, 40));
-        g.setColorAt(0.0, Qt::transparent);
-        g.setColorAt(0.5, QColor(230, 235, 245, 120));
-        g.setColorAt(1.0, Qt::transparent);
+        // Plating: riveted steel plates (the sheen sweeps over them).
         p.fillRect(r, QColor(150, 155, 170, 40));
-        p.fillRect(r, g);
         p.setPen(QPen(QColor(200, 205, 215, 160), 3));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(r.adjusted(5, 5, -5, -5), 6, 6);
@@ -1051,32 +1337,30 @@ void MinionCardView::paint_status_effect(QPainter& p, const QRectF& r) const
         return;
     }
     case StatusEffect::Frost: {
+        // A cold wash over the card that leaves the stat pill clear.
         QLinearGradient g(r.topLeft(), r.bottomLeft());
         g.setColorAt(0.0, QColor(150, 210, 255, 70));
         g.setColorAt(1.0, QColor(210, 240, 255, 110));
-        p.fillRect(r, g);
+        QPainterPath area;
+        area.addRect(r);
+        QPainterPath pill;
+        const QRectF around = PILL_RECT.adjusted(-3, -3, 3, 3);
+        pill.addRoundedRect(around, around.height() / 2, around.height() / 2);
+        p.fillPath(area.subtracted(pill), g);
         return;
     }
     case StatusEffect::PoisonDrip: {
-        // Poison: a green stain from the top with drips running down.
+        // Poison: a green stain from the top (the drips run over it).
         QLinearGradient g(r.topLeft(), r.bottomLeft());
         g.setColorAt(0.0, QColor(90, 220, 60, 120));
         g.setColorAt(0.5, QColor(60, 160, 40, 40));
         g.setColorAt(1.0, Qt::transparent);
         p.fillRect(r, g);
-        p.setPen(Qt::NoPen);
-        for (int i = 0; i < 6; ++i) {
-            const double x = 18 + i * 26;
-            const double y = std::fmod(20 + i * 37 + t * 120, 150.0);
-            p.setBrush(QColor(110, 240, 70, 150));
-            p.drawRoundedRect(QRectF(x - 2, 0, 4, y), 2, 2);
-            p.drawEllipse(QPointF(x, y), 4.5, 5.5);
-        }
         return;
     }
     case StatusEffect::DigitalCamouflage: {
         // Camouflage: a shifting violet pixel pattern and scanlines.
-        QRandomGenerator rng(0xCA70 + quint32(t * 6));
+        QRandomGenerator rng(0xCA70 + quint32(camo));
         p.setPen(Qt::NoPen);
         for (double y = r.top(); y < r.bottom(); y += 8)
             for (double x = r.left(); x < r.right(); x += 8)
@@ -1090,15 +1374,6 @@ void MinionCardView::paint_status_effect(QPainter& p, const QRectF& r) const
         QRadialGradient g(r.center(), r.height() * 0.6);
         g.setColorAt(0.7, Qt::transparent);
         g.setColorAt(1.0, QColor(200, 150, 50, 90));
-        p.fillRect(r, g);
-        return;
-    }
-    case StatusEffect::AuraShimmer: {
-        const double pulse = 0.5 + 0.5 * std::sin(t * 2 * M_PI);
-        const QColor faction(MinionCard::faction_color(_card->faction, QStringLiteral("#bfae96")));
-        QRadialGradient g(r.center(), r.height() * 0.7);
-        g.setColorAt(0.3, Qt::transparent);
-        g.setColorAt(1.0, with_alpha(faction, 0.25 + 0.25 * pulse));
         p.fillRect(r, g);
         return;
     }
@@ -1131,7 +1406,6 @@ void MinionCardView::paint_status_effect(QPainter& p, const QRectF& r) const
     }
     }
 }
-
 void MinionCardView::paint_keyword_icon(QPainter& p, const QRectF& r) const
 {
     p.save();

@@ -7,6 +7,14 @@
 // hover lift and tilt). It watches one MinionCard and only shows its state;
 // what a state looks like comes from MinionCardLook. Pointer input is passed
 // to the card's input rules; drags carry the card as a CardDragPayload.
+//
+// Everything that does not move every frame (frame, art, name band, stats,
+// tier mark, faction chip, status look, border and at rest the tint) is
+// painted once into a cached picture, keyed by everything it shows, and
+// painted anew only when that changes. Each frame draws the cache, moved by
+// the punch, shake, breathing and hover transforms, with the moving layers
+// (sheen sweeps, holo, foil, aura pulses, punched numbers, flashes, action
+// glow) on top.
 
 #include "core/minion_card.h"
 #include "ui/minion_card_look.h"
@@ -16,11 +24,13 @@
 #include <QPointer>
 #include <QVector4D>
 #include <QWidget>
+#include <array>
 #include <functional>
 
 class Card;
 class JunkyardBuffAura;
 class JunkyardFrostOverlay;
+class JunkyardPlatingRing;
 class QAbstractAnimation;
 class QSequentialAnimationGroup;
 class QVariantAnimation;
@@ -90,6 +100,7 @@ public:
         bool buff_aura = false;
         QString keyword_icon;
         bool dead = false;
+        bool operator==(const Face&) const = default;
     };
     const Face& face() const { return _face; }
     // The card's tint now (status tint or a running flash); alpha is opacity.
@@ -115,6 +126,24 @@ public:
     // Every unit card's face back to full opacity (the end of any drag).
     static void restore_all_opacity();
 
+    // The Plating burst over the face (a flash and a growing ring that then
+    // removes itself), for the moment Plating absorbs a hit. Only on screen;
+    // gives the ring, or null when the card is not shown.
+    JunkyardPlatingRing* play_plating_ring();
+    // Where a floating word about this card ("BLOCKED", "POISONED!") starts:
+    // 10 pixels above the middle of the face's top edge, in this widget's
+    // coordinates (it follows the hover lift).
+    QPointF floating_word_anchor() const;
+    // The stat pill at rest, in this widget's coordinates.
+    QRectF stat_pill_rect() const;
+
+    // The cached face is on by default; off paints every layer each frame
+    // (kept for comparing the two).
+    static void set_face_cache_enabled(bool enabled);
+    static bool face_cache_enabled();
+    // How often the cached face was painted anew.
+    int face_cache_rebuilds() const { return _cache_rebuilds; }
+
     QSize sizeHint() const override;
 
 protected:
@@ -137,14 +166,60 @@ private:
     void apply_logo();
     void start_drag();
     void tick_shimmer();
-    // Painting.
+    // Painting. The layers, bottom to top: base (frame, art, band, pill,
+    // top right, the still part of the status effect), the live numbers
+    // while they punch, the moving overlays, the top (foil rim, guard frame,
+    // border, keyword icon), the action glow, the tint, the dead slash.
+    // `k` multiplies colours by a tint already baked into the layers below.
     QTransform visuals_transform() const;
+    QTransform rest_transform() const;
     void paint_face(QPainter& p, bool for_drag) const;
+    void paint_base(QPainter& p, bool shadow, bool attack, bool health, int camo_step) const;
+    void paint_live_numbers(QPainter& p, bool attack, bool health, const QVector4D& k) const;
+    void paint_moving_overlays(QPainter& p, const QVector4D& k) const;
+    void paint_top(QPainter& p) const;
+    void paint_action_glow(QPainter& p, const QVector4D& k) const;
+    void paint_tint(QPainter& p, const QVector4D& m) const;
+    void paint_dead_slash(QPainter& p) const;
     void paint_portrait(QPainter& p, const QRectF& r) const;
-    void paint_status_effect(QPainter& p, const QRectF& r) const;
+    void paint_still_status(QPainter& p, const QRectF& r, int camo_step) const;
     void paint_keyword_icon(QPainter& p, const QRectF& r) const;
-    void paint_stat_pill(QPainter& p, const QRectF& r) const;
+    void paint_stat_pill(QPainter& p, const QRectF& r, bool attack, bool health) const;
+    void paint_number(QPainter& p, bool attack, const QVector4D& k) const;
     void paint_top_right(QPainter& p) const;
+    bool has_moving_overlays() const;
+    int camo_step() const;
+    QVector4D total_tint() const;
+
+    // The cached face and what it was painted from.
+    struct CacheKey
+    {
+        Face face;
+        QString card_id;
+        QString faction;
+        int tier = 0;
+        qint64 portrait = 0;
+        qint64 logo = 0;
+        QSize size;
+        qreal dpr = 0;
+        double fit = 0;
+        int opacity = -1;
+        bool tint_baked = false;
+        std::array<int, 3> tint{};
+        bool attack = true;
+        bool health = true;
+        int camo_step = 0;
+        bool split = false;
+        bool operator==(const CacheKey&) const = default;
+    };
+    CacheKey wanted_cache_key(double opacity) const;
+    void ensure_cache(const CacheKey& key);
+    QPixmap render_layer(const CacheKey& key, bool base_layer) const;
+    CacheKey _cache_key;
+    bool _cache_valid = false;
+    QPixmap _cache_base;
+    QPixmap _cache_top;
+    int _cache_rebuilds = 0;
 
     QPointer<MinionCard> _card;
     Face _face;

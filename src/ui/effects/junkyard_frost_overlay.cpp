@@ -65,13 +65,39 @@ void JunkyardFrostOverlay::remove()
     });
 }
 
+void JunkyardFrostOverlay::set_clear_rect(const QRectF& r)
+{
+    if (r == _clear)
+        return;
+    _clear = r;
+    update();
+}
+
 void JunkyardFrostOverlay::paintEvent(QPaintEvent*)
 {
-    if (_opacity <= 0.0)
+    if (_opacity <= 0.0 || size().isEmpty())
         return;
+    const qreal dpr = devicePixelRatioF();
+    if (_picture.isNull() || _picture.size() != size() * dpr || _picture.devicePixelRatio() != dpr ||
+        _picture_clear != _clear) {
+        QImage img(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        img.setDevicePixelRatio(dpr);
+        img.fill(Qt::transparent);
+        {
+            QPainter q(&img);
+            paint_picture(q);
+        }
+        _picture = QPixmap::fromImage(std::move(img));
+        _picture_clear = _clear;
+    }
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(_opacity);
+    p.drawPixmap(0, 0, _picture);
+}
+
+void JunkyardFrostOverlay::paint_picture(QPainter& p) const
+{
+    p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
     QPainterPath clip;
     clip.addRoundedRect(r, 8, 8);
@@ -112,4 +138,16 @@ void JunkyardFrostOverlay::paintEvent(QPaintEvent*)
     p.setPen(QPen(QColor(200, 235, 255, 230), 2));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(r, 8, 8);
+
+    if (!_clear.isEmpty()) {
+        // The clear window: frost wiped away, edged with a thin rim of ice.
+        const double radius = _clear.height() / 2;
+        QPainterPath window;
+        window.addRoundedRect(_clear, radius, radius);
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.fillPath(window, Qt::black);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.setPen(QPen(QColor(220, 242, 255, 200), 1.5));
+        p.drawPath(window);
+    }
 }

@@ -1,8 +1,11 @@
 #pragma once
 // A frost look over a card: a cold wash, rime creeping in from the edges and
 // a pale border. `apply` fades it in once (settling at 0.75 opacity after
-// 0.5 s); `remove` fades it out; neither frees the overlay.
+// 0.5 s); `remove` fades it out; neither frees the overlay. A clear rect
+// (the card's stat pill) is left free of frost so the numbers stay readable.
+// The frost picture is painted once per size and faded as a whole.
 
+#include <QPixmap>
 #include <QWidget>
 
 class QAbstractAnimation;
@@ -23,6 +26,11 @@ public:
     double overlay_opacity() const { return _opacity; }
     void set_overlay_opacity(double o);
 
+    // The part of the overlay, in its own coordinates, that frost leaves
+    // clear; empty covers everything.
+    void set_clear_rect(const QRectF& r);
+    QRectF clear_rect() const { return _clear; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -30,4 +38,8 @@ private:
     bool _applied = false;
     double _opacity = 0.0;
     QAbstractAnimation* _anim = nullptr;
+    QRectF _clear;
+    QPixmap _picture;
+    QRectF _picture_clear;
+    void paint_picture(QPainter& p) const;
 };
