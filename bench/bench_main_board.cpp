@@ -12,6 +12,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <functional>
 #include <QPainter>
 #include <QThread>
 #include <QTimer>
@@ -66,6 +69,18 @@ void BM_RenderMainBoard(benchmark::State& state)
 }
 BENCHMARK(BM_RenderMainBoard)->Unit(benchmark::kMillisecond);
 
+// One frame of the shown screen with the pointer still: the particles step
+// and only what they touched is repainted.
+void BM_AmbientFrame(benchmark::State& state)
+{
+    for (auto _ : state) {
+        for (int i = 0; i < 3; ++i)
+            g_scene->board->step_atmosphere(1.0 / 60.0);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_AmbientFrame)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -88,6 +103,31 @@ int main(int argc, char** argv)
         QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
         scene.board->render(&image);
         image.save(path);
+    }
+    // OVN_BREAKDOWN prints what each part of the screen costs to render:
+    // every widget's subtree, then the screen's own backdrop and particles.
+    if (qEnvironmentVariableIsSet("OVN_BREAKDOWN")) {
+        std::function<void(QWidget*, int)> walk = [&walk](QWidget* w, int depth) {
+            if (!w->isVisible() || depth > 6)
+                return;
+            QImage img(std::max(1, w->width()), std::max(1, w->height()), QImage::Format_ARGB32_Premultiplied);
+            QElapsedTimer t;
+            t.start();
+            for (int i = 0; i < 20; ++i)
+                w->render(&img);
+            std::printf("%*s%s %s %dx%d: %.2f ms\n", depth * 2, "", w->metaObject()->className(),
+                        qPrintable(w->objectName()), w->width(), w->height(), t.nsecsElapsed() / 20e6);
+            for (QObject* o : w->children())
+                if (auto* c = qobject_cast<QWidget*>(o); c && !c->inherits("MinionCardView"))
+                    walk(c, depth + 1);
+        };
+        walk(scene.board.get(), 0);
+        QImage img(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < 50; ++i)
+            scene.board->render(&img, {}, {}, QWidget::DrawWindowBackground);
+        std::printf("screen's own paint (backdrop, particles): %.2f ms\n", t.nsecsElapsed() / 50e6);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

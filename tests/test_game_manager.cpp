@@ -3,6 +3,8 @@
 
 #include "match_test_fixture.h"
 
+#include "core/save_manager.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -27,7 +29,23 @@ private slots:
     void early_fight_means_no_warning();
     void next_round_after_combat();
     void online_round_start_keeps_a_frozen_shop();
+    void shop_controls_by_phase_data();
+    void shop_controls_by_phase();
+    void captions_follow_the_zones_data();
+    void captions_follow_the_zones();
+    void scanline_overlay_toggles();
 };
+
+namespace {
+
+// Records the atmosphere requests on top of the fixture's presenter.
+struct AtmospherePresenter : RecordingPresenter
+{
+    void build_atmosphere() override { calls.append(QStringLiteral("atmosphere")); }
+    void set_crt_overlay(bool on) override { calls.append(on ? QStringLiteral("crt:on") : QStringLiteral("crt:off")); }
+};
+
+} // namespace
 
 void TestGameManager::offline_round_one()
 {
@@ -303,6 +321,107 @@ void TestGameManager::online_round_start_keeps_a_frozen_shop()
     QCOMPARE(m.gm->shop_container->size(), 2);
     QVERIFY(m.out().contains(QStringLiteral("[Shop] Round 5: Cleared %1 old cards, spawned 2 new cards from server").arg(kept)));
     QVERIFY(m.log_lines.contains(QStringLiteral("[Round 5] Shop Phase — 8 Scrap")));
+}
+
+void TestGameManager::shop_controls_by_phase_data()
+{
+    // What happens after round 1 opened, and which controls show then.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<bool>("controls");
+    QTest::addColumn<bool>("fight");
+    QTest::addColumn<bool>("opponent");
+    QTest::newRow("round 1 shop") << "" << true << true << false;
+    QTest::newRow("ready countdown stays in the shop") << "ready" << true << true << false;
+    QTest::newRow("combat start's label refresh") << "combat" << false << false << true;
+    QTest::newRow("a gain in combat keeps them hidden") << "combat,gain" << false << false << true;
+    QTest::newRow("next offline round") << "combat,oc" << true << true << false;
+    QTest::newRow("next online round") << "combat,online" << true << true << false;
+}
+
+void TestGameManager::shop_controls_by_phase()
+{
+    QFETCH(QString, steps);
+    QFETCH(bool, controls);
+    QFETCH(bool, fight);
+    QFETCH(bool, opponent);
+    MatchFixture m;
+    for (const QString& step : steps.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (step == QLatin1String("ready")) {
+            m.gm->_on_fight_button_pressed();
+        } else if (step == QLatin1String("combat")) {
+            m.gm->current_state = GameState::COMBAT_PHASE;
+            m.gm->update_ui();
+        } else if (step == QLatin1String("gain")) {
+            m.gm->gain_scrap(1);
+        } else if (step == QLatin1String("oc")) {
+            m.gm->start_shop_phase_after_combat();
+        } else if (step == QLatin1String("online")) {
+            m.gm->start_shop_phase_online(2, 5, {unit_record(QStringLiteral("rig_100"), 1)});
+        }
+    }
+    const GameManager::Hud& h = m.gm->hud;
+    QCOMPARE(h.shop_controls_visible, controls);
+    QCOMPARE(h.fight_visible, fight);
+    QCOMPARE(h.opponent_board_visible, opponent);
+    // Whenever the controls are back, Fight can be pressed again.
+    if (controls && !steps.contains(QLatin1String("ready")))
+        QVERIFY(h.fight_enabled);
+}
+
+void TestGameManager::captions_follow_the_zones_data()
+{
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<bool>("combat");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("opponent board filled in combat") << "opponent" << true << 3 << "─── OPPONENT 3/7 ───";
+    QTest::newRow("opponent board in the shop phase") << "opponent" << false << 3 << "─── SALVAGE YARD ───";
+    QTest::newRow("board") << "board" << true << 2 << "─── BATTLEFIELD 2/7 ───";
+    QTest::newRow("hand") << "hand" << false << 4 << "─── YOUR HAND 4/7 ───";
+}
+
+void TestGameManager::captions_follow_the_zones()
+{
+    QFETCH(QString, zone);
+    QFETCH(bool, combat);
+    QFETCH(int, count);
+    QFETCH(QString, caption);
+    MatchFixture m;
+    m.gm->current_state = combat ? GameState::COMBAT_PHASE : GameState::SHOP_PHASE;
+    m.gm->update_ui();
+    Zone* z = zone == QLatin1String("opponent") ? m.gm->opponent_board
+              : zone == QLatin1String("board")  ? m.gm->player_board
+                                                : m.gm->hand_area;
+    QSignalSpy changed(m.gm.get(), &GameManager::hud_changed);
+    // The cards arrive without a label refresh, as the opponent's board
+    // does at combat start.
+    for (int i = 0; i < count; ++i)
+        m.put(z, unit_record(QStringLiteral("rig_10%1").arg(i), 1));
+    const GameManager::Hud& h = m.gm->hud;
+    const QString shown = zone == QLatin1String("opponent") ? h.top_caption
+                          : zone == QLatin1String("board")  ? h.board_caption
+                                                            : h.hand_caption;
+    QCOMPARE(shown, caption);
+    QCOMPARE(changed.isEmpty(), zone == QLatin1String("opponent") && !combat);
+}
+
+void TestGameManager::scanline_overlay_toggles()
+{
+    MatchFixture m({}, default_catalogue(), false);
+    AtmospherePresenter p;
+    m.gm->set_presenter(&p);
+    m.t.w().save->set_setting(QStringLiteral("crt_scanlines"), true);
+    m.gm->open_match();
+    // The atmosphere is built once the match is set up, then the scanlines.
+    QCOMPARE(p.calls.filter(QStringLiteral("atmosphere")).size(), 1);
+    QCOMPARE(p.calls.filter(QStringLiteral("crt:")), QStringList{QStringLiteral("crt:on")});
+    m.gm->_enable_crt_overlay();
+    m.gm->_disable_crt_overlay();
+    m.gm->_disable_crt_overlay();
+    m.gm->_enable_crt_overlay();
+    QCOMPARE(p.calls.filter(QStringLiteral("crt:")),
+             (QStringList{QStringLiteral("crt:on"), QStringLiteral("crt:off"), QStringLiteral("crt:on")}));
+    m.gm->set_presenter(&m.presenter);
 }
 
 QTEST_GUILESS_MAIN(TestGameManager)

@@ -3,8 +3,10 @@
 
 #include "match_test_fixture.h"
 #include "ui/main_board.h"
+#include "ui/atmosphere.h"
 #include "ui/minion_card_view.h"
 #include "ui/zone_view.h"
+#include "services/card_art.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -19,6 +21,15 @@ private slots:
     void named_parts();
     void drop_from_shop_onto_board();
     void drop_on_sell_zone_and_refusals();
+    void controls_follow_the_phase_data();
+    void controls_follow_the_phase();
+    void opponent_caption_counts_the_spawned_board();
+    void atmosphere_layers_and_slot_frames();
+    void fight_button_icon_prefers_end_turn();
+    void background_tint_data();
+    void background_tint();
+    void parallax_data();
+    void parallax();
 };
 
 namespace {
@@ -121,6 +132,146 @@ void TestMainBoard::drop_on_sell_zone_and_refusals()
     // The shop row takes nothing.
     MinionCard* h = gm->spawn_card_in_container(unit_record(QStringLiteral("rig_101"), 1), gm->hand_area);
     QVERIFY(!s.drag_drop(h, s.board->shop_view(), QPoint(10, 10)));
+}
+
+void TestMainBoard::controls_follow_the_phase_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<bool>("shop");
+    QTest::newRow("shop phase") << "" << true;
+    QTest::newRow("combat") << "combat" << false;
+    QTest::newRow("after the next offline round's start") << "combat,oc" << true;
+}
+
+void TestMainBoard::controls_follow_the_phase()
+{
+    QFETCH(QString, steps);
+    QFETCH(bool, shop);
+    Screen s;
+    GameManager* gm = s.board->gm();
+    for (const QString& step : steps.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (step == QLatin1String("combat")) {
+            gm->current_state = GameState::COMBAT_PHASE;
+            gm->update_ui();
+        } else if (step == QLatin1String("oc")) {
+            gm->start_shop_phase_after_combat();
+        }
+    }
+    for (const char* name : {"RefreshButton", "FreezeButton", "UpgradeButton", "FightButton", "SellDropZone",
+                             "SalvageYard", "HandArea", "BottomRow"}) {
+        auto* w = s.board->findChild<QWidget*>(QString::fromLatin1(name));
+        QVERIFY2(w, name);
+        QVERIFY2(w->isVisible() == shop, name);
+    }
+    QCOMPARE(s.board->opponent_view()->isVisible(), !shop);
+    // The clipping frames follow their zones, so only the shown one of the
+    // top row takes its room.
+    QCOMPARE(s.board->findChild<QWidget*>(QStringLiteral("SalvageYardClip"))->isVisible(), shop);
+    QCOMPARE(s.board->findChild<QWidget*>(QStringLiteral("OpponentBoardClip"))->isVisible(), !shop);
+}
+
+void TestMainBoard::opponent_caption_counts_the_spawned_board()
+{
+    Screen s;
+    GameManager* gm = s.board->gm();
+    gm->current_state = GameState::COMBAT_PHASE;
+    gm->update_ui();
+    auto* top = s.board->findChild<QWidget*>(QStringLiteral("TopRow"))->findChild<QLabel*>(QStringLiteral("ZoneLabel"));
+    QCOMPARE(top->text(), QStringLiteral("─── OPPONENT 0/7 ───"));
+    for (int i = 0; i < 3; ++i)
+        gm->spawn_card_in_container(unit_record(QStringLiteral("rig_10%1").arg(i), 1), gm->opponent_board);
+    QCOMPARE(top->text(), QStringLiteral("─── OPPONENT 3/7 ───"));
+}
+
+void TestMainBoard::atmosphere_layers_and_slot_frames()
+{
+    Screen s;
+    MainBoard* b = s.board.get();
+    QVERIFY(b->findChild<QWidget*>(QStringLiteral("VignetteLayer")));
+    QVERIFY(b->findChild<QObject*>(QStringLiteral("GlowEnvironment")));
+    QCOMPARE(b->findChild<AmbientEmitter*>(QStringLiteral("DustMotes"))->particle_count(), 80);
+    QCOMPARE(b->findChild<AmbientEmitter*>(QStringLiteral("ReactorSparks"))->particle_count(), 110);
+    // The screen was opened without scanlines; the switch adds one layer
+    // however often it is turned on, and off removes it.
+    QVERIFY(!b->findChild<QWidget*>(QStringLiteral("CRTLayer")));
+    b->gm()->_enable_crt_overlay();
+    b->gm()->_enable_crt_overlay();
+    QCOMPARE(b->findChildren<QWidget*>(QStringLiteral("CRTLayer")).size(), 1);
+    b->gm()->_disable_crt_overlay();
+    QVERIFY(!b->findChild<QWidget*>(QStringLiteral("CRTLayer")));
+    // Seven 170 x 230 frames behind each board, beside the zone, never in it.
+    for (ZoneView* zone : {b->board_view(), b->opponent_view()}) {
+        auto* frames_row = b->findChild<SlotFrames*>(zone->objectName() + QStringLiteral("Slots"));
+        QVERIFY(frames_row);
+        QVERIFY(!zone->isAncestorOf(frames_row));
+        QCOMPARE(frames_row->parentWidget(), zone->parentWidget());
+        const QList<QRectF> frames = frames_row->frame_rects();
+        QCOMPARE(frames.size(), 7);
+        if (!frames_row->isVisible())
+            continue; // the opponent's row is laid out only in combat
+        QCOMPARE(frames.first().size(), QSizeF(170, 230));
+        QCOMPARE(frames.at(1).left() - frames.at(0).right(), 6.0);
+    }
+}
+
+void TestMainBoard::fight_button_icon_prefers_end_turn()
+{
+    Screen s;
+    auto* fight = s.board->findChild<QPushButton*>(QStringLiteral("FightButton"));
+    // Without pictures the button keeps its text and a drawn icon.
+    QCOMPARE(fight->property("decorative_icon").toString(), QString());
+    QVERIFY(!fight->icon().isNull());
+    CardArt art(s.t.world);
+    QImage picture(32, 32, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    art._decorative_textures.insert(QStringLiteral("ui_icons/ui_button_fight"), picture);
+    art._decorative_textures.insert(QStringLiteral("ui_icons/ui_button_end_turn"), picture);
+    s.t.w().register_service(&art);
+    emit s.t.w().database->decorative_art_ready(QStringLiteral("ui_icons/ui_button_end_turn"));
+    QCOMPARE(fight->property("decorative_icon").toString(), QStringLiteral("ui_button_end_turn"));
+    s.board.reset();
+}
+
+void TestMainBoard::background_tint_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QColor>("accent");
+    QTest::addColumn<QColor>("tint");
+    QTest::newRow("junkyard is untinted") << "junkyard" << QColor(0xB0, 0x6A, 0x3A) << QColor(Qt::white);
+    QTest::newRow("black accent") << "Rigs" << QColor(Qt::black) << QColor(204, 204, 204);
+    QTest::newRow("red accent") << "Syndicate" << QColor(255, 0, 0) << QColor(255, 204, 204);
+}
+
+void TestMainBoard::background_tint()
+{
+    QFETCH(QString, theme);
+    QFETCH(QColor, accent);
+    QFETCH(QColor, tint);
+    QCOMPARE(atmosphere::theme_tint(theme, accent).toRgb(), tint.toRgb());
+}
+
+void TestMainBoard::parallax_data()
+{
+    QTest::addColumn<QPointF>("pointer");
+    QTest::addColumn<QSizeF>("screen");
+    QTest::addColumn<double>("delta");
+    QTest::addColumn<QPointF>("after");
+    QTest::newRow("no screen size: nothing moves") << QPointF(500, 500) << QSizeF(0, 0) << 1.0 << QPointF(0, 0);
+    QTest::newRow("pointer at the centre") << QPointF(800, 450) << QSizeF(1600, 900) << 1.0 << QPointF(0, 0);
+    QTest::newRow("right edge, a whole step") << QPointF(1600, 450) << QSizeF(1600, 900) << 0.25 << QPointF(-15, 0);
+    QTest::newRow("far outside is clamped") << QPointF(-5000, 5000) << QSizeF(1600, 900) << 1.0 << QPointF(15, -15);
+    QTest::newRow("one frame moves a fraction") << QPointF(1600, 0) << QSizeF(1600, 900) << 0.05 << QPointF(-3, 3);
+}
+
+void TestMainBoard::parallax()
+{
+    QFETCH(QPointF, pointer);
+    QFETCH(QSizeF, screen);
+    QFETCH(double, delta);
+    QFETCH(QPointF, after);
+    const QPointF moved = atmosphere::parallax_step(QPointF(0, 0), atmosphere::parallax_target(pointer, screen), delta);
+    QVERIFY2(std::abs(moved.x() - after.x()) < 1e-9 && std::abs(moved.y() - after.y()) < 1e-9,
+             qPrintable(QStringLiteral("%1, %2").arg(moved.x()).arg(moved.y())));
 }
 
 QTEST_MAIN(TestMainBoard)

@@ -42,10 +42,22 @@ GameManager::GameManager(World* world, QObject* parent) : QObject(parent), _worl
     _world->game = this;
     if (_world->frames)
         connect(_world->frames, &FrameTick::frame, this, &GameManager::_process_frame);
+    // The captions count the zones' cards, so they follow every change of
+    // the boards and the hand, also those that no label refresh follows
+    // (the opponent's board spawned at combat start, deaths in combat).
+    for (Zone* z : {opponent_board, player_board, hand_area})
+        connect(z, &Zone::changed, this, [this] {
+            if (_update_captions()) {
+                emit hud_changed();
+                presenter()->hud_changed();
+            }
+        });
 }
 
 GameManager::~GameManager()
 {
+    for (Zone* z : {opponent_board, player_board, hand_area})
+        disconnect(z, nullptr, this, nullptr);
     if (_world->game == this)
         _world->game = nullptr;
 }
@@ -70,12 +82,34 @@ void GameManager::open_match()
         // round starts arrive through start_shop_phase_online.
         is_online = true;
         update_ui();
-        return;
+    } else {
+        is_online = false;
+        const QVariantMap config = _world->match->metadata.take(QStringLiteral("custom_config")).toMap();
+        _world->match->initialize_game(config);
+        _on_begin_button_pressed();
     }
-    is_online = false;
-    const QVariantMap config = _world->match->metadata.take(QStringLiteral("custom_config")).toMap();
-    _world->match->initialize_game(config);
-    _on_begin_button_pressed();
+
+    // The atmosphere, once the match is set up; the scanlines only when
+    // the player asked for them.
+    presenter()->build_atmosphere();
+    if (_world->save && _world->save->get_setting(QStringLiteral("crt_scanlines")).toBool())
+        _enable_crt_overlay();
+}
+
+void GameManager::_enable_crt_overlay()
+{
+    if (_crt_layer)
+        return;
+    _crt_layer = true;
+    presenter()->set_crt_overlay(true);
+}
+
+void GameManager::_disable_crt_overlay()
+{
+    if (!_crt_layer)
+        return;
+    _crt_layer = false;
+    presenter()->set_crt_overlay(false);
 }
 
 void GameManager::_on_begin_button_pressed()
@@ -110,6 +144,7 @@ void GameManager::start_shop_phase_after_combat()
                   + QStringLiteral(" Scrap | Workshop Lv.") + QString::number(workshop_level)
                   + QStringLiteral(" | Upgrade: ") + QString::number(upgrade_cost) + QStringLiteral(" Scrap"),
               ovn::Channel::Log);
+    combat_presenter()->show_opponent_zone(false);
     _finish_after_fade(QPointer<GameManager>(this), ++_shop_start_gen);
 }
 
@@ -126,7 +161,7 @@ void GameManager::_finish_shop_start_after_combat(int gen)
 {
     Q_UNUSED(gen);
     MatchManager* match = _world->match;
-    hud.shop_controls_visible = true;
+    _set_shop_controls_visible(true);
     presenter()->show_shop_rows();
     update_ui();
     match->generate_pairings();
@@ -170,7 +205,11 @@ void GameManager::start_shop_phase_online(int round, int scrap, const CardList& 
                   ovn::Channel::Stdout);
     }
     current_state = GameState::SHOP_PHASE;
-    hud.shop_controls_visible = true;
+    if (hud.opponent_board_visible)
+        combat_presenter()->show_opponent_zone(false);
+    _set_shop_controls_visible(true);
+    hud.fight_enabled = true;
+    hud.fight_text = QStringLiteral("FIGHT!");
     presenter()->show_shop_rows();
     set_phase_background(QStringLiteral("shop"));
     _start_shop_timer();
@@ -309,13 +348,15 @@ void GameManager::update_ui()
     }
 
     const bool shop = current_state == GameState::SHOP_PHASE;
-    hud.top_caption = shop ? QStringLiteral("─── SALVAGE YARD ───")
-                           : QStringLiteral("─── OPPONENT ") + QString::number(opponent_board->size()) + QStringLiteral("/7 ───");
-    hud.board_caption = QStringLiteral("─── BATTLEFIELD ") + QString::number(player_board->size()) + QStringLiteral("/7 ───");
-    hud.hand_caption = QStringLiteral("─── YOUR HAND ") + QString::number(hand_area->size()) + QStringLiteral("/7 ───");
+    _update_captions();
 
     if (shop)
         recalculate_auras(player_board);
+    // The first label refresh of a combat (the combat start's, once the
+    // shop rows have faded out) hides the shop controls; only the next shop
+    // phase's start brings them back.
+    if (!shop && hud.shop_controls_visible)
+        _set_shop_controls_visible(false);
 
     const bool free_roll = free_roll_pending || free_rolls_remaining > 0
                            || shop_manager->_has_card_on_board(QStringLiteral("syndicate_016"));
@@ -325,6 +366,28 @@ void GameManager::update_ui()
 
     emit hud_changed();
     presenter()->hud_changed();
+}
+
+bool GameManager::_update_captions()
+{
+    const bool shop = current_state == GameState::SHOP_PHASE;
+    const QString top = shop ? QStringLiteral("─── SALVAGE YARD ───")
+                             : QStringLiteral("─── OPPONENT ") + QString::number(opponent_board->size())
+                                   + QStringLiteral("/7 ───");
+    const QString board = QStringLiteral("─── BATTLEFIELD ") + QString::number(player_board->size()) + QStringLiteral("/7 ───");
+    const QString hand = QStringLiteral("─── YOUR HAND ") + QString::number(hand_area->size()) + QStringLiteral("/7 ───");
+    const bool changed = top != hud.top_caption || board != hud.board_caption || hand != hud.hand_caption;
+    hud.top_caption = top;
+    hud.board_caption = board;
+    hud.hand_caption = hand;
+    return changed;
+}
+
+void GameManager::_set_shop_controls_visible(bool visible)
+{
+    hud.shop_controls_visible = visible;
+    hud.fight_visible = visible;
+    hud.opponent_board_visible = !visible;
 }
 
 // ---------------------------------------------------------------------------
@@ -425,12 +488,12 @@ bool GameManager::_catch_up_after_background()
 
 void GameManager::_process_frame(double delta)
 {
-    Q_UNUSED(delta);
     MatchManager* match = _world->match;
     if (match && match->trauma > 0.0) {
         const QPointF offset = match->get_shake_offset();
         presenter()->apply_screen_shake(offset.x(), offset.y());
     }
+    presenter()->step_atmosphere(delta);
 
     const qint64 now = _get_real_time_msec();
     const qint64 gap = _last_frame_msec > 0 ? now - _last_frame_msec : 0;

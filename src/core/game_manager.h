@@ -156,7 +156,13 @@ public:
         QString top_caption, board_caption, hand_caption;
         QString freeze_text = QStringLiteral("Freeze");
         bool roll_enabled = true, upgrade_enabled = true, fight_enabled = true;
+        // Roll, Freeze, Upgrade, the sell zone, the shop row and the hand
+        // row: hidden from the combat start until the next shop phase's
+        // controls come back (after the opponent board has faded out).
         bool shop_controls_visible = true;
+        bool fight_visible = true;
+        // The opponent board shares the top row with the shop row.
+        bool opponent_board_visible = false;
         QString fight_text = QStringLiteral("FIGHT!");
         FightLook fight_look = FightLook::Normal;
         double fight_pulse = 0.0; // 0..1 while urgent
@@ -164,6 +170,17 @@ public:
     };
     Hud hud;
     void update_ui();
+    // The three zone captions from the zones' counts; true when one changed.
+    bool _update_captions();
+    // Shows (shop phase) or hides (combat) the shop controls, the Fight
+    // button and the shop row, and hides or shows the opponent board.
+    void _set_shop_controls_visible(bool visible);
+
+    // The scanline layer: on at most once, off only when on. The settings
+    // screen switches it while a match is open.
+    bool _crt_layer = false;
+    void _enable_crt_overlay();
+    void _disable_crt_overlay();
 
     static QString _ordinal(int placement);
 

@@ -53,8 +53,17 @@ public:
     // A card landed in a zone by a drop: bounce, and for a deployed unit the
     // reveal (tier 5 and 6) and the burst.
     virtual void card_landed(const Card* card, bool deployed) { (void)card; (void)deployed; }
-    // The opponent board fades out; shop row and hand row fade in.
+    // The shop row and the hand row fade in (0.3 s); the controls the
+    // controller's Hud shows are visible from now on.
     virtual void show_shop_rows() {}
+    // The screen's atmosphere, built once when the match screen opens:
+    // vignette, dust, sparks, glow and the background's parallax.
+    virtual void build_atmosphere() {}
+    // The scanline layer over the whole screen, on or off.
+    virtual void set_crt_overlay(bool on) { (void)on; }
+    // One frame of the atmosphere: the background's parallax toward the
+    // pointer and the drifting particles.
+    virtual void step_atmosphere(double delta) { (void)delta; }
     // Tooltip: the content is filled by the controller; the screen places
     // and shows it (`show_card_tooltip` after the boot delay).
     virtual void show_card_tooltip(const Card* card) { (void)card; }

@@ -16,9 +16,17 @@
 #include "ui/discover_overlay.h"
 #include "ui/effects_kit.h"
 #include "ui/minion_card_view.h"
+#include "ui/atmosphere.h"
+#include "ui/ui_theme.h"
 #include "ui/zone_view.h"
+#include "core/database.h"
+#include "services/card_art.h"
+#include "services/match_theme.h"
 
+#include <QCursor>
 #include <QGraphicsColorizeEffect>
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QKeyEvent>
@@ -61,8 +69,7 @@ QWidget* zone_row(const QString& name, QLabel** caption, QWidget* parent, QHBoxL
     auto* cv = new QVBoxLayout(content);
     cv->setContentsMargins(0, 0, 0, 0);
     cv->setSpacing(0);
-    *caption = make_label(QStringLiteral("ZoneLabel"),
-                          QStringLiteral("color:#9a8a74; font-size:13px; letter-spacing:2px; background:transparent;"), content);
+    *caption = make_label(QStringLiteral("ZoneLabel"), QString(), content);
     (*caption)->setAlignment(Qt::AlignCenter);
     cv->addWidget(*caption);
     auto* holder = new QWidget(content);
@@ -74,16 +81,117 @@ QWidget* zone_row(const QString& name, QLabel** caption, QWidget* parent, QHBoxL
     return row;
 }
 
-const QString BUTTON_CSS = QStringLiteral(
-    "QPushButton{background:rgba(18,34,40,0.92); color:#bfe8f0; border:2px solid rgba(102,204,230,0.75);"
-    " border-radius:6px; padding:8px 16px; font-size:17px; font-weight:bold;}"
-    "QPushButton:hover{background:rgba(28,52,60,0.95); border-color:#8fe6ff;}"
-    "QPushButton:disabled{background:rgba(26,26,26,0.5); color:#6a625a; border-color:rgba(64,56,51,0.4);}");
+// The disabled look every styled button of the screen shares.
+QString disabled_css()
+{
+    const UITheme::BoxStyle box =
+        UITheme::make_button_style(QColor::fromRgbF(0.102f, 0.102f, 0.102f, 0.5f), QColor::fromRgbF(0.251f, 0.22f, 0.2f, 0.4f));
+    return QStringLiteral("\nQAbstractButton:disabled { %1 color: %2; }").arg(box.css(), UITheme::css_color(UITheme::TEXT_DISABLED));
+}
 
-const QString SMALL_BUTTON_CSS = QStringLiteral(
-    "QPushButton{background:rgba(40,32,26,0.9); color:#c9bfae; border:1px solid #5a4a3a; border-radius:4px;"
-    " padding:4px 8px; font-size:12px;}"
-    "QPushButton:hover{border-color:#b06a3a;}");
+// A font declaration in the display face at a point size.
+QString display_font_css(int pt)
+{
+    QString css = QStringLiteral("font-size:%1pt;").arg(pt);
+    if (!UITheme::font_display.isEmpty())
+        css += QStringLiteral(" font-family:\"%1\"; font-weight:bold;").arg(UITheme::font_display);
+    return css;
+}
+
+QString label_css(const QColor& color, int pt)
+{
+    return QStringLiteral("color:%1; %2 background:transparent;").arg(UITheme::css_color(color), display_font_css(pt));
+}
+
+const QColor HEALTH_COLOR(0xe8, 0x6a, 0x5a);
+
+// The frame a zone stands in: it takes the zone's place, clips what is drawn
+// outside it and lays its children over one another (the slot frames
+// behind, the zone on top). It is shown and hidden with the zone.
+class ZoneClip : public QWidget
+{
+public:
+    ZoneClip(QWidget* zone, QWidget* behind, QWidget* parent) : QWidget(parent), _zone(zone), _behind(behind)
+    {
+        setObjectName(zone->objectName() + QStringLiteral("Clip"));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        if (_behind) {
+            _behind->setParent(this);
+            _behind->lower();
+        }
+        _zone->setParent(this);
+        _zone->raise();
+    }
+    QSize minimumSizeHint() const override { return _zone->minimumSize().expandedTo(_zone->minimumSizeHint()); }
+    QSize sizeHint() const override { return minimumSizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (_behind)
+            _behind->setGeometry(rect());
+        _zone->setGeometry(rect());
+    }
+
+private:
+    QWidget* _zone;
+    QWidget* _behind;
+};
+
+// The ambient particles: slow warm dust and quick reactor sparks, both over
+// the whole visible screen. Their colours go above white, so they glow.
+AmbientEmitter::Params dust_params()
+{
+    AmbientEmitter::Params p;
+    p.amount = 80;
+    p.lifetime = 7.0;
+    p.preprocess = 5.0;
+    p.randomness = 0.45;
+    p.direction = QPointF(0.25, -1.0);
+    p.spread_degrees = 30;
+    p.speed_min = 6;
+    p.speed_max = 14;
+    p.damping_min = 0;
+    p.damping_max = 0.8;
+    p.scale_min = 1;
+    p.scale_max = 3;
+    p.red = 1.6;
+    p.green = 1.3;
+    p.blue = 0.85;
+    p.alpha = 0.45;
+    p.fade_in_end = 0.15;
+    p.fade_out_start = 0.85;
+    p.star = false;
+    p.image_px = 4;
+    return p;
+}
+
+AmbientEmitter::Params spark_params()
+{
+    AmbientEmitter::Params p;
+    p.amount = 110;
+    p.lifetime = 4.5;
+    p.preprocess = 3.0;
+    p.randomness = 0.5;
+    p.direction = QPointF(0.4, -1.0);
+    p.spread_degrees = 35;
+    p.speed_min = 12;
+    p.speed_max = 24;
+    p.damping_min = 0;
+    p.damping_max = 1.5;
+    p.scale_min = 1;
+    p.scale_max = 4;
+    p.red = 2.6;
+    p.green = 1.6;
+    p.blue = 0.3;
+    p.alpha = 0.85;
+    p.fade_in_end = 0.10;
+    p.fade_out_start = 0.70;
+    p.star = true;
+    p.image_px = 6;
+    return p;
+}
 
 } // namespace
 
@@ -144,13 +252,23 @@ void MainBoard::build()
 
     _shop = new ZoneView(_gm->shop_container, _gm, top);
     _opponent = new ZoneView(_gm->opponent_board, _gm, top);
-    _opponent->hide();
-    top_content->addWidget(_shop);
-    top_content->addWidget(_opponent);
     _board = new ZoneView(_gm->player_board, _gm, mid);
-    mid_content->addWidget(_board);
     _hand = new ZoneView(_gm->hand_area, _gm, _hand_row);
-    bottom_content->addWidget(_hand);
+    // Each zone in its clipping frame; seven empty slot frames behind each
+    // board, beside the board rather than in it, so they never count as units.
+    _shop_clip = new ZoneClip(_shop, nullptr, top);
+    _opponent_clip = new ZoneClip(_opponent, new SlotFrames(QStringLiteral("OpponentBoardSlots"), nullptr), top);
+    auto* board_clip = new ZoneClip(_board, new SlotFrames(QStringLiteral("PlayerBoardSlots"), nullptr), mid);
+    auto* hand_clip = new ZoneClip(_hand, nullptr, _hand_row);
+    for (QWidget* zone : {static_cast<QWidget*>(_shop), static_cast<QWidget*>(_opponent), static_cast<QWidget*>(_board),
+                          static_cast<QWidget*>(_hand)})
+        zone->installEventFilter(this);
+    _opponent->hide();
+    _opponent_clip->hide();
+    top_content->addWidget(_shop_clip);
+    top_content->addWidget(_opponent_clip);
+    mid_content->addWidget(board_clip);
+    bottom_content->addWidget(hand_clip);
     pv->addWidget(top, 1);
     pv->addWidget(mid, 1);
     pv->addWidget(_hand_row, 1);
@@ -188,12 +306,13 @@ void MainBoard::build()
     row_bottom->setObjectName(QStringLiteral("StatsRowBottom"));
     auto* rb = new QHBoxLayout(row_bottom);
     rb->setContentsMargins(0, 0, 0, 0);
-    auto* coin = make_label(QStringLiteral("CoinIcon"), QStringLiteral("color:#e0a830; font-size:20px;"), row_bottom);
-    coin->setText(QStringLiteral("⛁"));
-    _scrap_label = make_label(QStringLiteral("ScrapCount"), QStringLiteral("color:#e0a830; font-size:26px; font-weight:bold;"), row_bottom);
-    _health_label = make_label(QStringLiteral("HealthLabel"), QStringLiteral("color:#e86a5a; font-size:20px; font-weight:bold;"), row_bottom);
+    _coin_icon = make_label(QStringLiteral("CoinIcon"), QStringLiteral("background:transparent;"), row_bottom);
+    _coin_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _coin_icon->setFixedSize(18, 18);
+    _scrap_label = make_label(QStringLiteral("ScrapCount"), QString(), row_bottom);
+    _health_label = make_label(QStringLiteral("HealthLabel"), QString(), row_bottom);
     _health_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    rb->addWidget(coin);
+    rb->addWidget(_coin_icon);
     rb->addWidget(_scrap_label, 1);
     rb->addWidget(_health_label);
     ev->addWidget(row_top);
@@ -205,19 +324,19 @@ void MainBoard::build()
     auto* av = new QVBoxLayout(actions);
     av->setContentsMargins(0, 0, 0, 0);
     av->setSpacing(8);
-    auto button = [actions, av](const QString& name, const QString& text) {
-        auto* b = new QPushButton(text, actions);
+    auto button = [actions, av](const QString& name, const QString& text, int side) {
+        auto* b = new TactileButton(text, actions, side);
         b->setObjectName(name);
-        b->setStyleSheet(BUTTON_CSS);
         b->setFocusPolicy(Qt::NoFocus);
         av->addWidget(b);
         return b;
     };
-    _upgrade = button(QStringLiteral("UpgradeButton"), QStringLiteral("Upgrade"));
-    _roll = button(QStringLiteral("RefreshButton"), QStringLiteral("Refresh (1)"));
-    _freeze = button(QStringLiteral("FreezeButton"), QStringLiteral("Freeze"));
-    _fight = button(QStringLiteral("FightButton"), QStringLiteral("FIGHT!"));
-    _fight->setMinimumHeight(56);
+    _upgrade = button(QStringLiteral("UpgradeButton"), QStringLiteral("Upgrade"), 3);
+    _roll = button(QStringLiteral("RefreshButton"), QStringLiteral("Refresh (1)"), 3);
+    _freeze = button(QStringLiteral("FreezeButton"), QStringLiteral("Freeze"), 3);
+    // Room at the sides for the urgent pulse (up to 1.08 of the face).
+    _fight = button(QStringLiteral("FightButton"), QStringLiteral("FIGHT!"), 10);
+    _fight->setMinimumHeight(62);
     auto* util = new QWidget(actions);
     util->setObjectName(QStringLiteral("UtilityRow"));
     auto* uh = new QHBoxLayout(util);
@@ -227,9 +346,11 @@ void MainBoard::build()
                                      std::pair{QStringLiteral("NotesButton"), QStringLiteral("Notes")}}) {
         auto* b = new QPushButton(text, util);
         b->setObjectName(name);
-        b->setStyleSheet(SMALL_BUTTON_CSS);
         b->setFocusPolicy(Qt::NoFocus);
         uh->addWidget(b);
+        _utility.append(b);
+        if (name == QStringLiteral("SettingsButton"))
+            _settings = b;
         if (name == QStringLiteral("MenuButton"))
             connect(b, &QPushButton::clicked, _gm, &GameManager::_on_menu_button_pressed);
     }
@@ -269,6 +390,95 @@ void MainBoard::build()
     _targeting_prompt->setAlignment(Qt::AlignCenter);
     _targeting_prompt->setAttribute(Qt::WA_TransparentForMouseEvents);
     _targeting_prompt->hide();
+
+    style_buttons_and_labels();
+    apply_button_icons();
+    if (_world->database)
+        connect(_world->database, &Database::decorative_art_ready, this, [this](const QString& key) {
+            if (key.startsWith(QStringLiteral("ui_icons/")))
+                apply_button_icons();
+        });
+    // The match theme tints the background; every roll re-applies it.
+    if (auto* theme = qobject_cast<MatchTheme*>(_world->find(QStringLiteral("MatchTheme")))) {
+        on_theme_rolled(theme->active_theme, theme->accent_color);
+        connect(theme, &MatchTheme::match_theme_rolled, this, &MainBoard::on_theme_rolled, Qt::UniqueConnection);
+    }
+}
+
+void MainBoard::style_buttons_and_labels()
+{
+    UITheme::ensure_fonts();
+    const QString disabled = disabled_css();
+    for (TactileButton* b : {_roll, _freeze, _upgrade}) {
+        UITheme::style_action_button(b, UITheme::FROST_CYAN);
+        b->setStyleSheet(b->styleSheet() + disabled);
+    }
+    UITheme::style_action_button(_fight, UITheme::TOXIC_GREEN);
+    QFont f = UITheme::font(UITheme::font_display, 20);
+    f.setPointSize(20);
+    _fight->setFont(f);
+    _fight->setStyleSheet(_fight->styleSheet() + disabled);
+    for (QPushButton* b : std::as_const(_utility)) {
+        UITheme::style_button_secondary(b);
+        b->setStyleSheet(b->styleSheet() + disabled);
+        UITheme::apply_button_hover_scale(b);
+    }
+
+    _scrap_label->setStyleSheet(label_css(UITheme::WARNING_AMBER, 20));
+    _tier_label->setStyleSheet(label_css(UITheme::BONE_WHITE, 18));
+    _round_label->setStyleSheet(label_css(UITheme::TEXT_SECONDARY, 16));
+    _health_label->setStyleSheet(label_css(HEALTH_COLOR, 18));
+    for (QLabel* caption : {_top_label, _board_label, _hand_label})
+        caption->setStyleSheet(label_css(UITheme::TEXT_SECONDARY, 13) + QStringLiteral(" letter-spacing:2px;"));
+    // Our own coin, drawn in the Scrap colour.
+    _coin_icon->setPixmap(atmosphere::drawn_icon(QStringLiteral("coin"), 18, UITheme::WARNING_AMBER));
+}
+
+void MainBoard::apply_button_icons()
+{
+    // The downloaded decorative pictures, in this order, so the end-turn
+    // picture wins over the fight picture when both are there. A button
+    // without a picture gets a small drawn icon beside its text.
+    auto* art = qobject_cast<CardArt*>(_world->find(QStringLiteral("CardArt")));
+    const auto picture = [art](const QString& id) {
+        return art ? art->get_decorative_texture(QStringLiteral("ui_icons"), id) : QImage();
+    };
+    struct Entry
+    {
+        QPushButton* button;
+        QString id;
+    };
+    QHash<QPushButton*, QString> shown;
+    for (const Entry& e : {Entry{_fight, QStringLiteral("ui_button_fight")}, Entry{_fight, QStringLiteral("ui_button_end_turn")},
+                           Entry{_settings, QStringLiteral("ui_button_settings")}}) {
+        if (!e.button)
+            continue;
+        const QImage img = picture(e.id);
+        if (img.isNull())
+            continue;
+        e.button->setIcon(QIcon(QPixmap::fromImage(img)));
+        const int side = std::max(16, e.button->minimumHeight() - 22);
+        e.button->setIconSize(QSize(side, side));
+        shown.insert(e.button, e.id);
+    }
+    for (QPushButton* b : {static_cast<QPushButton*>(_fight), _settings}) {
+        if (!b)
+            continue;
+        b->setProperty("decorative_icon", shown.value(b));
+        if (shown.contains(b))
+            continue;
+        const bool fight = b == _fight;
+        const int px = fight ? 22 : 14;
+        b->setIcon(QIcon(atmosphere::drawn_icon(fight ? QStringLiteral("fight") : QStringLiteral("settings"), px,
+                                                fight ? QColor(0xB2, 0xFF, 0xA6) : UITheme::BONE_WHITE)));
+        b->setIconSize(QSize(px, px));
+    }
+}
+
+void MainBoard::on_theme_rolled(const QString& theme, const QColor& accent)
+{
+    _tint = atmosphere::theme_tint(theme, accent);
+    update();
 }
 
 void MainBoard::resizeEvent(QResizeEvent* event)
@@ -276,40 +486,156 @@ void MainBoard::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     _root->setGeometry(rect());
     _layer->setGeometry(rect());
+    if (_vignette)
+        _vignette->setGeometry(rect());
+    if (_crt)
+        _crt->setGeometry(rect());
+    for (AmbientEmitter* e : std::as_const(_emitters))
+        e->set_box(QRectF(rect()));
+    _targeting_prompt->setGeometry(width() / 2 - 200, 8, 400, 30);
+    if (_discover)
+        _discover->setGeometry(rect());
+    restack();
+}
+
+void MainBoard::restack()
+{
+    // Bottom to top: the layout, the combat log, the vignette (order 5), the
+    // scanlines (order 6), the effects, the tooltip, the prompt, the discover.
     if (_combat_log)
         _combat_log->raise();
+    if (_vignette)
+        _vignette->raise();
+    if (_crt)
+        _crt->raise();
     _layer->raise();
     _tooltip->raise();
-    _targeting_prompt->setGeometry(width() / 2 - 200, 8, 400, 30);
     _targeting_prompt->raise();
-    if (_discover) {
-        _discover->setGeometry(rect());
+    if (_discover)
         _discover->raise();
+}
+
+bool MainBoard::eventFilter(QObject* watched, QEvent* event)
+{
+    // A zone's clipping frame is shown and hidden whenever the zone is.
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
+        auto* zone = qobject_cast<QWidget*>(watched);
+        if (QWidget* clip = zone ? zone->parentWidget() : nullptr; clip && clip != this)
+            clip->setVisible(event->type() == QEvent::ShowToParent);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+const QPixmap& MainBoard::backdrop()
+{
+    const QSize want(int(std::ceil(width() * atmosphere::_PARALLAX_OVERSCAN)),
+                     int(std::ceil(height() * atmosphere::_PARALLAX_OVERSCAN)));
+    if (_backdrop.size() != want || _backdrop_phase != _phase || _backdrop_tint != _tint) {
+        QImage img = atmosphere::paint_backdrop(want, _phase == QStringLiteral("combat"));
+        if (_tint != QColor(Qt::white)) {
+            QPainter t(&img);
+            t.setCompositionMode(QPainter::CompositionMode_Multiply);
+            t.fillRect(img.rect(), _tint);
+        }
+        _backdrop = QPixmap::fromImage(img);
+        _backdrop_phase = _phase;
+        _backdrop_tint = _tint;
+    }
+    return _backdrop;
+}
+
+void MainBoard::paintEvent(QPaintEvent* event)
+{
+    QPainter p(this);
+    // The backdrop, scaled up about the centre and offset by the parallax;
+    // only the parts asked for are copied.
+    const QPixmap& bg = backdrop();
+    const QPoint origin((width() - bg.width()) / 2 + _parallax_drawn.x(), (height() - bg.height()) / 2 + _parallax_drawn.y());
+    for (const QRect& r : event->region())
+        p.drawPixmap(r, bg, r.translated(-origin));
+    // The motes and sparks, just above the background.
+    if (!_emitters.isEmpty()) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        for (const AmbientEmitter* e : std::as_const(_emitters))
+            e->paint(p, _glow != nullptr);
     }
 }
 
-void MainBoard::paintEvent(QPaintEvent*)
+void MainBoard::build_atmosphere()
 {
-    if (_floor.size() != size() || _floor_phase != _phase) {
-        // The yard's floor: dark wood planks in the shop, a rust-red pit in combat.
-        _floor = QImage(size(), QImage::Format_RGB32);
-        _floor_phase = _phase;
-        QPainter f(&_floor);
-        const bool combat = _phase == QStringLiteral("combat");
-        QLinearGradient g(0, 0, 0, height());
-        g.setColorAt(0, combat ? QColor(0x24, 0x14, 0x10) : QColor(0x26, 0x1b, 0x13));
-        g.setColorAt(1, combat ? QColor(0x12, 0x08, 0x06) : QColor(0x14, 0x0e, 0x0a));
-        f.fillRect(rect(), g);
-        f.setPen(QColor(0, 0, 0, 40));
-        for (int y = 0; y < height(); y += 46)
-            f.drawLine(0, y, width(), y);
-        QRadialGradient v(rect().center(), std::hypot(width(), height()) * 0.6);
-        v.setColorAt(0.55, QColor(0, 0, 0, 0));
-        v.setColorAt(1.0, QColor(0, 0, 0, 150));
-        f.fillRect(rect(), v);
+    if (_atmosphere_built)
+        return;
+    _atmosphere_built = true;
+    // 1. The edge vignette.
+    _vignette = new ScreenLayer(ScreenLayer::Kind::Vignette, QStringLiteral("VignetteLayer"), this);
+    _vignette->set_vignette(0.42, 0.45);
+    _vignette->setGeometry(rect());
+    _vignette->show();
+    // 3, 4. Dust, then sparks above it, over the visible screen (1280 x 720
+    // until the size is known). Their own fixed seeds: decoration must not
+    // draw from the match's random source.
+    const QRectF box = size().isEmpty() ? QRectF(0, 0, 1280, 720) : QRectF(rect());
+    _emitters.append(new AmbientEmitter(QStringLiteral("DustMotes"), dust_params(), 0xd057u, this));
+    _emitters.append(new AmbientEmitter(QStringLiteral("ReactorSparks"), spark_params(), 0x5a4cu, this));
+    for (AmbientEmitter* e : std::as_const(_emitters))
+        e->set_box(box);
+    // 5. The glow: colours above white get an additive halo.
+    if (!findChild<QObject*>(QStringLiteral("GlowEnvironment"))) {
+        _glow = new QObject(this);
+        _glow->setObjectName(QStringLiteral("GlowEnvironment"));
     }
-    QPainter p(this);
-    p.drawImage(0, 0, _floor);
+    restack();
+    update();
+}
+
+void MainBoard::set_crt_overlay(bool on)
+{
+    if (on && !_crt) {
+        _crt = new ScreenLayer(ScreenLayer::Kind::Scanlines, QStringLiteral("CRTLayer"), this);
+        _crt->setGeometry(rect());
+        _crt->show();
+        restack();
+    } else if (!on && _crt) {
+        delete _crt;
+        _crt = nullptr;
+    }
+}
+
+void MainBoard::step_atmosphere(double delta)
+{
+    if (!_atmosphere_built || width() <= 0 || height() <= 0)
+        return;
+    // The parallax: the background leans away from the pointer. It is drawn
+    // at whole pixels, so the screen repaints only when that changes.
+    const QPointF target = atmosphere::parallax_target(QPointF(mapFromGlobal(QCursor::pos())), QSizeF(size()));
+    _parallax = atmosphere::parallax_step(_parallax, target, delta);
+    const QPoint drawn(int(std::lround(_parallax.x())), int(std::lround(_parallax.y())));
+    const bool moved = drawn != _parallax_drawn;
+    _parallax_drawn = drawn;
+    // The particles move a fraction of a pixel per frame: twenty steps a
+    // second are smooth enough and repaint a third as often.
+    _particle_clock += delta;
+    if (_particle_clock >= 0.05) {
+        QRegion dirty;
+        for (AmbientEmitter* e : std::as_const(_emitters))
+            dirty += e->advance(_particle_clock);
+        _particle_clock = 0.0;
+        if (!moved && !dirty.isEmpty()) {
+            // What a card face covers needs no repaint: the face hides it.
+            for (ZoneView* v : {_shop, _opponent, _board, _hand}) {
+                if (!v->isVisible())
+                    continue;
+                for (QWidget* face : v->card_views())
+                    if (face->isVisible())
+                        dirty -= QRect(face->mapTo(this, QPoint(0, 0)), face->size())
+                                     .adjusted(MinionCardView::MARGIN + 6, MinionCardView::MARGIN + 6,
+                                               -MinionCardView::MARGIN - 6, -MinionCardView::MARGIN - 6);
+            }
+            update(dirty);
+        }
+    }
+    if (moved)
+        update();
 }
 
 void MainBoard::keyPressEvent(QKeyEvent* event)
@@ -371,10 +697,15 @@ void MainBoard::hud_changed()
     _upgrade->setEnabled(h.upgrade_enabled);
     _fight->setEnabled(h.fight_enabled);
     _fight->setText(h.fight_text);
-    const bool shop = _gm->current_state == GameState::SHOP_PHASE;
-    _shop->setVisible(shop);
-    _opponent->setVisible(!shop);
-    _hand_row->setVisible(shop);
+    // What shows is the controller's call: the shop controls in the shop
+    // phase, the opponent's board in combat.
+    const bool controls = h.shop_controls_visible;
+    for (QWidget* w : {static_cast<QWidget*>(_roll), static_cast<QWidget*>(_freeze), static_cast<QWidget*>(_upgrade),
+                       static_cast<QWidget*>(_sell), static_cast<QWidget*>(_shop), static_cast<QWidget*>(_hand),
+                       _hand_row})
+        w->setVisible(controls);
+    _fight->setVisible(h.fight_visible);
+    _opponent->setVisible(h.opponent_board_visible);
     style_fight_button();
 }
 
@@ -382,9 +713,13 @@ void MainBoard::style_fight_button()
 {
     const GameManager::Hud& h = _gm->hud;
     const int look = int(h.fight_look);
-    if (look == _fight_look && h.fight_look != GameManager::FightLook::Urgent)
+    // The urgent pulse restyles in twentieths of its swing, not every frame.
+    const int pulse_step = h.fight_look == GameManager::FightLook::Urgent ? int(std::lround(h.fight_pulse * 20)) : -1;
+    if (look == _fight_look && pulse_step == _fight_pulse_step)
         return;
     _fight_look = look;
+    _fight_pulse_step = pulse_step;
+    _fight->set_pulse_scale(pulse_step >= 0 ? 1.0 + 0.08 * pulse_step / 20.0 : 1.0);
     QString css;
     switch (h.fight_look) {
     case GameManager::FightLook::Normal:
@@ -392,20 +727,22 @@ void MainBoard::style_fight_button()
             "QPushButton{background:rgba(26,51,26,0.9); border:2px solid rgba(76,178,64,0.8); border-radius:6px;"
             " padding:8px 16px; color:#B2FFA6; font-size:20px; font-weight:bold;}"
             "QPushButton:hover{background:rgba(38,76,31,0.95); border-color:#66D94C; color:#D9FFCC;}"
-            "QPushButton:pressed{background:rgba(64,153,51,0.9);}"
-            "QPushButton:disabled{background:rgba(26,26,26,0.5); border-color:rgba(64,56,51,0.4); color:#6a625a;}");
+            "QPushButton:pressed{background:rgba(64,153,51,0.9);}");
+        css += disabled_css();
         break;
     case GameManager::FightLook::Warning:
         css = QStringLiteral(
             "QPushButton{background:rgba(51,31,13,0.9); border:2px solid rgba(230,128,38,0.9); border-radius:6px;"
             " padding:8px 16px; color:#FF9933; font-size:20px; font-weight:bold;}");
+        css += disabled_css();
         break;
     case GameManager::FightLook::Urgent: {
-        const double p = h.fight_pulse;
+        const double p = pulse_step / 20.0;
         css = QStringLiteral("QPushButton{background:%1; border:3px solid %2; border-radius:6px; padding:8px 16px;"
                              " color:%3; font-size:17px; font-weight:bold;}")
                   .arg(rgba(0.25 + 0.15 * p, 0.04, 0.04, 0.95), rgba(1.0, 0.15 + 0.25 * p, 0.1, 1.0),
                        rgba(1.0, 0.15 + 0.25 * p, 0.15, 1.0));
+        css += disabled_css();
         break;
     }
     case GameManager::FightLook::Ready:
@@ -451,7 +788,7 @@ void MainBoard::set_health_pulse(bool on)
     if (!on) {
         if (auto* a = _health_label->findChild<QVariantAnimation*>(QStringLiteral("HealthPulse")))
             a->deleteLater();
-        _health_label->setStyleSheet(QStringLiteral("color:#e86a5a; font-size:20px; font-weight:bold;"));
+        _health_label->setStyleSheet(label_css(HEALTH_COLOR, 18));
         return;
     }
     auto* a = new QVariantAnimation(_health_label);
@@ -464,8 +801,9 @@ void MainBoard::set_health_pulse(bool on)
     QLabel* l = _health_label;
     connect(a, &QVariantAnimation::valueChanged, l, [l](const QVariant& v) {
         const double t = v.toDouble();
-        l->setStyleSheet(QStringLiteral("color:%1; font-size:20px; font-weight:bold;")
-                             .arg(rgba(0.91 + 0.09 * t, 0.42 - 0.25 * t, 0.35 - 0.2 * t, 1.0)));
+        l->setStyleSheet(label_css(QColor::fromRgbF(float(std::min(1.0, 0.91 + 0.09 * t)), float(0.42 - 0.25 * t),
+                                                    float(0.35 - 0.2 * t)),
+                                   18));
     });
     a->start();
 }
@@ -588,7 +926,25 @@ void MainBoard::card_landed(const Card* card, bool deployed)
     }
 }
 
-void MainBoard::show_shop_rows() { hud_changed(); }
+void MainBoard::show_shop_rows()
+{
+    hud_changed();
+    // The shop row and the hand row fade in from transparent (0.3 s).
+    for (QWidget* w : {_shop_clip, _hand_row}) {
+        auto* effect = new QGraphicsOpacityEffect(w);
+        effect->setOpacity(0.0);
+        w->setGraphicsEffect(effect);
+        auto* anim = new QPropertyAnimation(effect, "opacity", effect);
+        anim->setDuration(300);
+        anim->setEndValue(1.0);
+        QPointer<QWidget> guard(w);
+        connect(anim, &QPropertyAnimation::finished, w, [guard, effect] {
+            if (guard && guard->graphicsEffect() == effect)
+                guard->setGraphicsEffect(nullptr);
+        });
+        anim->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+}
 
 void MainBoard::show_card_tooltip(const Card* card)
 {

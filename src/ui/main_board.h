@@ -9,7 +9,10 @@
 #include <QPointer>
 #include <QWidget>
 
+class AmbientEmitter;
 class CardTooltip;
+class ScreenLayer;
+class TactileButton;
 class DiscoverOverlay;
 class EffectsKit;
 class EffectsLayer;
@@ -44,6 +47,10 @@ public:
     ZoneView* hand_view() const { return _hand; }
     ZoneView* opponent_view() const { return _opponent; }
     SellZoneView* sell_view() const { return _sell; }
+    // The background's parallax offset now (whole pixels, as drawn).
+    QPoint parallax_offset() const { return _parallax_drawn; }
+    // The background's tint (white, or the match theme's accent lightened).
+    QColor background_tint() const { return _tint; }
     // The face that shows a card (a MinionCardView for units), or null.
     QWidget* view_for(const Card* card) const;
     // A card's rectangle in this screen's coordinates (empty when not shown).
@@ -64,6 +71,9 @@ public:
     void play_sell_shrink(const Card* card) override;
     void card_landed(const Card* card, bool deployed) override;
     void show_shop_rows() override;
+    void build_atmosphere() override;
+    void set_crt_overlay(bool on) override;
+    void step_atmosphere(double delta) override;
     void show_card_tooltip(const Card* card) override;
     void hide_card_tooltip() override;
     void show_targeting_prompt(const QString& text) override;
@@ -78,6 +88,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
     CombatLog* combat_log() const { return _combat_log; }
@@ -88,7 +99,12 @@ private:
     CombatView* _combat_view = nullptr;
     StandingsPanel* _top_hud = nullptr;
     void build();
+    void style_buttons_and_labels();
+    void apply_button_icons();
     void style_fight_button();
+    void restack();
+    void on_theme_rolled(const QString& theme, const QColor& accent);
+    const QPixmap& backdrop();
     QPointF centre_of(const QWidget* w) const;
 
     World* _world;
@@ -107,10 +123,16 @@ private:
     QLabel* _health_label = nullptr;
     QLabel* _tier_label = nullptr;
     QLabel* _round_label = nullptr;
-    QPushButton* _upgrade = nullptr;
-    QPushButton* _roll = nullptr;
-    QPushButton* _freeze = nullptr;
-    QPushButton* _fight = nullptr;
+    QLabel* _coin_icon = nullptr;
+    TactileButton* _upgrade = nullptr;
+    TactileButton* _roll = nullptr;
+    TactileButton* _freeze = nullptr;
+    TactileButton* _fight = nullptr;
+    QPushButton* _settings = nullptr;
+    QList<QPushButton*> _utility;
+    // The clipping frames the zones stand in (shown and hidden with them).
+    QWidget* _shop_clip = nullptr;
+    QWidget* _opponent_clip = nullptr;
     EffectsLayer* _layer = nullptr;
     EffectsKit* _effects = nullptr;
     CardTooltip* _tooltip = nullptr;
@@ -118,9 +140,21 @@ private:
     QPointer<DiscoverOverlay> _discover;
     QString _phase = QStringLiteral("shop");
     int _fight_look = -1;
+    int _fight_pulse_step = -1;
     bool _frozen_look = false;
     bool _health_pulse = false;
-    // The floor is drawn once per size and phase and then reused.
-    QImage _floor;
-    QString _floor_phase;
+    // Atmosphere. The backdrop is painted once per size, phase and tint
+    // (a little larger than the screen, for the parallax) and then blitted.
+    bool _atmosphere_built = false;
+    ScreenLayer* _vignette = nullptr;
+    ScreenLayer* _crt = nullptr;
+    QList<AmbientEmitter*> _emitters;
+    QObject* _glow = nullptr;
+    QPointF _parallax;
+    QPoint _parallax_drawn;
+    double _particle_clock = 0.0;
+    QColor _tint = Qt::white;
+    QPixmap _backdrop;
+    QString _backdrop_phase;
+    QColor _backdrop_tint;
 };

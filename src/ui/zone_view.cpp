@@ -24,20 +24,40 @@ SpellCardView::SpellCardView(SpellCard* card, QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("SpellCardView"));
     setFixedSize(sizeHint());
     setAttribute(Qt::WA_Hover);
-    connect(card, &SpellCard::stats_changed, this, qOverload<>(&QWidget::update));
+    connect(card, &SpellCard::stats_changed, this, [this] {
+        _face = {};
+        update();
+    });
 }
 
 void SpellCardView::set_tint(const QColor& c)
 {
     _tint = c;
+    _face = {};
     update();
 }
 
-void SpellCardView::paintEvent(QPaintEvent*)
+void SpellCardView::paintEvent(QPaintEvent* event)
 {
     if (!_card)
         return;
+    // The face is painted once and then copied, until the card or its tint
+    // changes: the screen repaints small pieces of it often (particles).
+    const qreal dpr = devicePixelRatioF();
+    if (_face.isNull() || _face.size() != size() * dpr) {
+        _face = QPixmap(size() * dpr);
+        _face.setDevicePixelRatio(dpr);
+        _face.fill(Qt::transparent);
+        QPainter f(&_face);
+        paint_face(f);
+    }
     QPainter p(this);
+    const QRect box = event->region().boundingRect();
+    p.drawPixmap(box, _face, QRectF(QPointF(box.topLeft()) * dpr, QSizeF(box.size()) * dpr));
+}
+
+void SpellCardView::paint_face(QPainter& p)
+{
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(4, 4, -4, -4);
     const bool brew = _card->is_brew();
@@ -127,7 +147,6 @@ ZoneView::ZoneView(Zone* zone, GameManager* gm, QWidget* parent) : QWidget(paren
 {
     setObjectName(zone->objectName());
     setAcceptDrops(zone->kind() != ZoneKind::OpponentBoard);
-    _slots = zone->kind() == ZoneKind::PlayerBoard || zone->kind() == ZoneKind::OpponentBoard;
     setMinimumHeight(zone->kind() == ZoneKind::Hand ? 200 : 232);
     for (Card* c : zone->cards())
         add_view(c);
@@ -227,20 +246,12 @@ void ZoneView::resizeEvent(QResizeEvent* event)
 
 void ZoneView::paintEvent(QPaintEvent*)
 {
+    // The zone itself is transparent: only a drag's highlight is drawn.
+    // (The boards' slot frames stand behind the zone, in its clipping frame.)
+    if (_highlight == zone_rules::Highlight::None)
+        return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (_slots) {
-        // Seven empty slot frames behind the units (never counted as units).
-        const double fw = 170, fh = 230, gap = 6;
-        const double total = 7 * fw + 6 * gap;
-        const double scale = std::min(1.0, width() / total);
-        const double x0 = (width() - total * scale) / 2.0;
-        const double y0 = (height() - fh * scale) / 2.0;
-        p.setPen(QPen(QColor(0x6b, 0x3a, 0x1a), 1));
-        p.setBrush(Qt::NoBrush);
-        for (int i = 0; i < 7; ++i)
-            p.drawRoundedRect(QRectF(x0 + i * (fw + gap) * scale, y0, fw * scale, fh * scale), 4, 4);
-    }
     switch (_highlight) {
     case zone_rules::Highlight::HandBright:
         p.fillRect(rect(), QColor(255, 255, 255, 26));

@@ -10,6 +10,7 @@
 
 #include <QFrame>
 #include <QHash>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -40,7 +41,10 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void paint_face(QPainter& p);
+
     QPointer<SpellCard> _card;
+    QPixmap _face;
     QPoint _press_pos;
     bool _armed = false;
     QColor _tint = Qt::white;
@@ -79,7 +83,6 @@ private:
     QHash<const Card*, QWidget*> _views;
     zone_rules::Highlight _highlight = zone_rules::Highlight::None;
     QPointer<QWidget> _hovered;
-    bool _slots = false;
 };
 
 // The sell zone: "SALVAGE" at rest, "SELL" while it would take the dragged card.

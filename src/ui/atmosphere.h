@@ -1,0 +1,195 @@
+#pragma once
+// The match screen's atmosphere: the backdrop (wood planks on riveted
+// plate, tinted by the match theme, drifting against the pointer), the
+// drifting dust motes and reactor sparks with their glow, the edge
+// vignette, the optional scanlines, the tactile action buttons and the
+// empty slot frames behind the boards.
+//
+// Everything here is painted once into a cached picture and then only
+// blitted, so a frame of the screen costs copies, not painting.
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPixmap>
+#include <QPointF>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QRectF>
+#include <QRegion>
+#include <QVariantAnimation>
+#include <QWidget>
+
+class QPainter;
+
+namespace atmosphere {
+
+constexpr double _PARALLAX_OVERSCAN = 1.05;
+constexpr double _PARALLAX_MAX_OFFSET = 15.0;
+constexpr double _PARALLAX_LERP_RATE = 4.0;
+
+// The background's tint: white for the "junkyard" theme, otherwise the
+// theme's accent mixed 80% of the way toward white.
+QColor theme_tint(const QString& theme, const QColor& accent);
+// Where the background wants to stand: against the pointer's offset from
+// the screen's centre, each axis clamped to -1..1 of the half screen, times
+// the maximum offset. Nothing (0, 0) for a screen of no size.
+QPointF parallax_target(QPointF pointer, QSizeF screen);
+// One frame's move toward the target: the fraction clamp(delta x rate, 0, 1).
+QPointF parallax_step(QPointF position, QPointF target, double delta);
+
+// The backdrop picture, untinted: dark wood planks between riveted iron
+// bands in the shop, scorched rust-red plate in combat. Same size, same picture.
+QImage paint_backdrop(QSize size, bool combat);
+// The edge darkening: transparent inside, up to `intensity` black at the
+// edges; `softness` is how far in from the edges it starts.
+QImage paint_vignette(QSize size, double intensity, double softness);
+// The largest centred rectangle the vignette leaves untouched.
+QRect vignette_clear_rect(QSize size, double softness);
+// Scanlines: one dark line every third row, as a brush tile.
+QPixmap scanline_tile();
+// Small drawn icons: "coin", "fight" (crossed blades), "settings" (a gear).
+QPixmap drawn_icon(const QString& name, int px, const QColor& color);
+
+} // namespace atmosphere
+
+// A particle emitter that drifts its particles over a box and draws them
+// from cached sprites. Colours may be brighter than white (channels above
+// 1): the part above white is drawn as an additive halo when glow is on.
+class AmbientEmitter : public QObject
+{
+    Q_OBJECT
+public:
+    struct Params
+    {
+        int amount = 0;
+        double lifetime = 1.0;
+        double preprocess = 0.0;
+        double randomness = 0.0; // emission timing randomness, 0..1
+        QPointF direction{0, -1};
+        double spread_degrees = 0.0;
+        double speed_min = 0.0, speed_max = 0.0;
+        double damping_min = 0.0, damping_max = 0.0;
+        double scale_min = 1.0, scale_max = 1.0;
+        double red = 1.0, green = 1.0, blue = 1.0, alpha = 1.0; // the colour at full strength
+        double fade_in_end = 0.0, fade_out_start = 1.0;         // fractions of the life
+        bool star = false;                                       // star spark, else soft circle
+        int image_px = 4;
+    };
+
+    AmbientEmitter(const QString& name, const Params& params, quint32 seed, QObject* parent = nullptr);
+
+    const Params& params() const { return _p; }
+    int particle_count() const { return int(_particles.size()); }
+    // The box particles are emitted in (the visible screen).
+    void set_box(const QRectF& box);
+    QRectF box() const { return _box; }
+    // Moves time on; returns the screen area whose picture changed.
+    QRegion advance(double dt);
+    void paint(QPainter& p, bool glow) const;
+
+private:
+    struct Particle
+    {
+        QPointF pos, vel;
+        double age = 0, life = 1, damping = 0, size = 4;
+        QRect drawn; // where it was last painted (whole pixels, halo included)
+    };
+    void respawn(Particle& q);
+    double strength(const Particle& q) const;
+    QRect extent(const Particle& q) const;
+    const QPixmap& core_sprite(int px) const;
+    const QPixmap& halo_sprite(int px) const;
+
+    Params _p;
+    QRectF _box{0, 0, 1280, 720};
+    QList<Particle> _particles;
+    QRandomGenerator _rng;
+    mutable QHash<int, QPixmap> _cores, _halos;
+};
+
+// A full-screen layer that ignores the pointer and shows a cached picture:
+// the vignette, or the scanlines. The centre the vignette leaves untouched
+// is never painted.
+class ScreenLayer : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Kind { Vignette, Scanlines };
+    ScreenLayer(Kind kind, const QString& name, QWidget* parent);
+    void set_vignette(double intensity, double softness);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    Kind _kind;
+    double _intensity = 0.42, _softness = 0.45;
+    QImage _picture;
+    QRect _clear;
+    QPixmap _tile;
+};
+
+// The action buttons' tactile feel, drawn rather than moved so the layout
+// never fights it: the face grows to 1.02 under the pointer, sinks 4 px and
+// squashes to 0.95 of its height while pressed and springs back on release.
+// The Fight button's urgent pulse scales the face too. Scale and sink are
+// about the face's centre, inside margins kept free for them.
+class TactileButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    static constexpr double _TACTILE_HOVER_SCALE = 1.02;
+    static constexpr double _TACTILE_DOWN_OFFSET_Y = 4.0;
+    static constexpr double _TACTILE_DOWN_SCALE_Y = 0.95;
+
+    TactileButton(const QString& text, QWidget* parent, int side_margin = 3);
+
+    bool hovering() const { return _hovering; }
+    double face_scale() const { return _scale; }
+    double face_offset_y() const { return _offset_y; }
+    double face_squash() const { return _squash; }
+    // An extra scale on top of the tactile one (the urgent pulse).
+    void set_pulse_scale(double s);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void animate_to(double scale, double offset_y, double squash, int ms, QEasingCurve curve);
+    QRect face_rect() const;
+
+    int _side;
+    bool _hovering = false;
+    double _scale = 1.0, _offset_y = 0.0, _squash = 1.0, _pulse = 1.0;
+    double _rest_offset_y = 0.0;
+    bool _rest_known = false;
+    QVariantAnimation _anim;
+    double _from[3] = {1, 0, 1}, _to[3] = {1, 0, 1};
+};
+
+// Seven empty slot frames in a centred row, behind a board's cards.
+class SlotFrames : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int FRAMES = 7;
+    static constexpr double FRAME_W = 170, FRAME_H = 230, GAP = 6;
+    SlotFrames(const QString& name, QWidget* parent);
+    // The frames' rectangles in this widget (shrunk to fit a narrow row).
+    QList<QRectF> frame_rects() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap _cache;
+};
