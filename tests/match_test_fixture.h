@@ -43,6 +43,12 @@ struct RecordingPresenter : MatchPresenter
         calls.append(QStringLiteral("discover:%1").arg(options.size()));
     }
     void hide_discover() override { calls.append(QStringLiteral("discover:hide")); }
+    int settings_opened = 0;
+    bool open_settings_overlay() override
+    {
+        ++settings_opened;
+        return true;
+    }
 };
 
 inline CardRecord unit_record(const QString& id, int tier, const QString& faction = QStringLiteral("Rigs"),

@@ -11,6 +11,7 @@ class TestCombatStart : public QObject
 
 private slots:
     void start_lines_and_opponent_board();
+    void row_captions_follow_the_fight();
     void ghost_opponent_ends_at_once();
     void penalty_box_benches_the_leftmost_strongest();
     void neutral_003_needs_a_living_enemy();
@@ -45,6 +46,24 @@ void TestCombatStart::start_lines_and_opponent_board()
                                             QStringLiteral("[ENEMY] rig_701 (0/5) attacks rig_800 (9/9)")}));
     QCOMPARE(f.human()->board.size(), 1); // copied into the record at combat start
     QVERIFY(f.logged(QStringLiteral("--- YOU WIN ROUND 1! Dealt 1 damage. ---")));
+}
+
+void TestCombatStart::row_captions_follow_the_fight()
+{
+    CombatFixture f;
+    f.opponent()->board = {plain(QStringLiteral("rig_700"), 0, 5), plain(QStringLiteral("rig_701"), 0, 5)};
+    f.put(f.mine(), plain(QStringLiteral("rig_800"), 9, 9));
+    // The caption of the opponent's row as each attack line is written.
+    QStringList captions;
+    QObject::connect(f.t.w().bus, &SignalBus::combat_log_message, f.gm.get(), [&](const QString& line) {
+        if (line.startsWith(QStringLiteral("[YOUR]")) || line.startsWith(QStringLiteral("[ENEMY]")))
+            captions.append(f.gm->hud.top_caption);
+    });
+    f.rng().script({0.0, 0.0});
+    f.engine()->start_combat_phase();
+    QCOMPARE(captions.size(), 2);
+    QVERIFY2(captions.at(0).contains(QStringLiteral("OPPONENT 2/7")), qPrintable(captions.at(0)));
+    QVERIFY2(captions.at(1).contains(QStringLiteral("OPPONENT 1/7")), qPrintable(captions.at(1)));
 }
 
 void TestCombatStart::ghost_opponent_ends_at_once()

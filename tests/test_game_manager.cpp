@@ -13,6 +13,7 @@ class TestGameManager : public QObject
     Q_OBJECT
 private slots:
     void offline_round_one();
+    void settings_overlay_opens_once();
     void custom_health_plays_the_vignette_at_once();
     void spend_and_gain_data();
     void spend_and_gain();
@@ -422,6 +423,17 @@ void TestGameManager::scanline_overlay_toggles()
     QCOMPARE(p.calls.filter(QStringLiteral("crt:")),
              (QStringList{QStringLiteral("crt:on"), QStringLiteral("crt:off"), QStringLiteral("crt:on")}));
     m.gm->set_presenter(&m.presenter);
+}
+
+void TestGameManager::settings_overlay_opens_once()
+{
+    MatchFixture m;
+    m.gm->_on_settings_button_pressed();
+    m.gm->_on_settings_button_pressed(); // a second press while it is open
+    QCOMPARE(m.presenter.settings_opened, 1);
+    m.gm->_on_settings_overlay_closed();
+    m.gm->_on_settings_button_pressed();
+    QCOMPARE(m.presenter.settings_opened, 2);
 }
 
 QTEST_GUILESS_MAIN(TestGameManager)

@@ -215,6 +215,7 @@ QCoro::Task<> CombatEngine::_run_start_sequence(quint64 gen)
     if (!self || stale(gen))
         co_return;
     _populate_opponent_from_pairing();
+    gm->update_ui(); // the row captions count the opponent's units now
 
     // 14.
     if (QObject* log = gm->findChild<QObject*>(QStringLiteral("CombatLog"), Qt::FindDirectChildrenOnly);
@@ -855,6 +856,10 @@ void CombatEngine::remove_dead_units(Zone* board)
         recalculate_auras(gm->player_board);
         recalculate_auras(gm->opponent_board);
     }
+    // The row captions follow the boards (after the auras, whose loss
+    // must not be taken unguarded).
+    if (n > 0)
+        gm->update_ui();
 }
 
 void CombatEngine::_trigger_death_reactions(MinionCard* dead, Zone* board, Zone* other_board)
@@ -887,6 +892,7 @@ MinionCard* CombatEngine::spawn_token(const QString& token_id, Zone* board, int 
     emit w->bus->token_spawned(token);
     combat_abilities::run_summon_reactions(this, token, board);
     recalculate_auras(board);
+    gm->update_ui();
     view()->token_pop_in(token);
     return token;
 }

@@ -321,6 +321,13 @@ void GameManager::_on_menu_button_pressed()
     emit menu_requested();
 }
 
+void GameManager::_on_settings_button_pressed()
+{
+    if (_settings_overlay_open)
+        return;
+    _settings_overlay_open = presenter()->open_settings_overlay();
+}
+
 void GameManager::recalculate_auras(Zone* board) { auras::recalculate(board); }
 
 // ---------------------------------------------------------------------------

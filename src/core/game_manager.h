@@ -117,6 +117,11 @@ public:
     void _on_upgrade_button_pressed();
     void _on_fight_button_pressed();
     void _on_menu_button_pressed();
+    // Opens the settings over the match, once: a second press while it is
+    // open does nothing. The match goes on meanwhile.
+    void _on_settings_button_pressed();
+    void _on_settings_overlay_closed() { _settings_overlay_open = false; }
+    bool _settings_overlay_open = false;
 
     // Targeting and discover prompts. A callback runs only while its owner
     // (the source unit for targeting, the given owner for discover) exists.

@@ -78,6 +78,9 @@ public:
     virtual void set_targeting_tints(const Card* source, bool on) { (void)source; (void)on; }
     virtual void show_discover(const QList<QVariantMap>& options) { (void)options; }
     virtual void hide_discover() {}
+    // The settings screen over the match; true when it opened. The screen
+    // tells the controller when it closes (`_on_settings_overlay_closed`).
+    virtual bool open_settings_overlay() { return false; }
 
     // --- combat ------------------------------------------------------------
     // The rules time every step themselves (the durations in the comments);

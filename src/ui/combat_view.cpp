@@ -2,21 +2,79 @@
 
 #include "core/game_manager.h"
 #include "core/minion_card.h"
+#include "core/pacer.h"
+#include "core/signal_bus.h"
+#include "core/world.h"
 #include "core/zone.h"
 #include "ui/effects_kit.h"
 #include "ui/main_board.h"
+#include "ui/scene_transition.h"
 #include "ui/standings_overlay.h"
 #include "ui/victory_screen.h"
 #include "ui/zone_view.h"
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
+#include <QPainter>
 #include <QPropertyAnimation>
 #include <QVariantAnimation>
+#include <cmath>
 
-CombatView::CombatView(MainBoard* board, QObject* parent) : QObject(parent), _board(board) {}
+namespace {
 
-CombatView::~CombatView() = default;
+constexpr int FRAME_MS = 16;
+
+double ease(QEasingCurve::Type t, double x) { return QEasingCurve(t).valueForProgress(std::clamp(x, 0.0, 1.0)); }
+double span(double x, double a, double b) { return b <= a ? 1.0 : std::clamp((x - a) / (b - a), 0.0, 1.0); }
+
+// The picture washed with a colour (its transparent ground stays clear).
+QPixmap washed(const QPixmap& src, const QColor& color)
+{
+    QPixmap out = src;
+    QPainter p(&out);
+    p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+    p.fillRect(out.rect(), color);
+    return out;
+}
+
+// The picture squashed about its centre (a wider, shorter card).
+QPixmap squashed(const QPixmap& src, double sx, double sy)
+{
+    QPixmap out(src.size());
+    out.setDevicePixelRatio(src.devicePixelRatio());
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSizeF logical = QSizeF(src.size()) / src.devicePixelRatio();
+    const QSizeF to(logical.width() * sx, logical.height() * sy);
+    p.drawPixmap(QRectF(QPointF((logical.width() - to.width()) / 2, (logical.height() - to.height()) / 2), to), src,
+                 QRectF(src.rect()));
+    return out;
+}
+
+QPointF unit_vector(QPointF v)
+{
+    const double len = std::hypot(v.x(), v.y());
+    return len > 0.001 ? v / len : QPointF(0, -1);
+}
+
+} // namespace
+
+CombatView::CombatView(MainBoard* board, QObject* parent) : QObject(parent), _board(board)
+{
+    _clock.setInterval(FRAME_MS);
+    connect(&_clock, &QTimer::timeout, this, &CombatView::tick);
+    // A dying unit's face is taken while it still stands in its row, with
+    // the stats it died with.
+    if (_board && _board->gm() && _board->gm()->world() && _board->gm()->world()->bus)
+        connect(_board->gm()->world()->bus, &SignalBus::unit_died, this, &CombatView::on_unit_died);
+}
+
+CombatView::~CombatView()
+{
+    release_animations();
+    _tracks.clear();
+}
 
 QWidget* CombatView::view_of(const Card* card) const { return _board && card ? _board->view_for(card) : nullptr; }
 
@@ -30,6 +88,25 @@ void CombatView::keep(QCoro::Task<> task)
 void CombatView::forget_finished()
 {
     std::erase_if(_running, [](const QCoro::Task<>& t) { return t.isReady(); });
+}
+
+QPixmap CombatView::grab_face(QWidget* face)
+{
+    if (!face || face->size().isEmpty())
+        return {};
+    const qreal dpr = face->devicePixelRatioF();
+    QPixmap pm(face->size() * dpr);
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    QGraphicsEffect* effect = face->graphicsEffect();
+    const bool was_enabled = effect && effect->isEnabled();
+    if (effect)
+        effect->setEnabled(false);
+    // Children only: the window's ground would paint the card's corners.
+    face->render(&pm, QPoint(), QRegion(), QWidget::DrawChildren);
+    if (effect)
+        effect->setEnabled(was_enabled);
+    return pm;
 }
 
 void CombatView::set_opacity(QWidget* w, double opacity)
@@ -65,48 +142,192 @@ void CombatView::fade(QWidget* w, double to, double seconds, bool hide_at_end)
     anim->setDuration(int(seconds * 1000));
     anim->setEndValue(to);
     QPointer<QWidget> guard(w);
-    connect(anim, &QPropertyAnimation::finished, w, [guard, hide_at_end] {
+    // A row faded to nothing keeps its veil until it is restored, so that
+    // nothing can show it again in between; a hidden or opaque one sheds it.
+    connect(anim, &QPropertyAnimation::finished, w, [guard, hide_at_end, to] {
         if (!guard)
             return;
         if (hide_at_end)
             guard->hide();
-        guard->setGraphicsEffect(nullptr);
+        if (hide_at_end || to > 0.0)
+            guard->setGraphicsEffect(nullptr);
     });
     anim->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void CombatView::remember(const MinionCard* unit)
+// ---- The frame clock ---------------------------------------------------------
+
+void CombatView::add_track(double seconds, std::function<void(double)> step, std::function<void()> done,
+                           const void* owner)
 {
-    QWidget* w = view_of(unit);
-    if (!w || !_board)
+    auto t = std::make_unique<Track>();
+    t->seconds = std::max(0.001, seconds);
+    t->step = std::move(step);
+    t->done = std::move(done);
+    t->owner = owner;
+    if (t->step)
+        t->step(0.0);
+    _tracks.push_back(std::move(t));
+    if (!_clock.isActive()) {
+        _wall.start();
+        _clock.start();
+    }
+}
+
+void CombatView::finish_tracks(const void* owner)
+{
+    std::vector<std::unique_ptr<Track>> ended;
+    for (auto it = _tracks.begin(); it != _tracks.end();) {
+        if ((*it)->owner == owner) {
+            ended.push_back(std::move(*it));
+            it = _tracks.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& t : ended) {
+        if (t->step)
+            t->step(1.0);
+        if (t->done)
+            t->done();
+    }
+}
+
+void CombatView::tick()
+{
+    const double wall = _wall.isValid() ? _wall.restart() / 1000.0 : FRAME_MS / 1000.0;
+    const double dt = wall * _time_scale;
+    // The kit's animations crawl with the world while the hit-stop holds.
+    if (_time_scale < 1.0) {
+        hold_animations();
+        for (const QPointer<QAbstractAnimation>& a : std::as_const(_held))
+            if (a && a->state() == QAbstractAnimation::Paused)
+                a->setCurrentTime(std::min(a->totalDuration() < 0 ? a->currentTime() + int(dt * 1000) : a->totalDuration(),
+                                           a->currentTime() + std::max(1, int(std::lround(dt * 1000)))));
+    }
+    std::vector<std::unique_ptr<Track>> ended;
+    // Steps may add tracks; walk by index over the ones present now.
+    const size_t n = _tracks.size();
+    for (size_t i = 0; i < n && i < _tracks.size(); ++i) {
+        Track& t = *_tracks[i];
+        t.elapsed += dt;
+        const double p = std::min(1.0, t.elapsed / t.seconds);
+        if (t.step)
+            t.step(p);
+    }
+    for (auto it = _tracks.begin(); it != _tracks.end();) {
+        if ((*it)->elapsed >= (*it)->seconds) {
+            ended.push_back(std::move(*it));
+            it = _tracks.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& t : ended)
+        if (t->done)
+            t->done();
+    if (_board && _board->effects_layer())
+        _board->effects_layer()->update();
+    if (_tracks.empty() && _time_scale >= 1.0)
+        _clock.stop();
+}
+
+void CombatView::time_scale_changed(double scale)
+{
+    _time_scale = scale > 0.0 ? scale : 1.0;
+    if (_time_scale < 1.0) {
+        hold_animations();
+        if (!_clock.isActive()) {
+            _wall.start();
+            _clock.start();
+        }
+    } else {
+        release_animations();
+    }
+}
+
+void CombatView::hold_animations()
+{
+    if (!_board)
         return;
-    Face face;
-    face.pixmap = w->grab();
-    face.rect = _board->card_rect(unit);
-    face.faction = unit->faction;
-    _faces.insert(unit, face);
+    QList<QAbstractAnimation*> all = _board->findChildren<QAbstractAnimation*>();
+    if (_board->effects())
+        all += _board->effects()->findChildren<QAbstractAnimation*>();
+    for (QAbstractAnimation* a : std::as_const(all)) {
+        // Only top-level animations: a group steps its own children.
+        if (a->group() || a->state() != QAbstractAnimation::Running)
+            continue;
+        a->pause();
+        _held.append(a);
+    }
+}
+
+void CombatView::release_animations()
+{
+    for (const QPointer<QAbstractAnimation>& a : std::as_const(_held))
+        if (a && a->state() == QAbstractAnimation::Paused)
+            a->resume();
+    _held.clear();
 }
 
 // ---- Combat ------------------------------------------------------------------
+
+void CombatView::clear_fight()
+{
+    land_lifted();
+    // Every movement ends where it would have ended.
+    while (!_tracks.empty()) {
+        auto t = std::move(_tracks.back());
+        _tracks.pop_back();
+        if (t->step)
+            t->step(1.0);
+        if (t->done)
+            t->done();
+    }
+    _faces.clear();
+    _lunge_home = {};
+}
+
+void CombatView::restore_shop_rows()
+{
+    if (!_board)
+        return;
+    clear_fight();
+    // The rows stay at opacity 0 through the fight; the match screen shows
+    // and fades them in when the shop opens (their visibility follows the
+    // phase), so only the veil this view put on them goes.
+    for (QWidget* w : {static_cast<QWidget*>(_board->shop_view()), static_cast<QWidget*>(_board->hand_view()),
+                       static_cast<QWidget*>(_board->sell_view())})
+        set_opacity(w, 1.0);
+}
 
 void CombatView::set_combat_layout(bool combat)
 {
     if (!_board)
         return;
-    _faces.clear();
-    for (QWidget* w : {static_cast<QWidget*>(_board->shop_view()), static_cast<QWidget*>(_board->hand_view()),
-                       static_cast<QWidget*>(_board->sell_view())}) {
-        if (combat)
-            fade(w, 0.0, 0.2, true);
-        else
-            fade(w, 1.0, 0.2, false);
+    if (!combat) {
+        restore_shop_rows();
+        return;
     }
+    clear_fight();
+    for (QWidget* w : {static_cast<QWidget*>(_board->shop_view()), static_cast<QWidget*>(_board->hand_view()),
+                       static_cast<QWidget*>(_board->sell_view())})
+        if (w && w->isVisible())
+            fade(w, 0.0, 0.2, false);
 }
 
 void CombatView::show_opponent_zone(bool visible)
 {
-    if (_board)
-        fade(_board->opponent_view(), visible ? 1.0 : 0.0, visible ? 0.3 : 0.2, !visible);
+    if (!_board)
+        return;
+    if (visible) {
+        fade(_board->opponent_view(), 1.0, 0.3, false);
+        return;
+    }
+    // The fight is over: the opponent's row fades out and the shop rows
+    // come back.
+    fade(_board->opponent_view(), 0.0, 0.2, true);
+    restore_shop_rows();
 }
 
 void CombatView::show_combat_overlay(const QString& title, const QString& subtitle, const QString& color_hex,
@@ -129,8 +350,10 @@ void CombatView::dim_other_cards(const MinionCard* keep_lit, const MinionCard* a
         return;
     for (Zone* z : {_board->gm()->player_board, _board->gm()->opponent_board}) {
         for (MinionCard* u : z->units()) {
-            remember(u);
-            set_opacity(view_of(u), (u == keep_lit || u == also) ? 1.0 : 0.6);
+            QWidget* w = view_of(u);
+            if (!w || !w->isVisible() || w == _lifted)
+                continue;
+            set_opacity(w, (u == keep_lit || u == also) ? 1.0 : 0.6);
         }
     }
 }
@@ -141,7 +364,7 @@ void CombatView::restore_card_alphas()
         return;
     for (Zone* z : {_board->gm()->player_board, _board->gm()->opponent_board})
         for (MinionCard* u : z->units())
-            if (QWidget* w = view_of(u); w && w != (_lifted ? _lifted->data() : nullptr))
+            if (QWidget* w = view_of(u); w && w != _lifted && qobject_cast<QGraphicsOpacityEffect*>(w->graphicsEffect()))
                 set_opacity(w, 1.0);
 }
 
@@ -151,95 +374,133 @@ void CombatView::play_surge_flash(const MinionCard* unit)
         _board->effects()->_flash_white(w);
 }
 
+void CombatView::land_lifted()
+{
+    finish_tracks(&_lunge_sprite);
+    if (_lunge_sprite && _board && _board->effects_layer())
+        _board->effects_layer()->remove(_lunge_sprite);
+    _lunge_sprite.reset();
+    set_opacity(_lifted, 1.0);
+    _lifted = nullptr;
+    _lifted_unit = nullptr;
+}
+
 void CombatView::play_lunge(const MinionCard* attacker, const MinionCard* target, double speed)
 {
     if (!_board || !_board->effects_layer())
         return;
+    land_lifted();
     dim_other_cards(attacker, target);
     QWidget* a = view_of(attacker);
-    if (!a)
-        return;
     const QRectF from = _board->card_rect(attacker);
-    const QRectF to = _board->card_rect(target);
-    if (from.isEmpty())
+    if (!a || from.isEmpty())
         return;
-    // The attacker leaves its row: its slot stays (an invisible face) and a
-    // picture of it travels above both boards.
+    EffectsLayer* layer = _board->effects_layer();
+    const double k = speed > 0 ? speed : 1.0;
+
+    // The attacker leaves its row: its slot stays (the face, invisible) and
+    // its picture travels above both boards, under the numbers and words.
+    const QPixmap face = grab_face(a);
+    const QPixmap aim = washed(face, QColor(0x66, 0xFF, 0x66, 70));
+    const QPixmap squash = squashed(face, 1.1, 0.9);
     EffectsLayer::Sprite s;
     s.kind = EffectsLayer::Sprite::Image;
-    s.pixmap = a->grab();
+    s.pixmap = aim;
     s.pos = from.center();
-    s.z = 30;
-    auto sprite = _board->effects_layer()->add(s);
+    s.z = 8;
+    _lunge_sprite = layer->add(s);
     set_opacity(a, 0.0);
-    _lifted = QPointer<QWidget>(a);
+    _lifted = a;
+    _lifted_unit = attacker;
     _lunge_home = from;
-    const double k = speed > 0 ? speed : 1.0;
-    auto* anim = new QVariantAnimation(this);
-    anim->setStartValue(0.0);
-    anim->setEndValue(1.0);
-    anim->setDuration(int(980 / k));
-    QPointer<EffectsLayer> layer = _board->effects_layer();
+
+    // It strikes into the target's near edge and stops there, so both cards
+    // stay readable.
+    const QRectF to = _board->card_rect(target);
     const QPointF start = from.center();
-    const QPointF end = to.isEmpty() ? start : to.center();
-    connect(anim, &QVariantAnimation::valueChanged, this, [sprite, layer, start, end](const QVariant& v) {
-        const double t = v.toDouble() * 0.98; // seconds at speed 1
-        if (t < 0.4) {
-            sprite->scale = 1.0;
-        } else if (t < 0.48) {
-            sprite->scale = 0.95; // the squash
-        } else if (t < 0.53) {
-            sprite->scale = 1.0;
-        } else {
-            const double p = std::min(1.0, (t - 0.53) / 0.3);
-            const double e = QEasingCurve(QEasingCurve::OutBack).valueForProgress(p);
-            sprite->pos = start + (end - start) * e;
-        }
-        if (layer)
-            layer->update();
-    });
-    connect(anim, &QVariantAnimation::finished, anim, &QObject::deleteLater);
-    _lunge_anim = anim;
-    anim->start();
-    sprite->text = QStringLiteral("lunge"); // found again by the return
+    QPointF end = start;
+    if (!to.isEmpty()) {
+        const QPointF dir = unit_vector(to.center() - start);
+        end = to.center() - dir * (to.height() * 0.55);
+    }
+
+    // The target glows red for the aim.
+    if (QWidget* t = view_of(target); t && !to.isEmpty()) {
+        EffectsLayer::Sprite glow;
+        glow.kind = EffectsLayer::Sprite::Image;
+        glow.pixmap = washed(grab_face(t), QColor(0xFF, 0x40, 0x30, 90));
+        glow.pos = to.center();
+        glow.z = 7;
+        auto g = layer->add(glow);
+        QPointer<EffectsLayer> guard(layer);
+        add_track(
+            0.4 / k, [g](double p) { g->opacity = 1.0 - ease(QEasingCurve::InQuad, p); },
+            [g, guard] {
+                if (guard)
+                    guard->remove(g);
+            });
+    }
+
+    auto sprite = _lunge_sprite;
+    add_track(
+        0.98 / k,
+        [sprite, start, end, face, squash](double p) {
+            const double t = p * 0.98; // seconds at speed 1
+            if (t < 0.4) {
+                sprite->pos = start;
+            } else if (t < 0.48) {
+                sprite->pixmap = squash;
+            } else if (t < 0.53) {
+                sprite->pixmap = face;
+            } else {
+                sprite->pixmap = face;
+                sprite->pos = start + (end - start) * ease(QEasingCurve::OutBack, span(t, 0.53, 0.83));
+            }
+        },
+        {}, &_lunge_sprite);
 }
 
 void CombatView::play_return(const MinionCard* attacker, double speed)
 {
     if (!_board || !_board->effects_layer())
         return;
-    EffectsLayer* layer = _board->effects_layer();
-    EffectsLayer::SpritePtr sprite;
-    for (const EffectsLayer::SpritePtr& s : layer->sprites())
-        if (s->kind == EffectsLayer::Sprite::Image && s->text == QStringLiteral("lunge"))
-            sprite = s;
-    QPointer<QWidget> face = _lifted ? *_lifted : QPointer<QWidget>();
-    _lifted.reset();
-    if (!sprite) {
-        set_opacity(face, 1.0);
+    if (!_lunge_sprite || _lifted_unit != attacker) {
+        land_lifted();
         return;
     }
+    finish_tracks(&_lunge_sprite);
+    auto sprite = _lunge_sprite;
     const QPointF from = sprite->pos;
     const QRectF home = _board->card_rect(attacker);
     const QPointF to = home.isEmpty() ? _lunge_home.center() : home.center();
-    auto* anim = new QVariantAnimation(this);
-    anim->setStartValue(0.0);
-    anim->setEndValue(1.0);
-    anim->setDuration(int(300 / (speed > 0 ? speed : 1.0)));
-    anim->setEasingCurve(QEasingCurve::InOutSine);
-    QPointer<EffectsLayer> guard(layer);
-    connect(anim, &QVariantAnimation::valueChanged, this, [sprite, guard, from, to](const QVariant& v) {
-        sprite->pos = from + (to - from) * v.toDouble();
-        if (guard)
-            guard->update();
-    });
-    connect(anim, &QVariantAnimation::finished, this, [this, sprite, guard, face] {
-        if (guard)
-            guard->remove(sprite);
-        set_opacity(face, 1.0);
-    });
-    connect(anim, &QVariantAnimation::finished, anim, &QObject::deleteLater);
-    anim->start();
+    add_track(
+        0.3 / (speed > 0 ? speed : 1.0),
+        [sprite, from, to](double p) { sprite->pos = from + (to - from) * ease(QEasingCurve::InOutSine, p); },
+        [this] { land_lifted(); }, &_lunge_sprite);
+}
+
+void CombatView::jolt(QWidget* w, QPointF direction, double distance)
+{
+    if (!w)
+        return;
+    const QPoint rest = w->pos();
+    auto last = std::make_shared<QPoint>(rest);
+    QPointer<QWidget> guard(w);
+    const QPointF push = unit_vector(direction) * distance;
+    add_track(
+        0.14,
+        [guard, rest, last, push](double p) {
+            // A relayout moved the face meanwhile: its new place wins.
+            if (!guard || guard->pos() != *last)
+                return;
+            const double k = p < 0.3 ? p / 0.3 : 1.0 - (p - 0.3) / 0.7;
+            *last = rest + (push * k).toPoint();
+            guard->move(*last);
+        },
+        [guard, rest, last] {
+            if (guard && guard->pos() == *last)
+                guard->move(rest);
+        });
 }
 
 void CombatView::play_impact(const MinionCard* attacker, const MinionCard* target, int dealt, int taken)
@@ -247,23 +508,78 @@ void CombatView::play_impact(const MinionCard* attacker, const MinionCard* targe
     if (!_board || !_board->effects())
         return;
     EffectsKit* kit = _board->effects();
+    EffectsLayer* layer = _board->effects_layer();
     const QRectF t = _board->card_rect(target);
-    const QRectF a = _lunge_home.isEmpty() ? _board->card_rect(attacker) : _lunge_home;
+    // The attacker stands where its picture struck, or in its row.
+    QPointF a_at;
+    if (_lunge_sprite && _lifted_unit == attacker)
+        a_at = _lunge_sprite->pos;
+    else if (const QRectF a = _board->card_rect(attacker); !a.isEmpty())
+        a_at = a.center();
     const QColor faction = QColor(MinionCard::faction_color(attacker->faction));
     if (dealt > 0 && !t.isEmpty()) {
         kit->_spawn_flash_impact(t.center(), faction);
+        // The impact ring grows with the hit.
+        EffectsLayer::Sprite ring;
+        ring.kind = EffectsLayer::Sprite::Ring;
+        ring.pos = t.center();
+        ring.color = faction.lighter(140);
+        ring.size = 60;
+        ring.z = 19;
+        auto r = layer->add(ring);
+        const double grow = 1.5 + std::min(3.0, 0.3 * dealt);
+        QPointer<EffectsLayer> guard(layer);
+        add_track(
+            0.3,
+            [r, grow](double p) {
+                r->scale = 1.0 + (grow - 1.0) * ease(QEasingCurve::OutCubic, p);
+                r->opacity = 1.0 - p;
+            },
+            [r, guard] {
+                if (guard)
+                    guard->remove(r);
+            });
         kit->_spawn_damage_number(dealt, t.center());
+        if (!a_at.isNull())
+            jolt(view_of(target), t.center() - a_at, 10);
     }
-    if (taken > 0 && !a.isEmpty())
-        kit->_spawn_damage_number(taken, a.center());
-    remember(attacker);
-    remember(target);
+    if (taken > 0 && !a_at.isNull()) {
+        // Numbers over the attacker sit a little above its centre, clear of the target's.
+        kit->_spawn_damage_number(taken, a_at - QPointF(0, 30));
+        if (_lunge_sprite && _lifted_unit == attacker && !t.isEmpty()) {
+            auto sprite = _lunge_sprite;
+            const QPointF base = sprite->pos;
+            const QPointF push = unit_vector(a_at - t.center()) * 8;
+            add_track(
+                0.14,
+                [sprite, base, push](double p) {
+                    const double k = p < 0.3 ? p / 0.3 : 1.0 - (p - 0.3) / 0.7;
+                    sprite->pos = base + push * k;
+                },
+                {}, &_lunge_sprite);
+        } else if (QWidget* w = view_of(attacker); w && !t.isEmpty()) {
+            jolt(w, a_at - t.center(), 8);
+        }
+    }
 }
 
 void CombatView::shiver_unit(const MinionCard* unit)
 {
     if (QWidget* w = view_of(unit); w && _board->effects())
         keep(_board->effects()->_shiver_unit(w));
+}
+
+void CombatView::on_unit_died(MinionCard* unit)
+{
+    if (!_board || !unit)
+        return;
+    if (_lifted_unit == unit)
+        land_lifted();
+    QWidget* w = view_of(unit);
+    const QRectF r = _board->card_rect(unit);
+    if (!w || r.isEmpty())
+        return;
+    _faces.insert(unit, Face{grab_face(w), r});
 }
 
 void CombatView::animate_death(const MinionCard* unit, const Zone* board, int index)
@@ -273,21 +589,60 @@ void CombatView::animate_death(const MinionCard* unit, const Zone* board, int in
     if (!_board || !_board->effects())
         return;
     // The card has left its row; its last look stands in for it.
-    Face face = _faces.value(unit);
-    if (face.rect.isEmpty())
+    const Face face = _faces.take(unit);
+    if (face.rect.isEmpty() || face.pixmap.isNull())
         return;
     _board->effects()->_animate_death(face.pixmap, face.rect, unit->faction,
                                       QColor(MinionCard::faction_color(unit->faction, QStringLiteral("#99948C"))),
                                       unit->death_cause == QStringLiteral("poison"));
-    _faces.remove(unit);
 }
 
 void CombatView::token_pop_in(const MinionCard* token)
 {
-    QWidget* w = view_of(token);
-    if (!w || !_board->effects())
+    if (!_board)
         return;
-    _board->effects()->_flash_white(w);
+    // The face is laid out by its row at the end of this frame; it pops
+    // in one frame later.
+    QPointer<const MinionCard> unit(token);
+    QTimer::singleShot(FRAME_MS, this, [this, unit] {
+        if (!unit || !_board || !_board->effects_layer())
+            return;
+        QWidget* w = view_of(unit);
+        const QRectF r = _board->card_rect(unit);
+        if (!w || r.isEmpty())
+            return;
+        const QPixmap face = grab_face(w);
+        EffectsLayer* layer = _board->effects_layer();
+        EffectsLayer::Sprite s;
+        s.kind = EffectsLayer::Sprite::Image;
+        s.pixmap = face;
+        s.pos = r.center();
+        s.scale = 0.0;
+        s.z = 8;
+        auto plain = layer->add(s);
+        s.pixmap = washed(face, QColor(MinionCard::faction_color(unit->faction, QStringLiteral("#99948C"))));
+        auto tinted = layer->add(s);
+        set_opacity(w, 0.0);
+        QPointer<QWidget> guard(w);
+        QPointer<EffectsLayer> lguard(layer);
+        add_track(
+            0.25,
+            [plain, tinted](double p) {
+                const double t = p * 0.25;
+                const double scale = t < 0.15 ? 1.1 * ease(QEasingCurve::OutBack, t / 0.15)
+                                              : 1.1 - 0.1 * ease(QEasingCurve::OutQuad, (t - 0.15) / 0.1);
+                plain->scale = tinted->scale = scale;
+                tinted->opacity = 1.0 - span(t, 0.0, 0.15);
+            },
+            [this, plain, tinted, guard, lguard] {
+                if (lguard) {
+                    lguard->remove(plain);
+                    lguard->remove(tinted);
+                }
+                if (guard && guard != _lifted)
+                    set_opacity(guard, 1.0);
+            });
+    });
 }
 
 // ---- End of the match ---------------------------------------------------------
@@ -296,6 +651,7 @@ void CombatView::show_victory(const VictoryInfo& info)
 {
     if (!_board)
         return;
+    clear_fight();
     if (!_victory) {
         _victory = new Victory(_board);
         connect(_victory, &Victory::new_run_pressed, this, [this] {
@@ -315,6 +671,8 @@ void CombatView::show_victory(const VictoryInfo& info)
     _victory->setGeometry(_board->rect());
     _victory->show();
     _victory->raise();
+    if (_board->effects_layer())
+        _board->effects_layer()->raise();
     if (_board->effects())
         _board->effects()->_victory_effect();
 }
@@ -329,11 +687,16 @@ void CombatView::show_spectating(const QString& placed_line, const QString& head
 {
     if (!_board)
         return;
+    clear_fight();
     if (!_standings) {
         _standings = new StandingsOverlay(_board);
         connect(_standings, &StandingsOverlay::skip_pressed, this, [this] {
             if (_board && _board->gm())
                 _board->gm()->skip_simulation_pressed();
+        });
+        connect(_standings, &StandingsOverlay::return_pressed, this, [this] {
+            if (_board && _board->gm())
+                _board->gm()->_on_menu_button_pressed();
         });
     }
     _standings->setGeometry(_board->rect());
@@ -358,12 +721,21 @@ void CombatView::show_game_over_overlay(const QString& headline, const QString& 
 {
     if (!_board)
         return;
-    if (!_standings)
+    clear_fight();
+    if (!_standings) {
         _standings = new StandingsOverlay(_board);
+        connect(_standings, &StandingsOverlay::return_pressed, this, [this] {
+            if (_board && _board->gm())
+                _board->gm()->_on_menu_button_pressed();
+        });
+    }
     _standings->setGeometry(_board->rect());
     _standings->show_final(headline, color_hex, text);
     _standings->show();
     _standings->raise();
+    // The defeat tint lies over the veil, like every effect of the screen.
+    if (_board->effects_layer())
+        _board->effects_layer()->raise();
 }
 
 void CombatView::play_defeat_effect()
@@ -372,10 +744,26 @@ void CombatView::play_defeat_effect()
         _board->effects()->_defeat_effect();
 }
 
+void CombatView::reload_match_screen()
+{
+    // A fresh match screen at once, through the screen changer; the old one
+    // is freed after this click has been handled.
+    World* w = _board && _board->gm() ? _board->gm()->world() : nullptr;
+    auto* changer = w ? qobject_cast<SceneTransition*>(w->find(QStringLiteral("SceneTransition"))) : nullptr;
+    if (changer)
+        changer->switch_to(QStringLiteral("main_board"));
+}
+
 void CombatView::spawn_floating_text(const Card* at, const QString& text, const QString& color_hex, int size)
 {
-    if (_board)
-        _board->spawn_floating_text(at, text, color_hex, size);
+    if (!_board)
+        return;
+    // Words over the lifted attacker follow its picture.
+    if (_lunge_sprite && at && at == _lifted_unit && _board->effects()) {
+        _board->effects()->_spawn_floating_text(text, _lunge_sprite->pos, QColor(color_hex), size);
+        return;
+    }
+    _board->spawn_floating_text(at, text, color_hex, size);
 }
 
 void CombatView::set_phase_background(const QString& phase)

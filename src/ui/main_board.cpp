@@ -1,6 +1,8 @@
 #include "ui/main_board.h"
 
+#include "services/audio_manager.h"
 #include "ui/combat_log.h"
+#include "ui/settings_screen.h"
 #include "ui/combat_view.h"
 #include "ui/standings_overlay.h"
 #include "ui/victory_screen.h"
@@ -349,8 +351,10 @@ void MainBoard::build()
         b->setFocusPolicy(Qt::NoFocus);
         uh->addWidget(b);
         _utility.append(b);
-        if (name == QStringLiteral("SettingsButton"))
+        if (name == QStringLiteral("SettingsButton")) {
             _settings = b;
+            connect(b, &QPushButton::clicked, _gm, &GameManager::_on_settings_button_pressed);
+        }
         if (name == QStringLiteral("MenuButton"))
             connect(b, &QPushButton::clicked, _gm, &GameManager::_on_menu_button_pressed);
     }
@@ -586,6 +590,38 @@ void MainBoard::build_atmosphere()
     }
     restack();
     update();
+}
+
+bool MainBoard::open_settings_overlay()
+{
+    auto* overlay = new SettingsScreen(_world, this);
+    overlay->is_overlay = true;
+    if (auto* sound = dynamic_cast<AudioManager*>(_world->sound))
+        overlay->apply_volume_settings = [sound] { sound->apply_volume_settings(); };
+    QPointer<GameManager> gm(_gm);
+    overlay->set_crt_overlay = [gm](bool on) {
+        if (!gm)
+            return;
+        if (on)
+            gm->_enable_crt_overlay();
+        else
+            gm->_disable_crt_overlay();
+    };
+    overlay->set_fullscreen = [this](bool on) {
+        QWidget* win = window();
+        if (on)
+            win->showFullScreen();
+        else
+            win->showNormal();
+    };
+    connect(overlay, &SettingsScreen::closed, this, [gm] {
+        if (gm)
+            gm->_on_settings_overlay_closed();
+    });
+    overlay->setGeometry(rect());
+    overlay->show();
+    overlay->raise();
+    return true;
 }
 
 void MainBoard::set_crt_overlay(bool on)

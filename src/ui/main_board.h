@@ -73,6 +73,7 @@ public:
     void show_shop_rows() override;
     void build_atmosphere() override;
     void set_crt_overlay(bool on) override;
+    bool open_settings_overlay() override;
     void step_atmosphere(double delta) override;
     void show_card_tooltip(const Card* card) override;
     void hide_card_tooltip() override;

@@ -1,9 +1,14 @@
 #include "ui/standings_overlay.h"
 
+#include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPropertyAnimation>
+#include <QVariantAnimation>
 #include <QPainter>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 StandingsOverlay::StandingsOverlay(QWidget* parent) : QWidget(parent)
@@ -20,6 +25,7 @@ StandingsOverlay::StandingsOverlay(QWidget* parent) : QWidget(parent)
     _title = new QLabel(QStringLiteral("SPECTATING"), column);
     _title->setObjectName(QStringLiteral("SpectatingTitle"));
     _title->setAlignment(Qt::AlignCenter);
+    _title->setMinimumHeight(60);
     _title->setStyleSheet(QStringLiteral("color: #E6CC99; font-size: 32px; font-weight: bold;"));
     _placed = new QLabel(column);
     _placed->setTextFormat(Qt::PlainText);
@@ -38,10 +44,17 @@ StandingsOverlay::StandingsOverlay(QWidget* parent) : QWidget(parent)
         " padding: 6px 12px; color: #E6CC99; }"
         "QPushButton:hover { background: rgba(51,46,36,242); border-color: rgba(204,128,51,230); }"));
     connect(_skip, &QPushButton::clicked, this, &StandingsOverlay::skip_pressed);
+    _return = new QPushButton(QStringLiteral("Main Menu"), column);
+    _return->setObjectName(QStringLiteral("ReturnButton"));
+    _return->setMinimumSize(200, 40);
+    _return->setStyleSheet(_skip->styleSheet());
+    _return->hide();
+    connect(_return, &QPushButton::clicked, this, &StandingsOverlay::return_pressed);
     col->addWidget(_title);
     col->addWidget(_placed);
     col->addWidget(_text, 1);
     col->addWidget(_skip, 0, Qt::AlignHCenter);
+    col->addWidget(_return, 0, Qt::AlignHCenter);
     outer->addWidget(column);
 }
 
@@ -70,6 +83,7 @@ void StandingsOverlay::show_spectating(const QString& placed_line, const QString
     _placed->setText(placed_line);
     _placed->show();
     _skip->show();
+    _return->hide();
     set_standings(heading, lines);
 }
 
@@ -84,13 +98,43 @@ void StandingsOverlay::show_final(const QString& headline, const QString& color_
     _title->setStyleSheet(QStringLiteral("color: %1; font-size: 42px; font-weight: bold;").arg(color_hex));
     _placed->hide();
     _skip->hide();
+    _return->show();
     _text->setPlainText(text);
+
+    auto* veil = new QGraphicsOpacityEffect(this);
+    veil->setOpacity(0.0);
+    setGraphicsEffect(veil);
+    auto* fade = new QPropertyAnimation(veil, "opacity", this);
+    fade->setDuration(500);
+    fade->setEndValue(1.0);
+    QPointer<StandingsOverlay> self(this);
+    connect(fade, &QPropertyAnimation::finished, this, [self] {
+        if (self)
+            self->setGraphicsEffect(nullptr);
+    });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+
+    auto* grow = new QVariantAnimation(this);
+    grow->setStartValue(0.5);
+    grow->setEndValue(1.0);
+    grow->setDuration(400);
+    grow->setEasingCurve(QEasingCurve::OutBack);
+    const QString colour = color_hex;
+    QLabel* title = _title;
+    connect(grow, &QVariantAnimation::valueChanged, title, [title, colour](const QVariant& v) {
+        title->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: bold;")
+                                 .arg(colour)
+                                 .arg(std::max(1, int(42 * v.toDouble()))));
+    });
+    grow->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 QString StandingsOverlay::standings_plain_text() const { return _text->toPlainText(); }
 
 void StandingsOverlay::paintEvent(QPaintEvent*)
 {
+    // The spectating veil lets the yard show faintly; the final standings
+    // hide it, so no caption of the board runs through the table.
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, 217));
+    p.fillRect(rect(), QColor(0, 0, 0, !_skip->isHidden() ? 217 : 240));
 }

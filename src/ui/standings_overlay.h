@@ -21,6 +21,8 @@ public:
     void show_spectating(const QString& placed_line, const QString& heading,
                          const QList<MatchPresenter::StandingsLine>& lines);
     void set_standings(const QString& heading, const QList<MatchPresenter::StandingsLine>& lines);
+    // The final standings: the veil fades in over 0.5 s while the headline
+    // grows from half to full size over 0.4 s.
     void show_final(const QString& headline, const QString& color_hex, const QString& text);
 
     // The standings as rich text: each line's parts in their colours, every
@@ -30,6 +32,8 @@ public:
 
 signals:
     void skip_pressed();
+    // The return button of the final standings (back to the main menu).
+    void return_pressed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -39,4 +43,5 @@ private:
     QLabel* _placed = nullptr;
     QTextEdit* _text = nullptr;
     QPushButton* _skip = nullptr;
+    QPushButton* _return = nullptr;
 };

@@ -49,6 +49,11 @@ Victory::Victory(QWidget* parent) : QWidget(parent)
         auto* button = new QPushButton(QString::fromLatin1(b.text), this);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setMinimumSize(160, 44);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(QStringLiteral(
+            "QPushButton { background: rgba(38,33,26,230); border: 2px solid rgba(153,102,38,178); border-radius: 6px;"
+            " padding: 6px 12px; color: #E6CC99; font-size: 15px; font-weight: bold; letter-spacing: 1px; }"
+            "QPushButton:hover { background: rgba(51,46,36,242); border-color: rgba(204,128,51,230); }"));
         connect(button, &QPushButton::clicked, this, b.signal);
         row->addWidget(button);
     }
