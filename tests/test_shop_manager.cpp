@@ -149,6 +149,8 @@ void TestShopManager::frozen_shop_survives_the_next_generation()
     QCOMPARE(m.presenter.calls.count(QStringLiteral("frozen:off")), 1);
     QCOMPARE(m.match()->card_pool, pool);
     QCOMPARE(m.match()->current_round, 2);
+    // The buttons follow the thawed shop: rolling is open again.
+    QVERIFY(m.gm->hud.roll_enabled);
 }
 
 void TestShopManager::roll_data()

@@ -166,6 +166,8 @@ void GameManager::_finish_shop_start_after_combat(int gen)
     update_ui();
     match->generate_pairings();
     shop_manager->generate_shop();
+    // A frozen shop thaws while it is generated; the buttons must follow.
+    update_ui();
     _start_shop_timer();
     emit _world->bus->round_started(match->current_round);
     presenter()->show_round_banner(QStringLiteral("Round ") + QString::number(match->current_round));

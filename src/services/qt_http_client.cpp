@@ -38,7 +38,8 @@ void QtHttpClient::finish(QNetworkReply* reply, Callback done)
 {
     connect(reply, &QNetworkReply::finished, this, [reply, done = std::move(done)]() {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QByteArray body = reply->readAll();
+        // A reply that never connected has a closed device; reading it only warns.
+        const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
         reply->deleteLater();
         if (done)
             done(status, body);
