@@ -347,9 +347,15 @@ void TestCombatDeaths::rebuild_keeps_only_permanent_gains()
     f.engine()->spawn_token(QStringLiteral("token_001"), f.mine(), 9);
     f.theirs()->units().at(0)->current_health = 0;
     f.engine()->remove_dead_units(f.theirs());
+    // The AI opponent's stored board: a unit it summoned for this fight only.
+    CardRecord summoned = plain(QStringLiteral("token_005"), 1, 1);
+    summoned.insert(QStringLiteral("is_temporary"), true);
+    f.opponent()->board = {plain(QStringLiteral("rig_700"), 0, 1), summoned};
     f.gm->current_state = GameState::COMBAT_PHASE;
     auto end = e->end_combat_phase();
     QVERIFY(end.isReady());
+    QCOMPARE(f.opponent()->board.size(), 1);
+    QCOMPARE(rec::id(f.opponent()->board.first()), QStringLiteral("rig_700"));
     const QList<MinionCard*> board = f.mine()->units();
     QCOMPARE(board.size(), 2);
     QCOMPARE(board.at(0)->card_id, QStringLiteral("rig_800"));

@@ -2,6 +2,7 @@
 #include "core/combat_engine.h"
 
 #include "core/abilities/combat_abilities.h"
+#include "core/ai_controller.h"
 #include "core/brew_system.h"
 #include "core/database.h"
 #include "core/game_manager.h"
@@ -949,6 +950,10 @@ QCoro::Task<> CombatEngine::end_combat_phase()
     }
     last_result = result;
     last_damage = damage;
+    // A unit an AI summoned for one fight leaves its board once that fight is
+    // over, as it does after the fights between two AI players.
+    if (opponent)
+        AIController::clear_temporary_units(*opponent);
 
     // 4, 5. Sound and the result card (2.0 s held, 2.6 s with its fades).
     if (result == QStringLiteral("win")) {
