@@ -794,8 +794,13 @@ void MainBoard::style_fight_button()
 
 void MainBoard::spawn_floating_text(const Card* at, const QString& text, const QString& color_hex, int size)
 {
-    const QRectF r = card_rect(at);
-    const QPointF pos = r.isEmpty() ? QPointF(width() / 2.0, height() / 2.0) : r.center();
+    // Words rise from just above the face as it stands now, lunge included,
+    // so they never cover the stats they talk about.
+    QPointF pos(width() / 2.0, height() / 2.0);
+    if (const auto* face = qobject_cast<const MinionCardView*>(view_for(at)); face && face->isVisible())
+        pos = QPointF(face->mapTo(this, QPoint(0, 0))) + face->floating_word_anchor();
+    else if (const QRectF r = card_rect(at); !r.isEmpty())
+        pos = r.center();
     _effects->_spawn_floating_text(text, pos, QColor(color_hex), size);
 }
 

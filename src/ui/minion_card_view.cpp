@@ -131,6 +131,11 @@ MinionCardView::MinionCardView(MinionCard* card, QWidget* parent) : QWidget(pare
     connect(card, &MinionCard::keyword_flash_requested, this,
             [this](const QString& hex) { play_keyword_trigger_flash(QColor(hex)); });
     connect(card, &MinionCard::hit_reaction_requested, this, &MinionCardView::play_hit_reaction);
+    // Plating that swallows a hit bursts off the card in a steel ring.
+    connect(card, &MinionCard::damage_number_requested, this, [this](int, const QString& type) {
+        if (type == QLatin1String("blocked"))
+            play_plating_ring();
+    });
     connect(card, &MinionCard::action_border_flash_requested, this,
             [this](const QString& hex, double hold) { flash_action_border(QColor(hex), hold); });
     connect(card, &MinionCard::idle_breathing_stop_requested, this, &MinionCardView::stop_idle_breathing);
