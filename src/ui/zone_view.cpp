@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <utility>
 #include <algorithm>
 
 // ---- Spell face --------------------------------------------------------------
@@ -184,8 +186,10 @@ void ZoneView::add_view(Card* card)
 
 void ZoneView::remove_view(Card* card)
 {
-    if (QWidget* v = _views.take(card))
+    if (QWidget* v = _views.take(card)) {
         v->deleteLater();
+        _close_up = true;
+    }
     if (_hovered && !_views.values().contains(_hovered))
         _hovered = nullptr;
 }
@@ -194,6 +198,7 @@ void ZoneView::relayout()
 {
     const QList<QWidget*> views = card_views();
     const int n = int(views.size());
+    const bool slide = std::exchange(_close_up, false);
     if (n == 0)
         return;
     if (_zone && _zone->kind() == ZoneKind::Hand) {
@@ -233,9 +238,41 @@ void ZoneView::relayout()
         gap = double(width() - total) / (n - 1);
     double x = (width() - (total + gap * (n - 1))) / 2.0;
     for (QWidget* v : views) {
-        v->move(int(std::round(x)), std::max(0, (height() - v->height()) / 2));
+        place(v, QPoint(int(std::round(x)), std::max(0, (height() - v->height()) / 2)), slide);
         x += v->width() + gap;
     }
+}
+
+void ZoneView::place(QWidget* view, const QPoint& to, bool slide)
+{
+    static const char* const kSlide = "ovn_row_slide";
+    // A newer layout wins over a slide still under way.
+    if (auto* running = view->property(kSlide).value<QVariantAnimation*>()) {
+        running->stop();
+        running->deleteLater();
+        view->setProperty(kSlide, QVariant());
+    }
+    if (!slide || !view->isVisible() || view->pos() == to) {
+        view->move(to);
+        return;
+    }
+    auto* anim = new QVariantAnimation(view);
+    anim->setDuration(200);
+    anim->setEasingCurve(QEasingCurve::OutCubic);
+    anim->setStartValue(QPointF(view->pos()));
+    anim->setEndValue(QPointF(to));
+    QPointer<QWidget> guard(view);
+    connect(anim, &QVariantAnimation::valueChanged, view, [guard](const QVariant& v) {
+        if (guard)
+            guard->move(v.toPointF().toPoint());
+    });
+    connect(anim, &QVariantAnimation::finished, view, [guard, anim] {
+        if (guard && guard->property(kSlide).value<QVariantAnimation*>() == anim)
+            guard->setProperty(kSlide, QVariant());
+        anim->deleteLater();
+    });
+    view->setProperty(kSlide, QVariant::fromValue(anim));
+    anim->start();
 }
 
 void ZoneView::resizeEvent(QResizeEvent* event)

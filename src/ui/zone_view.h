@@ -77,10 +77,15 @@ private:
     void add_view(Card* card);
     void remove_view(Card* card);
     void set_highlight(zone_rules::Highlight h);
+    // Moves a face to its place in the row: at once, or sliding there when the
+    // row closes up behind a card that left.
+    void place(QWidget* view, const QPoint& to, bool slide);
 
     QPointer<Zone> _zone;
     GameManager* _gm;
     QHash<const Card*, QWidget*> _views;
+    // A card left the row: the next layout slides the others together.
+    bool _close_up = false;
     zone_rules::Highlight _highlight = zone_rules::Highlight::None;
     QPointer<QWidget> _hovered;
 };
