@@ -1,26 +1,95 @@
 #include "services/match_theme.h"
 
-#include "core/match_manager.h"
 #include "core/minion_card.h"
+#include "core/paths.h"
 #include "core/world.h"
+
+#include <QFile>
+#include <QSaveFile>
 
 MatchTheme::MatchTheme(World* world, QObject* parent) : QObject(parent), _world(world)
 {
     setObjectName(QStringLiteral("MatchTheme"));
+    QFile file(Paths::user_file(FILE_NAME));
+    if (file.open(QIODevice::ReadOnly)) {
+        const QString stored = parse_file(file.readAll());
+        if (!stored.isNull())
+            preference = stored;
+    }
+}
+
+QStringList MatchTheme::get_faction_options()
+{
+    return {QStringLiteral("The Pack"),   QStringLiteral("Syndicate"), QStringLiteral("Rigs"),
+            QStringLiteral("The Grove"),  QStringLiteral("The Parish"), QStringLiteral("The Thaw"),
+            QStringLiteral("The Hive"),   QStringLiteral("The Drift"), QStringLiteral("The Apothecaries")};
+}
+
+bool MatchTheme::set_preference(const QString& pref)
+{
+    const bool known = pref == PREF_RANDOM || pref == PREF_JUNKYARD || MinionCard::FACTION_COLORS.contains(pref);
+    if (!known) {
+        _world->log.warn(QStringLiteral("[MatchTheme] Unknown preference: %1").arg(pref));
+        return false;
+    }
+    preference = pref;
+    // A preference that cannot be stored still holds for this run.
+    QSaveFile file(Paths::user_file(FILE_NAME));
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(file_text(pref));
+        file.commit();
+    }
+    return true;
 }
 
 void MatchTheme::roll_for_match()
 {
-    if (preference == QStringLiteral("random"))
-        active_theme = _world->rng.pick(MatchManager::ALL_FACTIONS);
-    else if (preference == QStringLiteral("junkyard") || !MatchManager::ALL_FACTIONS.contains(preference))
-        active_theme = QStringLiteral("junkyard");
+    if (preference == PREF_RANDOM)
+        active_theme = _world->rng.pick(get_faction_options());
     else
         active_theme = preference;
-    accent_color = active_theme == QStringLiteral("junkyard")
+    // A theme with no faction colour (an edited file) keeps the junkyard accent.
+    accent_color = active_theme == PREF_JUNKYARD
                        ? JUNKYARD_ACCENT
                        : QColor(MinionCard::faction_color(active_theme, JUNKYARD_ACCENT.name()));
     _world->log.print(QStringLiteral("[MatchTheme] Rolled '%1' (accent %2) — pref=%3")
-                          .arg(active_theme, accent_color.name(), preference));
+                          .arg(active_theme, accent_color.name(QColor::HexRgb).mid(1), preference));
     emit match_theme_rolled(active_theme, accent_color);
+}
+
+QByteArray MatchTheme::file_text(const QString& pref)
+{
+    QString escaped = pref;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    return QStringLiteral("[match]\n\npreference=\"%1\"\n").arg(escaped).toUtf8();
+}
+
+QString MatchTheme::parse_file(const QByteArray& text)
+{
+    QString section;
+    for (const QString& raw : QString::fromUtf8(text).split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            section = line.mid(1, line.size() - 2).trimmed();
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (section != QLatin1String("match") || eq < 0 || line.left(eq).trimmed() != QLatin1String("preference"))
+            continue;
+        // Only a quoted value is a text; numbers and the like are not.
+        const QString value = line.mid(eq + 1).trimmed();
+        if (value.size() < 2 || !value.startsWith(QLatin1Char('"')) || !value.endsWith(QLatin1Char('"')))
+            return {};
+        QString out;
+        const QString body = value.mid(1, value.size() - 2);
+        for (qsizetype i = 0; i < body.size(); ++i) {
+            if (body.at(i) == QLatin1Char('\\') && i + 1 < body.size())
+                ++i;
+            out.append(body.at(i));
+        }
+        return out.isNull() ? QString(QLatin1String("")) : out;
+    }
+    return {};
 }
