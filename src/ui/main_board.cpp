@@ -83,14 +83,6 @@ QWidget* zone_row(const QString& name, QLabel** caption, QWidget* parent, QHBoxL
     return row;
 }
 
-// The disabled look every styled button of the screen shares.
-QString disabled_css()
-{
-    const UITheme::BoxStyle box =
-        UITheme::make_button_style(QColor::fromRgbF(0.102f, 0.102f, 0.102f, 0.5f), QColor::fromRgbF(0.251f, 0.22f, 0.2f, 0.4f));
-    return QStringLiteral("\nQAbstractButton:disabled { %1 color: %2; }").arg(box.css(), UITheme::css_color(UITheme::TEXT_DISABLED));
-}
-
 // A font declaration in the display face at a point size.
 QString display_font_css(int pt)
 {
@@ -412,7 +404,7 @@ void MainBoard::build()
 void MainBoard::style_buttons_and_labels()
 {
     UITheme::ensure_fonts();
-    const QString disabled = disabled_css();
+    const QString disabled = UITheme::disabled_button_css();
     for (TactileButton* b : {_roll, _freeze, _upgrade}) {
         UITheme::style_action_button(b, UITheme::FROST_CYAN);
         b->setStyleSheet(b->styleSheet() + disabled);
@@ -764,13 +756,13 @@ void MainBoard::style_fight_button()
             " padding:8px 16px; color:#B2FFA6; font-size:20px; font-weight:bold;}"
             "QPushButton:hover{background:rgba(38,76,31,0.95); border-color:#66D94C; color:#D9FFCC;}"
             "QPushButton:pressed{background:rgba(64,153,51,0.9);}");
-        css += disabled_css();
+        css += UITheme::disabled_button_css();
         break;
     case GameManager::FightLook::Warning:
         css = QStringLiteral(
             "QPushButton{background:rgba(51,31,13,0.9); border:2px solid rgba(230,128,38,0.9); border-radius:6px;"
             " padding:8px 16px; color:#FF9933; font-size:20px; font-weight:bold;}");
-        css += disabled_css();
+        css += UITheme::disabled_button_css();
         break;
     case GameManager::FightLook::Urgent: {
         const double p = pulse_step / 20.0;
@@ -778,7 +770,7 @@ void MainBoard::style_fight_button()
                              " color:%3; font-size:17px; font-weight:bold;}")
                   .arg(rgba(0.25 + 0.15 * p, 0.04, 0.04, 0.95), rgba(1.0, 0.15 + 0.25 * p, 0.1, 1.0),
                        rgba(1.0, 0.15 + 0.25 * p, 0.15, 1.0));
-        css += disabled_css();
+        css += UITheme::disabled_button_css();
         break;
     }
     case GameManager::FightLook::Ready:

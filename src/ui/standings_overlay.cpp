@@ -1,5 +1,7 @@
 #include "ui/standings_overlay.h"
 
+#include "ui/ui_theme.h"
+
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -47,7 +49,9 @@ StandingsOverlay::StandingsOverlay(QWidget* parent) : QWidget(parent)
     _return = new QPushButton(QStringLiteral("Main Menu"), column);
     _return->setObjectName(QStringLiteral("ReturnButton"));
     _return->setMinimumSize(200, 40);
-    _return->setStyleSheet(_skip->styleSheet());
+    UITheme::style_button_primary(_return);
+    _return->setStyleSheet(_return->styleSheet() + UITheme::disabled_button_css());
+    UITheme::apply_button_hover_scale(_return);
     _return->hide();
     connect(_return, &QPushButton::clicked, this, &StandingsOverlay::return_pressed);
     col->addWidget(_title);

@@ -348,3 +348,10 @@ void UITheme::apply_button_hover_scale(QAbstractButton* button)
         return; // already bouncing
     new HoverScaler(button);
 }
+
+QString UITheme::disabled_button_css()
+{
+    const BoxStyle box = make_button_style(QColor::fromRgbF(0.102f, 0.102f, 0.102f, 0.5f),
+                                           QColor::fromRgbF(0.251f, 0.22f, 0.2f, 0.4f));
+    return QStringLiteral("\nQAbstractButton:disabled { %1 color: %2; }").arg(box.css(), css_color(TEXT_DISABLED));
+}

@@ -82,6 +82,8 @@ public:
 
     // The hover bounce: grows to 1.04 on hover, 0.96 while held down.
     static void apply_button_hover_scale(QAbstractButton* button);
+    // The disabled look the match screen's styled buttons share, as style-sheet text.
+    static QString disabled_button_css();
 
     // The skin's box styles by name ("btn_primary_flat", ...).
     static BoxStyle skin_box(const QString& name);
