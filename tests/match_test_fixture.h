@@ -49,6 +49,7 @@ struct RecordingPresenter : MatchPresenter
         ++settings_opened;
         return true;
     }
+    void play_glitch_transition() override { calls.append(QStringLiteral("glitch")); }
 };
 
 inline CardRecord unit_record(const QString& id, int tier, const QString& faction = QStringLiteral("Rigs"),

@@ -434,6 +434,8 @@ void TestGameManager::settings_overlay_opens_once()
     m.gm->_on_settings_overlay_closed();
     m.gm->_on_settings_button_pressed();
     QCOMPARE(m.presenter.settings_opened, 2);
+    // The noise marks each opening and each closing, not the ignored press.
+    QCOMPARE(m.presenter.calls.count(QStringLiteral("glitch")), 3);
 }
 
 QTEST_GUILESS_MAIN(TestGameManager)

@@ -12,6 +12,10 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QPushButton>
+#include "ui/effects/glitch_transition.h"
+#include "ui/settings_screen.h"
+
+#include <QPointer>
 #include <QTest>
 
 class TestMainBoard : public QObject
@@ -30,6 +34,7 @@ private slots:
     void background_tint();
     void parallax_data();
     void parallax();
+    void settings_overlay_comes_with_noise_that_clears();
 };
 
 namespace {
@@ -272,6 +277,28 @@ void TestMainBoard::parallax()
     const QPointF moved = atmosphere::parallax_step(QPointF(0, 0), atmosphere::parallax_target(pointer, screen), delta);
     QVERIFY2(std::abs(moved.x() - after.x()) < 1e-9 && std::abs(moved.y() - after.y()) < 1e-9,
              qPrintable(QStringLiteral("%1, %2").arg(moved.x()).arg(moved.y())));
+}
+
+void TestMainBoard::settings_overlay_comes_with_noise_that_clears()
+{
+    Screen s;
+    s.board->gm()->_on_settings_button_pressed();
+    auto* overlay = s.board->findChild<SettingsScreen*>();
+    QVERIFY(overlay);
+    const auto glitches = s.board->findChildren<GlitchTransition*>();
+    QCOMPARE(glitches.size(), 1);
+    GlitchTransition* glitch = glitches.first();
+    // Above the overlay, deaf to the pointer, and covering the whole screen.
+    QVERIFY(glitch->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QCOMPARE(glitch->geometry(), s.board->rect());
+    QCOMPARE(glitch->bands().size(), GlitchTransition::BAND_COUNT);
+    QCOMPARE(glitch->dots().size(), GlitchTransition::DOT_COUNT);
+    QList<QWidget*> stack = s.board->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QVERIFY(stack.indexOf(glitch) > stack.indexOf(overlay));
+    // Gone after its 0.23 s, with the overlay still open.
+    QPointer<GlitchTransition> guard(glitch);
+    QTRY_VERIFY_WITH_TIMEOUT(!guard, 2000);
+    QVERIFY(s.board->findChild<SettingsScreen*>());
 }
 
 QTEST_MAIN(TestMainBoard)

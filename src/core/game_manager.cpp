@@ -327,7 +327,14 @@ void GameManager::_on_settings_button_pressed()
 {
     if (_settings_overlay_open)
         return;
+    presenter()->play_glitch_transition();
     _settings_overlay_open = presenter()->open_settings_overlay();
+}
+
+void GameManager::_on_settings_overlay_closed()
+{
+    presenter()->play_glitch_transition();
+    _settings_overlay_open = false;
 }
 
 void GameManager::recalculate_auras(Zone* board) { auras::recalculate(board); }

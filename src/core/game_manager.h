@@ -120,7 +120,7 @@ public:
     // Opens the settings over the match, once: a second press while it is
     // open does nothing. The match goes on meanwhile.
     void _on_settings_button_pressed();
-    void _on_settings_overlay_closed() { _settings_overlay_open = false; }
+    void _on_settings_overlay_closed();
     bool _settings_overlay_open = false;
 
     // Targeting and discover prompts. A callback runs only while its owner

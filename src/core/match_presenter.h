@@ -81,6 +81,8 @@ public:
     // The settings screen over the match; true when it opened. The screen
     // tells the controller when it closes (`_on_settings_overlay_closed`).
     virtual bool open_settings_overlay() { return false; }
+    // A burst of screen noise as the overlay comes and goes.
+    virtual void play_glitch_transition() {}
 
     // --- combat ------------------------------------------------------------
     // The rules time every step themselves (the durations in the comments);

@@ -18,6 +18,7 @@
 #include "ui/discover_overlay.h"
 #include "ui/effects_kit.h"
 #include "ui/minion_card_view.h"
+#include "ui/effects/glitch_transition.h"
 #include "ui/atmosphere.h"
 #include "ui/ui_theme.h"
 #include "ui/zone_view.h"
@@ -584,6 +585,8 @@ void MainBoard::build_atmosphere()
     update();
 }
 
+void MainBoard::play_glitch_transition() { new GlitchTransition(this); }
+
 bool MainBoard::open_settings_overlay()
 {
     auto* overlay = new SettingsScreen(_world, this);
@@ -613,6 +616,9 @@ bool MainBoard::open_settings_overlay()
     overlay->setGeometry(rect());
     overlay->show();
     overlay->raise();
+    // The noise plays over the overlay as it comes in.
+    for (auto* glitch : findChildren<GlitchTransition*>(Qt::FindDirectChildrenOnly))
+        glitch->raise();
     return true;
 }
 
