@@ -5,6 +5,7 @@
 
 #include "core/database.h"
 #include "core/json_io.h"
+#include "core/ports.h"
 #include "services/card_art.h"
 #include "support/loopback_http_server.h"
 #include "support/test_world.h"
@@ -95,6 +96,16 @@ struct Fixture
     }
 };
 
+// The hosting page of the browser build: it reports its origin.
+struct OriginPage : PageBridge
+{
+    QString origin;
+    QVariant eval(const QString& script) override
+    {
+        return script.contains("location.origin") ? QVariant(origin) : QVariant(QString());
+    }
+};
+
 QVariantMap server_manifest(const QVariantMap& ids, const QString& hash)
 {
     return {{"manifest", ids}, {"hash", hash}};
@@ -113,6 +124,8 @@ private slots:
     void decorative_art_formats();
     void lookup_order();
     void painted_art_is_deterministic_per_id();
+    void browser_build_data();
+    void browser_build();
 };
 
 void TestCardArt::sync_outcomes_data()
@@ -327,6 +340,70 @@ void TestCardArt::painted_art_is_deterministic_per_id()
         return sum;
     };
     QVERIFY(mean_blue(CardArt::paint_builtin_art("feral_001", "The Hive", 1)) > mean_blue(a));
+}
+
+void TestCardArt::browser_build_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("requested");
+    QTest::addColumn<QStringList>("lines");
+    const QByteArray two = to_json(server_manifest({{"feral_001", 5}, {"rig_001", 7}}, "h9"));
+    QTest::newRow("every card is fetched into memory")
+        << 200 << two << QStringList{"feral_001", "rig_001"}
+        << QStringList{QString("[ART-SYNC] manifest fetch — result=0 code=200 body_size=%1").arg(two.size()),
+                       "[ART-SYNC] manifest parsed: 2 cards, server_hash=h9, local_hash=, textures_in_mem=0",
+                       "[ART-SYNC] downloading 2 art files (first 3: feral_001, rig_001)",
+                       "[ART-SYNC] COMPLETE: 2/2 files cached in memory (queue=2)"};
+    QTest::newRow("manifest 404") << 404 << QByteArray("nope") << QStringList{}
+                                  << QStringList{"[ART-SYNC] manifest fetch — result=0 code=404 body_size=4",
+                                                 "[ART-SYNC] FAIL: manifest fetch non-200, skipping all card-art downloads"};
+    QTest::newRow("no manifest key") << 200 << QByteArray("{\"hash\":\"x\"}") << QStringList{}
+                                     << QStringList{"[ART-SYNC] FAIL: manifest parse error or no .manifest key"};
+    QTest::newRow("empty manifest")
+        << 200 << to_json(server_manifest({}, "h1")) << QStringList{}
+        << QStringList{"[ART-SYNC] EARLY-OUT: to_download is empty after build (manifest=0, textures=0) — sync ends,"
+                       " no art downloaded"};
+}
+
+void TestCardArt::browser_build()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, requested);
+    QFETCH(QStringList, lines);
+    LoopbackHttpServer page_origin;
+    page_origin.start();
+    // The configured server answers nothing: the page's origin must be used.
+    Fixture f;
+    OriginPage page;
+    page.origin = page_origin.base_url() + "/";
+    f.t->w().page = &page;
+    page_origin.route("/api/art-manifest", status, body);
+    page_origin.route("/art/feral_001.png", 200, png());
+    page_origin.route("/art/rig_001.png", 200, png(Qt::green));
+    QSignalSpy complete(f.t->w().database, &Database::art_sync_complete);
+    QVERIFY(f.sync());
+    QCOMPARE(complete.count(), 1);
+    f.t->w().page = nullptr;
+    QVERIFY(f.server.requests().isEmpty());
+    const auto reqs = page_origin.requests();
+    QVERIFY(!reqs.isEmpty());
+    QVERIFY2(reqs.first().path.startsWith("/api/art-manifest?v="), reqs.first().path.constData());
+    QStringList art;
+    for (const auto& r : reqs)
+        if (r.path.startsWith("/art/"))
+            art << QString::fromUtf8(r.path.mid(5)).remove(".png");
+    QCOMPARE(art, requested);
+    for (const QString& line : lines)
+        QVERIFY2(f.t->w().log.contains(line), qPrintable(f.t->w().log.lines().join('\n')));
+    QStringList memory = f.art->_art_textures.keys();
+    memory.sort();
+    QCOMPARE(memory, requested);
+    // The browser keeps art in memory only: no cache folder files, no manifest.
+    QVERIFY(!QFile::exists(f.cache("manifest.json")));
+    for (const QString& id : requested)
+        QVERIFY(!QFile::exists(f.cache(id + ".png")));
 }
 
 QTEST_GUILESS_MAIN(TestCardArt)

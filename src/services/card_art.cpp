@@ -62,7 +62,16 @@ CardArt::CardArt(World* world, QObject* parent) : QObject(parent), _world(world)
 
 bool CardArt::is_web() const { return _world && _world->page; }
 
-QString CardArt::base_url() const { return ServerConfig::base_url(); }
+QString CardArt::base_url() const
+{
+    // In the browser the art comes from the page's own origin.
+    if (is_web()) {
+        const QString origin = _world->page->eval(QStringLiteral("window.location.origin")).toString();
+        if (origin.startsWith(QLatin1String("http://")) || origin.startsWith(QLatin1String("https://")))
+            return origin.endsWith(QLatin1Char('/')) ? origin.chopped(1) : origin;
+    }
+    return ServerConfig::base_url();
+}
 
 QString CardArt::cache_file(const QString& id) const
 {
@@ -133,8 +142,15 @@ void CardArt::start_sync()
 void CardArt::on_manifest_reply(int status, const QByteArray& body)
 {
     LogSink& log = _world->log;
+    const bool web = is_web();
+    if (web)
+        log.print(QStringLiteral("[ART-SYNC] manifest fetch — result=%1 code=%2 body_size=%3")
+                      .arg(status > 0 ? 0 : 1)
+                      .arg(status)
+                      .arg(body.size()));
     if (status != 200) {
-        log.print(QStringLiteral("[Database] Art manifest fetch failed (code %1), skipping art sync").arg(status));
+        log.print(web ? QStringLiteral("[ART-SYNC] FAIL: manifest fetch non-200, skipping all card-art downloads")
+                      : QStringLiteral("[Database] Art manifest fetch failed (code %1), skipping art sync").arg(status));
         end_sync();
         return;
     }
@@ -143,7 +159,8 @@ void CardArt::on_manifest_reply(int status, const QByteArray& body)
     const QVariant manifest_value = top.value(QStringLiteral("manifest"));
     if (!parsed.ok || parsed.value.typeId() != QMetaType::QVariantMap ||
         manifest_value.typeId() != QMetaType::QVariantMap) {
-        log.print(QStringLiteral("[Database] Art manifest parse error, skipping sync"));
+        log.print(web ? QStringLiteral("[ART-SYNC] FAIL: manifest parse error or no .manifest key")
+                      : QStringLiteral("[Database] Art manifest parse error, skipping sync"));
         end_sync();
         return;
     }
@@ -160,12 +177,21 @@ void CardArt::on_manifest_reply(int status, const QByteArray& body)
         _server_order.append(it.key());
     }
     _server_hash = top.value(QStringLiteral("hash")).toString();
-
-    if (!_server_hash.isEmpty() && _server_hash == _art_manifest_hash && (!is_web() || !_art_textures.isEmpty())) {
-        load_from_disk(_server_order);
-        log.print(QStringLiteral("[Database] Art cache up to date (hash match, %1 cards, %2 in memory)")
+    if (web)
+        log.print(QStringLiteral("[ART-SYNC] manifest parsed: %1 cards, server_hash=%2, local_hash=%3, textures_in_mem=%4")
                       .arg(_server_manifest.size())
+                      .arg(_server_hash, _art_manifest_hash)
                       .arg(_art_textures.size()));
+
+    if (!_server_hash.isEmpty() && _server_hash == _art_manifest_hash && (!web || !_art_textures.isEmpty())) {
+        load_from_disk(_server_order);
+        if (web)
+            log.print(QStringLiteral("[Database] Web art cache up to date (hash match, %1 cards in memory)")
+                          .arg(_art_textures.size()));
+        else
+            log.print(QStringLiteral("[Database] Art cache up to date (hash match, %1 cards, %2 in memory)")
+                          .arg(_server_manifest.size())
+                          .arg(_art_textures.size()));
         end_sync();
         return;
     }
@@ -179,16 +205,27 @@ void CardArt::on_manifest_reply(int status, const QByteArray& body)
             _to_download.append(id);
     }
     if (_to_download.isEmpty()) {
-        log.print(QStringLiteral("[Database] Art cache up to date (%1 cards, %2 in memory)")
-                      .arg(_server_manifest.size())
-                      .arg(_art_textures.size()));
+        if (web)
+            log.print(QStringLiteral("[ART-SYNC] EARLY-OUT: to_download is empty after build (manifest=%1, textures=%2)"
+                                     " — sync ends, no art downloaded")
+                          .arg(_server_manifest.size())
+                          .arg(_art_textures.size()));
+        else
+            log.print(QStringLiteral("[Database] Art cache up to date (%1 cards, %2 in memory)")
+                          .arg(_server_manifest.size())
+                          .arg(_art_textures.size()));
         _art_manifest = _server_manifest;
         _art_manifest_hash = _server_hash;
         save_local_manifest();
         end_sync();
         return;
     }
-    log.print(QStringLiteral("[Database] Downloading %1 art files...").arg(_to_download.size()));
+    if (web)
+        log.print(QStringLiteral("[ART-SYNC] downloading %1 art files (first 3: %2)")
+                      .arg(_to_download.size())
+                      .arg(_to_download.mid(0, 3).join(QStringLiteral(", "))));
+    else
+        log.print(QStringLiteral("[Database] Downloading %1 art files...").arg(_to_download.size()));
     _art_manifest_hash = _server_hash;
     _failed.clear();
     download_next(0);
