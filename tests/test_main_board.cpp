@@ -4,6 +4,9 @@
 #include "match_test_fixture.h"
 #include "ui/main_board.h"
 #include "ui/atmosphere.h"
+#include "ui/combat_log.h"
+#include "core/combat_engine.h"
+#include "core/minion_card.h"
 #include "ui/minion_card_view.h"
 #include "ui/zone_view.h"
 #include "services/card_art.h"
@@ -35,6 +38,7 @@ private slots:
     void parallax_data();
     void parallax();
     void settings_overlay_comes_with_noise_that_clears();
+    void combat_start_lists_both_boards_in_the_log();
 };
 
 namespace {
@@ -299,6 +303,28 @@ void TestMainBoard::settings_overlay_comes_with_noise_that_clears()
     QPointer<GlitchTransition> guard(glitch);
     QTRY_VERIFY_WITH_TIMEOUT(!guard, 2000);
     QVERIFY(s.board->findChild<SettingsScreen*>());
+}
+
+void TestMainBoard::combat_start_lists_both_boards_in_the_log()
+{
+    Screen s;
+    GameManager* gm = s.board->gm();
+    Card* card = gm->shop_container->units().first();
+    QVERIFY(s.drag_drop(card, s.board->board_view(), QPoint(20, s.board->board_view()->height() / 2)));
+    auto* log = s.board->findChild<CombatLog*>(QStringLiteral("CombatLog"));
+    QVERIFY(log);
+    const auto* unit = qobject_cast<MinionCard*>(card);
+    QVERIFY(unit);
+    // The board is rebuilt after the fight: keep what the listing must show.
+    const QString listed =
+        QStringLiteral("    %1 %2/%3 (T").arg(unit->card_name).arg(unit->current_attack).arg(unit->current_health);
+    gm->combat_engine->start_combat_phase();
+    // The listing comes once the opponent's row is filled, before the fight.
+    QTRY_VERIFY_WITH_TIMEOUT(log->plain_log().contains(QStringLiteral("  ENEMY BOARD")), 5000);
+    const QString plain = log->plain_log();
+    QVERIFY2(plain.contains(QStringLiteral("  YOUR BOARD:")), qPrintable(plain));
+    QVERIFY2(plain.contains(listed), qPrintable(plain));
+    QVERIFY(plain.indexOf(QStringLiteral("YOUR BOARD")) < plain.indexOf(QStringLiteral("ENEMY BOARD")));
 }
 
 QTEST_MAIN(TestMainBoard)

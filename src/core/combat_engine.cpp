@@ -219,9 +219,7 @@ QCoro::Task<> CombatEngine::_run_start_sequence(quint64 gen)
     gm->update_ui(); // the row captions count the opponent's units now
 
     // 14.
-    if (QObject* log = gm->findChild<QObject*>(QStringLiteral("CombatLog"), Qt::FindDirectChildrenOnly);
-        log && log->metaObject()->indexOfMethod("log_board_states()") >= 0)
-        QMetaObject::invokeMethod(log, "log_board_states");
+    view()->log_board_states();
 
     // 15. The battle title. The rules wait the title's own length, so a
     // title that never reports its end cannot hold the fight.

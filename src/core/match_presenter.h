@@ -92,6 +92,9 @@ public:
     virtual void set_combat_layout(bool combat) { (void)combat; }
     // The opponent's row fades in (0.3 s) or out.
     virtual void show_opponent_zone(bool visible) { (void)visible; }
+    // Both boards of the fight about to start, listed in the combat log; a
+    // screen without a log skips it.
+    virtual void log_board_states() {}
     // Dark full-screen card: 0.3 s in, `hold` seconds, 0.3 s out.
     virtual void show_combat_overlay(const QString& title, const QString& subtitle, const QString& color_hex,
                                      double hold)

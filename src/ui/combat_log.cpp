@@ -26,9 +26,11 @@ const QString MINUS_SIGN = QStringLiteral("\u2212");
 
 // One run of text in the panel's own colour and weight. The text is escaped,
 // so brackets, angle brackets and ampersands from players show as written.
-QString span(const QString& text, const QString& color, bool bold)
+QString span(const QString& text, const QString& color, bool bold, int size_px = 0)
 {
     QString style = QStringLiteral("white-space:pre-wrap;");
+    if (size_px > 0)
+        style += QStringLiteral("font-size:%1px;").arg(size_px);
     if (!color.isEmpty())
         style += QStringLiteral("color:") + color + QLatin1Char(';');
     if (bold)
@@ -45,6 +47,14 @@ void append_html_line(QTextEdit* area, const QString& html)
     if (!html.isEmpty())
         c.insertHtml(html);
     c.insertBlock();
+}
+
+// The round header's double rule is drawn small enough to fit beside its
+// stamp on one line of the narrow panel, so it reads as a rule, not as text.
+int rule_size_px(const LogLine& line)
+{
+    static const QString rule(32, QChar(0x2550));
+    return line.text == rule ? 6 : 0;
 }
 
 QString tab_style(bool active)
@@ -65,7 +75,13 @@ QTextEdit* make_area(const QString& name, QWidget* parent)
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; border: none; color: #CCCCCC;"
-                                       " font-size: 10px; }"));
+                                       " font-size: 10px; }"
+                                       "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
+                                       "QScrollBar::handle:vertical { background: #4A4038; border-radius: 3px;"
+                                       " min-height: 20px; }"
+                                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical"
+                                       " { background: transparent; }"));
     return area;
 }
 
@@ -119,6 +135,12 @@ CombatLog::CombatLog(World* world, QWidget* parent) : QWidget(parent), _world(wo
     _chat_input->setObjectName(QStringLiteral("ChatInput"));
     _send = new QPushButton(QStringLiteral("Send"), _chat_box);
     _send->setObjectName(QStringLiteral("SendButton"));
+    _chat_input->setStyleSheet(QStringLiteral("QLineEdit { background: rgba(20,18,16,220); color: #DDDDDD;"
+                                              " border: 1px solid #403833; border-radius: 3px; padding: 2px 4px; }"
+                                              "QLineEdit:focus { border-color: #D4A842; }"));
+    _send->setStyleSheet(QStringLiteral("QPushButton { background: rgba(51,46,36,230); color: #D4A842;"
+                                        " border: 1px solid #665533; border-radius: 3px; padding: 2px 8px; }"
+                                        "QPushButton:hover { border-color: #D4A842; }"));
     input_row->addWidget(_chat_input, 1);
     input_row->addWidget(_send);
     chat_layout->addLayout(input_row);
@@ -156,7 +178,7 @@ void CombatLog::on_line(const QString& stamp, const LogLine& line)
         append_html_line(_log_text, QString());
     else
         append_html_line(_log_text, span(stamp + QLatin1Char(' '), CombatLogText::STAMP_COLOR, false)
-                                        + span(line.text, line.color, line.bold));
+                                        + span(line.text, line.color, line.bold, rule_size_px(line)));
     scroll_later(_log_text);
 }
 

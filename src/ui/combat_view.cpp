@@ -777,3 +777,9 @@ void CombatView::show_round_banner(const QString& text)
     if (_board)
         _board->show_round_banner(text);
 }
+
+void CombatView::log_board_states()
+{
+    if (_board)
+        _board->log_board_states();
+}

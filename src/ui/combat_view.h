@@ -79,6 +79,7 @@ public:
     void spawn_floating_text(const Card* at, const QString& text, const QString& color_hex, int size) override;
     void set_phase_background(const QString& phase) override;
     void show_round_banner(const QString& text) override;
+    void log_board_states() override;
 
     Victory* victory() const { return _victory; }
     StandingsOverlay* standings() const { return _standings; }

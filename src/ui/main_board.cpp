@@ -587,6 +587,12 @@ void MainBoard::build_atmosphere()
 
 void MainBoard::play_glitch_transition() { new GlitchTransition(this); }
 
+void MainBoard::log_board_states()
+{
+    if (_combat_log)
+        _combat_log->log_board_states();
+}
+
 bool MainBoard::open_settings_overlay()
 {
     auto* overlay = new SettingsScreen(_world, this);

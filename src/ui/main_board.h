@@ -75,6 +75,7 @@ public:
     void set_crt_overlay(bool on) override;
     bool open_settings_overlay() override;
     void play_glitch_transition() override;
+    void log_board_states() override;
     void step_atmosphere(double delta) override;
     void show_card_tooltip(const Card* card) override;
     void hide_card_tooltip() override;
