@@ -145,6 +145,12 @@ void SpellCardView::leaveEvent(QEvent*)
 
 // ---- Zones -----------------------------------------------------------------
 
+namespace {
+// How far a hand card's widget may reach below the zone: its transparent
+// margin, where only the drop shadow is drawn.
+constexpr double kFanBottomMargin = 10.0;
+} // namespace
+
 ZoneView::ZoneView(Zone* zone, GameManager* gm, QWidget* parent) : QWidget(parent), _zone(zone), _gm(gm)
 {
     setObjectName(zone->objectName());
@@ -211,14 +217,22 @@ void ZoneView::relayout()
             if (views.at(i) == _hovered)
                 hovered = i;
         const auto places = zone_rules::fan_layout(n, width() / k, height() / k, hovered);
+        QList<double> ys;
+        double overflow = 0.0;
         for (int i = 0; i < n; ++i) {
             QWidget* v = views.at(i);
             v->resize(v->sizeHint());
-            const auto& pl = places.at(i);
-            const double x = pl.x * k;
-            const double y = std::clamp((pl.y * k) - (v->height() - zone_rules::CARD_HEIGHT * k) / 2.0, -30.0,
-                                        double(std::max(0, height() - v->height() + 30)));
-            v->move(int(x), int(y));
+            const double y = places.at(i).y * k - (v->height() - zone_rules::CARD_HEIGHT * k) / 2.0;
+            ys.append(y);
+            // The card's own face ends above its shadow margin at the bottom.
+            overflow = std::max(overflow, y + v->height() - kFanBottomMargin - height());
+        }
+        // A fan deeper than the zone rises as a whole, keeping its arc, so
+        // the outer cards' stats stay on screen.
+        for (int i = 0; i < n; ++i) {
+            QWidget* v = views.at(i);
+            const double y = std::max(-30.0, ys.at(i) - overflow);
+            v->move(int(places.at(i).x * k), int(y));
         }
         // Drawing order: left to right, the hovered card on top.
         for (QWidget* v : views)
