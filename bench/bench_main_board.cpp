@@ -9,6 +9,7 @@
 #include "core/world.h"
 #include "core/zone.h"
 #include "ui/main_board.h"
+#include "scenes/full_match_scene.h"
 
 #include <QApplication>
 #include <QImage>
@@ -33,24 +34,7 @@ struct Scene
         opt.seed = 7;
         opt.mute_log = true;
         world = std::make_unique<World>(opt);
-        world->database->load_builtin(QStringLiteral(OVN_SOURCE_DIR "/data/card_database.json"));
-        world->match->metadata.insert(QStringLiteral("custom_config"), QVariantMap{{QStringLiteral("num_ai"), 7}});
-        board = std::make_unique<MainBoard>(world.get());
-        board->resize(1920, 1080);
-        board->open_match();
-        GameManager* gm = board->gm();
-        const CardList units = world->database->get_cards_for_tier_filtered(6, world->match->active_factions);
-        for (int i = 0; i < 7 && i < units.size(); ++i)
-            gm->spawn_card_in_container(units.at((i * 7) % units.size()), gm->player_board);
-        for (int i = 0; i < 5 && i < units.size(); ++i)
-            gm->spawn_card_in_container(units.at((i * 11 + 3) % units.size()), gm->hand_area);
-        const CardList spells = world->database->all_spells;
-        for (int i = 0; i < 2 && i < spells.size(); ++i) {
-            auto* s = new SpellCard;
-            s->setup_from_data(spells.at(i));
-            gm->hand_area->insert(s);
-        }
-        gm->update_ui();
+        board.reset(make_full_match_screen(world.get(), QSize(1920, 1080)));
     }
     std::unique_ptr<World> world;
     std::unique_ptr<MainBoard> board;

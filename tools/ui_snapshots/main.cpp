@@ -3,17 +3,11 @@
 // world with an instant pacer and a seeded random source, shown, given a
 // moment for its entry animations to settle, and grabbed.
 
-#include "core/database.h"
 #include "core/frame_tick.h"
-#include "core/game_manager.h"
-#include "core/match_manager.h"
-#include "core/paths.h"
-#include "core/spell_card.h"
 #include "core/world.h"
-#include "core/zone.h"
 #include "services/colors.h"
 #include "ui/card_look_screen.h"
-#include "ui/main_board.h"
+#include "scenes/full_match_scene.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -33,28 +27,10 @@ struct Screen
     int settle_ms;                       // time for entry animations
 };
 
-// The match screen in the round-1 shop, with a full board and a full hand
-// (five units and two spells) drawn from the built-in catalogue.
 QWidget* full_match_screen()
 {
-    World* world = World::current();
-    world->database->load_builtin(Paths::resolve(QStringLiteral("data/card_database.json")));
-    world->match->metadata.insert(QStringLiteral("custom_config"), QVariantMap{{QStringLiteral("num_ai"), 7}});
-    auto* board = new MainBoard(world);
+    MainBoard* board = make_full_match_screen(World::current(), QSize(1600, 900));
     board->setFixedSize(1600, 900);
-    board->open_match();
-    GameManager* gm = board->gm();
-    const CardList units = world->database->get_cards_for_tier_filtered(6, world->match->active_factions);
-    for (int i = 0; i < 7 && i < units.size(); ++i)
-        gm->spawn_card_in_container(units.at((i * 7) % units.size()), gm->player_board);
-    for (int i = 0; i < 5 && i < units.size(); ++i)
-        gm->spawn_card_in_container(units.at((i * 11 + 3) % units.size()), gm->hand_area);
-    for (int i = 0; i < 2 && i < world->database->all_spells.size(); ++i) {
-        auto* spell = new SpellCard;
-        spell->setup_from_data(world->database->all_spells.at(i));
-        gm->hand_area->insert(spell);
-    }
-    gm->update_ui();
     return board;
 }
 
