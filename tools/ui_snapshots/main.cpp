@@ -7,6 +7,7 @@
 #include "core/world.h"
 #include "services/colors.h"
 #include "ui/card_look_screen.h"
+#include "ui/victory_screen.h"
 #include "scenes/full_match_scene.h"
 
 #include <QApplication>
@@ -40,6 +41,16 @@ const QList<Screen>& screens()
     static const QList<Screen> table = {
         {"card_look", [] { return new CardLookScreen; }, 700},
         {"match_round1_full", full_match_screen, 1500},
+        {"victory", [] {
+             auto* v = new Victory;
+             v->setFixedSize(1600, 900);
+             v->configure(QStringLiteral("You"),
+                          {QStringLiteral("Madame Ledger"), QStringLiteral("Jinx"), QStringLiteral("Fernwood"),
+                           QStringLiteral("Magnolia"), QStringLiteral("Brine"), QStringLiteral("Auntie Cinder"),
+                           QStringLiteral("Deacon Fuzz")},
+                          4, 14);
+             return v;
+         }, 2500},
     };
     return table;
 }
