@@ -34,6 +34,8 @@ private slots:
     void shop_controls_by_phase();
     void captions_follow_the_zones_data();
     void captions_follow_the_zones();
+    void labels_follow_their_numbers_data();
+    void labels_follow_their_numbers();
     void scanline_overlay_toggles();
 };
 
@@ -404,6 +406,47 @@ void TestGameManager::captions_follow_the_zones()
                                                             : h.hand_caption;
     QCOMPARE(shown, caption);
     QCOMPARE(changed.isEmpty(), zone == QLatin1String("opponent") && !combat);
+}
+
+void TestGameManager::labels_follow_their_numbers_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("scrap") << "scrap" << 1 << "1/3";
+    QTest::newRow("max scrap") << "max_scrap" << 9 << "3/9";
+    QTest::newRow("level") << "level" << 4 << "Lv.4";
+    QTest::newRow("health") << "health" << 12 << "HP: 12";
+    QTest::newRow("round") << "round" << 5 << "R5";
+}
+
+void TestGameManager::labels_follow_their_numbers()
+{
+    QFETCH(QString, number);
+    QFETCH(int, value);
+    QFETCH(QString, text);
+    MatchFixture m;
+    GameManager& gm = *m.gm;
+    // A label is remade only when its numbers change: after a refresh with
+    // the old numbers, the next one must still show the new number.
+    gm.update_ui();
+    if (number == QLatin1String("scrap"))
+        gm.current_scrap = value;
+    else if (number == QLatin1String("max_scrap"))
+        gm.max_scrap = value;
+    else if (number == QLatin1String("level"))
+        gm.workshop_level = value;
+    else if (number == QLatin1String("health"))
+        m.match()->get_human()->health = value;
+    else
+        m.match()->current_round = value;
+    gm.update_ui();
+    const GameManager::Hud& h = gm.hud;
+    const QString shown = number == QLatin1String("scrap") || number == QLatin1String("max_scrap") ? h.scrap_text
+                          : number == QLatin1String("level")                                        ? h.level_text
+                          : number == QLatin1String("health")                                       ? h.health_text
+                                                                                                    : h.round_text;
+    QCOMPARE(shown, text);
 }
 
 void TestGameManager::scanline_overlay_toggles()

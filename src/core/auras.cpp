@@ -4,6 +4,7 @@
 #include "core/spell_card.h"
 #include "core/zone.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace {
@@ -76,8 +77,15 @@ void recalculate(Zone* board)
 {
     if (!board)
         return;
+    // Runs after every death and token of a fight: the units are gathered
+    // on the stack, and a card is looked at closer only when it has Aura.
+    static const QString kAura = QStringLiteral("Aura");
+    static const QString kAmp016 = QStringLiteral("amp_016");
     const QList<Card*> all = board->cards();
-    const QList<MinionCard*> units = board->units();
+    QVarLengthArray<MinionCard*, 16> units;
+    for (Card* c : all)
+        if (c->is_unit())
+            units.append(static_cast<MinionCard*>(c));
 
     for (MinionCard* u : units) {
         u->current_attack -= u->aura_attack_bonus;
@@ -89,12 +97,14 @@ void recalculate(Zone* board)
         u->damage_reduction = 0;
     }
 
-    const bool global = std::any_of(units.cbegin(), units.cend(),
-                                    [](MinionCard* u) { return u->card_id == QStringLiteral("amp_016"); });
+    const bool global =
+        std::any_of(units.cbegin(), units.cend(), [](MinionCard* u) { return u->card_id == kAmp016; });
 
     for (int i = 0; i < all.size(); ++i) {
-        auto* self = qobject_cast<MinionCard*>(all.at(i));
-        if (!self || !self->keywords.contains(QStringLiteral("Aura")))
+        if (!all.at(i)->is_unit())
+            continue;
+        auto* self = static_cast<MinionCard*>(all.at(i));
+        if (!self->keywords.contains(kAura))
             continue;
         Targets targets;
         if (global) {

@@ -11,6 +11,9 @@ bool to_whole(const QVariant& v, int* out)
 {
     switch (v.typeId()) {
     case QMetaType::Int:
+        // Most numbers of a record; read as they are, with no conversion.
+        *out = v.value<int>();
+        return true;
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::ULongLong:
@@ -36,13 +39,40 @@ bool to_whole(const QVariant& v, int* out)
     }
 }
 
+namespace {
+
+// The readers' rules for one value, shared by the keyed readers and by
+// `card_fields`.
+int int_or(const QVariant& v, int fallback)
+{
+    int n = 0;
+    return to_whole(v, &n) ? n : fallback;
+}
+
+QString string_or(const QVariant& v, const QString& fallback)
+{
+    return v.typeId() == QMetaType::QString ? v.toString() : fallback;
+}
+
+QStringList string_list_or(const QVariant& v, const QStringList& fallback)
+{
+    if (v.typeId() == QMetaType::QStringList)
+        return v.toStringList();
+    if (v.typeId() != QMetaType::QVariantList)
+        return fallback;
+    QStringList out;
+    for (const QVariant& e : v.toList())
+        if (e.typeId() == QMetaType::QString)
+            out.append(e.toString());
+    return out;
+}
+
+} // namespace
+
 int get_int(const QVariantMap& r, const QString& key, int fallback)
 {
     const auto it = r.constFind(key);
-    if (it == r.constEnd())
-        return fallback;
-    int n = 0;
-    return to_whole(it.value(), &n) ? n : fallback;
+    return it == r.constEnd() ? fallback : int_or(it.value(), fallback);
 }
 
 double get_double(const QVariantMap& r, const QString& key, double fallback)
@@ -76,26 +106,13 @@ bool get_bool(const QVariantMap& r, const QString& key, bool fallback)
 QString get_string(const QVariantMap& r, const QString& key, const QString& fallback)
 {
     const auto it = r.constFind(key);
-    if (it == r.constEnd() || it.value().typeId() != QMetaType::QString)
-        return fallback;
-    return it.value().toString();
+    return it == r.constEnd() ? fallback : string_or(it.value(), fallback);
 }
 
 QStringList get_string_list(const QVariantMap& r, const QString& key, const QStringList& fallback)
 {
     const auto it = r.constFind(key);
-    if (it == r.constEnd())
-        return fallback;
-    const QVariant& v = it.value();
-    if (v.typeId() == QMetaType::QStringList)
-        return v.toStringList();
-    if (v.typeId() != QMetaType::QVariantList)
-        return fallback;
-    QStringList out;
-    for (const QVariant& e : v.toList())
-        if (e.typeId() == QMetaType::QString)
-            out.append(e.toString());
-    return out;
+    return it == r.constEnd() ? fallback : string_list_or(it.value(), fallback);
 }
 
 QVariantList get_list(const QVariantMap& r, const QString& key)
@@ -130,6 +147,34 @@ QString faction(const CardRecord& r)
 int tier(const CardRecord& r)
 {
     return get_int(r, QStringLiteral("tier"), 1);
+}
+
+CardFields card_fields(const CardRecord& r)
+{
+    // One walk over the record instead of one search per field: every
+    // unit of a fight is set up from its record.
+    CardFields f;
+    for (auto it = r.cbegin(); it != r.cend(); ++it) {
+        const QString& key = it.key();
+        const QVariant& v = it.value();
+        if (key == QLatin1String("id"))
+            f.id = string_or(v, {});
+        else if (key == QLatin1String("name"))
+            f.name = string_or(v, {});
+        else if (key == QLatin1String("faction"))
+            f.faction = string_or(v, f.faction);
+        else if (key == QLatin1String("tier"))
+            f.tier = int_or(v, f.tier);
+        else if (key == QLatin1String("ability_text"))
+            f.ability_text = string_or(v, {});
+        else if (key == QLatin1String("keywords"))
+            f.keywords = string_list_or(v, {});
+        else if (key == QLatin1String("attack"))
+            f.attack = int_or(v, f.attack);
+        else if (key == QLatin1String("health"))
+            f.health = int_or(v, f.health);
+    }
+    return f;
 }
 
 int cost(const CardRecord& r)

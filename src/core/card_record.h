@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <optional>
 
 using CardRecord = QVariantMap;
 using CardList = QList<CardRecord>;
@@ -41,6 +42,19 @@ inline int health(const CardRecord& r) { return get_int(r, QStringLiteral("healt
 inline QStringList keywords(const CardRecord& r) { return get_string_list(r, QStringLiteral("keywords")); }
 inline QString ability_text(const CardRecord& r) { return get_string(r, QStringLiteral("ability_text")); }
 int cost(const CardRecord& r);          // 0 when missing; never negative
+
+// The fields a unit is set up from, read as the readers above read them.
+struct CardFields
+{
+    QString id, name;
+    QString faction = QStringLiteral("Neutral");
+    int tier = 1;
+    QString ability_text;
+    std::optional<QStringList> keywords; // none when the record has no "keywords"
+    int attack = 0;
+    int health = 1;
+};
+CardFields card_fields(const CardRecord& r);
 
 // Card ids that may become file names or URL paths: a lower-case prefix of
 // letters, an underscore and digits ("rig_009", "spell_013", "art_011"),

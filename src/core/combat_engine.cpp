@@ -19,6 +19,7 @@
 #include "core/zone.h"
 
 #include <QMetaObject>
+#include <concepts>
 
 namespace {
 
@@ -26,6 +27,14 @@ using combat_abilities::units_of;
 using ovn::Channel;
 
 inline void say(const QString& text, Channel channel) { ovn::line(text, channel); }
+// The lines of every attack step: `text()` builds the line only when
+// someone reads it.
+template <typename Text>
+    requires std::invocable<Text&>
+void say(Text&& text, Channel channel)
+{
+    ovn::line(std::forward<Text>(text), channel);
+}
 
 QString hp_or_dead(const MinionCard* u)
 {
@@ -528,10 +537,13 @@ QCoro::Task<bool> CombatEngine::execute_next_attack()
     }
 
     // 10.
-    say(QStringLiteral("[") + (is_player_turn_to_attack ? QStringLiteral("YOUR") : QStringLiteral("ENEMY"))
-            + QStringLiteral("] ") + attacker->card_name + QStringLiteral(" (") + stats(attacker)
-            + QStringLiteral(") attacks ") + target->card_name + QStringLiteral(" (") + stats(target)
-            + QStringLiteral(")"),
+    say(
+        [&]() -> QString {
+            return QStringLiteral("[") + (is_player_turn_to_attack ? QStringLiteral("YOUR") : QStringLiteral("ENEMY"))
+                   + QStringLiteral("] ") + attacker->card_name + QStringLiteral(" (") + stats(attacker)
+                   + QStringLiteral(") attacks ") + target->card_name + QStringLiteral(" (") + stats(target)
+                   + QStringLiteral(")");
+        },
         Channel::Both);
 
     // 11. The lunge: aim, squash, unsquash, move, hold (0.98 s in all).
@@ -558,9 +570,12 @@ QCoro::Task<bool> CombatEngine::execute_next_attack()
         co_return false;
 
     // 14.
-    say(QStringLiteral("  -> ") + attacker->card_name + QStringLiteral(": ") + hp_or_dead(attacker)
-            + QStringLiteral(" HP | ") + target->card_name + QStringLiteral(": ") + hp_or_dead(target)
-            + QStringLiteral(" HP"),
+    say(
+        [&]() -> QString {
+            return QStringLiteral("  -> ") + attacker->card_name + QStringLiteral(": ") + hp_or_dead(attacker)
+                   + QStringLiteral(" HP | ") + target->card_name + QStringLiteral(": ") + hp_or_dead(target)
+                   + QStringLiteral(" HP");
+        },
         Channel::Log);
 
     // 15.
@@ -627,8 +642,11 @@ QCoro::Task<> CombatEngine::_resolve_impact(MinionCard* attacker_, MinionCard* t
     }
 
     // 1, 2. The exchange.
-    say(QStringLiteral("  deals ") + QString::number(a) + QStringLiteral(" dmg, takes ") + QString::number(d)
-            + QStringLiteral(" dmg"),
+    say(
+        [&]() -> QString {
+            return QStringLiteral("  deals ") + QString::number(a) + QStringLiteral(" dmg, takes ") + QString::number(d)
+                   + QStringLiteral(" dmg");
+        },
         Channel::Log);
     last_atk_dmg = a;
     last_def_dmg = d;
@@ -817,7 +835,7 @@ void CombatEngine::remove_dead_units(Zone* board)
         MinionCard* u = dead[k];
         if (!board->contains(u) || u->current_health > 0)
             continue;
-        say(u->card_name + QStringLiteral(" was destroyed!"), Channel::Both);
+        say([&]() -> QString { return u->card_name + QStringLiteral(" was destroyed!"); }, Channel::Both);
         emit gm->world()->bus->unit_died(u);
         ovn::play_sfx(QStringLiteral("death"));
         _trigger_death_reactions(u, board, other);

@@ -15,6 +15,7 @@
 
 #include <QtMath>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <qcoro/qcorotask.h>
 
@@ -342,17 +343,46 @@ void GameManager::recalculate_auras(Zone* board) { auras::recalculate(board); }
 // ---------------------------------------------------------------------------
 // Labels and buttons
 
+namespace {
+
+// Sets `text` to `make()` unless `key`, the numbers the text shows, is the
+// one it was last made from; true when the text changed.
+template <typename Make>
+bool refresh_text(QString& text, std::optional<std::pair<int, int>>& made_from, std::pair<int, int> key, Make make)
+{
+    if (made_from == key)
+        return false;
+    made_from = key;
+    QString fresh = make();
+    if (fresh == text)
+        return false;
+    text = std::move(fresh);
+    return true;
+}
+
+} // namespace
+
 void GameManager::update_ui()
 {
     MatchManager* match = _world->match;
-    hud.scrap_text = QStringLiteral("%1/%2").arg(current_scrap).arg(max_scrap);
-    hud.level_text = QStringLiteral("Lv.") + QString::number(workshop_level);
-    hud.upgrade_text = workshop_level >= 6 ? QStringLiteral("MAX")
-                                           : QStringLiteral("Upgrade (") + QString::number(upgrade_cost) + QStringLiteral(")");
     const PlayerState* human = match ? match->get_human() : nullptr;
     const int health = human ? human->health : _last_known_health;
-    hud.health_text = QStringLiteral("HP: ") + QString::number(health);
-    hud.round_text = QStringLiteral("R") + QString::number(match ? match->current_round : 0);
+    const int round = match ? match->current_round : 0;
+    // The combat refreshes the labels after every death and token while
+    // their numbers stay the same, so a text is only rebuilt when its
+    // numbers changed.
+    refresh_text(hud.scrap_text, _label_keys.scrap, {current_scrap, max_scrap},
+                 [&] { return QStringLiteral("%1/%2").arg(current_scrap).arg(max_scrap); });
+    refresh_text(hud.level_text, _label_keys.level, {workshop_level, 0},
+                 [&] { return QStringLiteral("Lv.") + QString::number(workshop_level); });
+    refresh_text(hud.upgrade_text, _label_keys.upgrade, {workshop_level >= 6 ? -1 : upgrade_cost, 0}, [&] {
+        return workshop_level >= 6 ? QStringLiteral("MAX")
+                                   : QStringLiteral("Upgrade (") + QString::number(upgrade_cost) + QStringLiteral(")");
+    });
+    refresh_text(hud.health_text, _label_keys.health, {health, 0},
+                 [&] { return QStringLiteral("HP: ") + QString::number(health); });
+    refresh_text(hud.round_text, _label_keys.round, {round, 0},
+                 [&] { return QStringLiteral("R") + QString::number(round); });
 
     if (health < _last_known_health)
         presenter()->play_damage_vignette(_last_known_health - health);
@@ -374,8 +404,11 @@ void GameManager::update_ui()
     if (!shop && hud.shop_controls_visible)
         _set_shop_controls_visible(false);
 
-    const bool free_roll = free_roll_pending || free_rolls_remaining > 0
-                           || shop_manager->_has_card_on_board(QStringLiteral("syndicate_016"));
+    // Rolling is only ever enabled in the shop phase, so the board is only
+    // searched for a free roll there.
+    const bool free_roll = shop
+                           && (free_roll_pending || free_rolls_remaining > 0
+                               || shop_manager->_has_card_on_board(QStringLiteral("syndicate_016")));
     hud.roll_enabled = !((current_scrap < ROLL_COST && !free_roll) || !shop || is_shop_frozen);
     hud.upgrade_enabled = !(current_scrap < upgrade_cost || workshop_level >= 6 || !shop);
     hud.fight_enabled = shop;
@@ -384,18 +417,54 @@ void GameManager::update_ui()
     presenter()->hud_changed();
 }
 
+namespace {
+
+// "─── TITLE n/7 ───", the caption of a row of up to seven cards. Each row
+// makes its texts for 0 to 7 cards once: the combat recounts the rows after
+// every card that comes or goes.
+class CountCaptions
+{
+public:
+    explicit CountCaptions(const QString& title) : _title(title)
+    {
+        for (int n = 0; n < int(_common.size()); ++n)
+            _common[n] = make(n);
+    }
+    QString operator()(int count) const
+    {
+        return count >= 0 && count < int(_common.size()) ? _common[count] : make(count);
+    }
+
+private:
+    QString make(int count) const
+    {
+        return QStringLiteral("─── ") + _title + QLatin1Char(' ') + QString::number(count) + QStringLiteral("/7 ───");
+    }
+    QString _title;
+    std::array<QString, 8> _common;
+};
+
+} // namespace
+
 bool GameManager::_update_captions()
 {
+    static const CountCaptions opponent_caption(QStringLiteral("OPPONENT"));
+    static const CountCaptions board_caption(QStringLiteral("BATTLEFIELD"));
+    static const CountCaptions hand_caption(QStringLiteral("YOUR HAND"));
+    // The zones change with every card that comes or goes, and most changes
+    // touch one row: a caption is rebuilt only when the count it shows (or,
+    // for the top row, the phase) changed.
     const bool shop = current_state == GameState::SHOP_PHASE;
-    const QString top = shop ? QStringLiteral("─── SALVAGE YARD ───")
-                             : QStringLiteral("─── OPPONENT ") + QString::number(opponent_board->size())
-                                   + QStringLiteral("/7 ───");
-    const QString board = QStringLiteral("─── BATTLEFIELD ") + QString::number(player_board->size()) + QStringLiteral("/7 ───");
-    const QString hand = QStringLiteral("─── YOUR HAND ") + QString::number(hand_area->size()) + QStringLiteral("/7 ───");
-    const bool changed = top != hud.top_caption || board != hud.board_caption || hand != hud.hand_caption;
-    hud.top_caption = top;
-    hud.board_caption = board;
-    hud.hand_caption = hand;
+    const int opponents = opponent_board->size();
+    const int board = player_board->size();
+    const int hand = hand_area->size();
+    bool changed = false;
+    changed |= refresh_text(hud.top_caption, _label_keys.top_caption, {shop ? -1 : opponents, 0}, [&] {
+        return shop ? QStringLiteral("─── SALVAGE YARD ───") : opponent_caption(opponents);
+    });
+    changed |= refresh_text(hud.board_caption, _label_keys.board_caption, {board, 0},
+                            [&] { return board_caption(board); });
+    changed |= refresh_text(hud.hand_caption, _label_keys.hand_caption, {hand, 0}, [&] { return hand_caption(hand); });
     return changed;
 }
 

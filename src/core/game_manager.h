@@ -20,7 +20,9 @@
 #include <QtGlobal>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <qcoro/qcorotask.h>
+#include <utility>
 
 class Card;
 class CombatEngine;
@@ -177,6 +179,15 @@ public:
     void update_ui();
     // The three zone captions from the zones' counts; true when one changed.
     bool _update_captions();
+    // The numbers each label and caption of `hud` was last made from (the
+    // top caption's is -1 in the shop phase, where it shows the shop's
+    // title); empty before the first.
+    struct LabelKeys
+    {
+        using Key = std::optional<std::pair<int, int>>;
+        Key scrap, level, upgrade, health, round, top_caption, board_caption, hand_caption;
+    };
+    LabelKeys _label_keys;
     // Shows (shop phase) or hides (combat) the shop controls, the Fight
     // button and the shop row, and hides or shows the opponent board.
     void _set_shop_controls_visible(bool visible);

@@ -20,6 +20,8 @@ public:
     void set_muted(bool muted) { _muted = muted; }
     bool muted() const { return _muted; }
     void set_capture(bool capture) { _capture = capture; }
+    // False when a line written now would be neither printed nor kept.
+    bool wants_lines() const { return _capture || !_muted; }
 
     const QStringList& lines() const { return _lines; }      // every captured line
     const QStringList& warnings() const { return _warnings; } // warnings and errors

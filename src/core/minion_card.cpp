@@ -58,20 +58,21 @@ bool MinionCard::_is_on_player_board() const
 
 void MinionCard::setup_from_data(const CardRecord& data)
 {
+    rec::CardFields f = rec::card_fields(data);
     original_data = data;
-    card_id = rec::id(data);
-    card_name = rec::name(data);
-    faction = rec::faction(data);
-    tier = rec::tier(data);
-    ability_text = rec::ability_text(data);
-    if (data.contains(QStringLiteral("keywords")))
-        keywords = rec::keywords(data);
+    card_id = std::move(f.id);
+    card_name = std::move(f.name);
+    faction = std::move(f.faction);
+    tier = f.tier;
+    ability_text = std::move(f.ability_text);
+    if (f.keywords)
+        keywords = std::move(*f.keywords);
     has_plating = keywords.contains(QStringLiteral("Plating"));
     has_camouflage = keywords.contains(QStringLiteral("Camouflage"));
     has_poison = keywords.contains(QStringLiteral("Poison"));
     is_frostbitten = is_sick = is_burning = is_cursed = is_marked = false;
-    base_attack = rec::get_int(data, QStringLiteral("attack"), 0);
-    base_health = std::max(1, rec::get_int(data, QStringLiteral("health"), 1));
+    base_attack = f.attack;
+    base_health = std::max(1, f.health);
     current_attack = base_attack;
     current_health = base_health;
     emit data_applied();
@@ -92,10 +93,12 @@ void MinionCard::take_damage(int amount)
         play_keyword_trigger_flash(QStringLiteral("Plating"));
         ovn::play_sfx(QStringLiteral("plating_clang"));
         spawn_damage_number(amount, QStringLiteral("blocked"));
-        ovn::line(QStringLiteral("[Plating] CLANG! %1 absorbs %2 damage! (Plating removed, %3 HP)")
-                      .arg(card_name)
-                      .arg(amount)
-                      .arg(current_health));
+        ovn::line([&] {
+            return QStringLiteral("[Plating] CLANG! %1 absorbs %2 damage! (Plating removed, %3 HP)")
+                .arg(card_name)
+                .arg(amount)
+                .arg(current_health);
+        });
         run_plating_lost_reactions();
         update_stats_ui();
         return;

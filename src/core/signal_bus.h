@@ -4,6 +4,7 @@
 // run in connection order inside the emit (unit cards connect when they are
 // made, so among cards the order is their creation order).
 
+#include <QMetaMethod>
 #include <QObject>
 #include <QVariantList>
 #include <QVariantMap>
@@ -20,6 +21,14 @@ public:
     explicit SignalBus(QObject* parent = nullptr) : QObject(parent)
     {
         setObjectName(QStringLiteral("SignalBus"));
+    }
+
+    // True while anything listens to `combat_log_message` (the combat log,
+    // a replay, a test).
+    bool combat_log_heard() const
+    {
+        static const QMetaMethod signal = QMetaMethod::fromSignal(&SignalBus::combat_log_message);
+        return isSignalConnected(signal);
     }
 
 signals:

@@ -92,6 +92,16 @@ void line(const QString& text, Channel channel)
         emit w->bus->combat_log_message(text);
 }
 
+bool line_wanted(Channel channel)
+{
+    const World* w = World::current();
+    if (!w)
+        return false;
+    if (channel != Channel::Log && w->log.wants_lines())
+        return true;
+    return channel != Channel::Stdout && w->bus && w->bus->combat_log_heard();
+}
+
 void play_sfx(const QString& name, double volume_db)
 {
     World* w = World::current();

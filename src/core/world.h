@@ -11,7 +11,9 @@
 
 #include <QHash>
 #include <QObject>
+#include <concepts>
 #include <memory>
+#include <type_traits>
 
 class CardBusRelay;
 class Database;
@@ -90,5 +92,19 @@ RandomSource& rng();
 enum class Channel { Stdout, Log, Both };
 // Writes one game line: printed and/or sent as `combat_log_message`.
 void line(const QString& text, Channel channel = Channel::Both);
+// True when a line on `channel` would reach anyone: a log that prints or
+// keeps its lines, or a listener of `combat_log_message`.
+bool line_wanted(Channel channel);
+// Writes the line that `text()` returns, building it only when the line is
+// wanted: a muted fight that nobody watches would format hundreds of lines
+// for no one. `text` returns a QString, not a string-builder expression,
+// which would refer to temporaries already gone.
+template <typename Text>
+    requires std::same_as<std::invoke_result_t<Text&>, QString>
+void line(Text&& text, Channel channel = Channel::Both)
+{
+    if (line_wanted(channel))
+        line(text(), channel);
+}
 void play_sfx(const QString& name, double volume_db = 0.0);
 } // namespace ovn

@@ -27,8 +27,8 @@ QList<MinionCard*> Zone::units() const
     QList<MinionCard*> out;
     out.reserve(_cards.size());
     for (Card* c : _cards)
-        if (auto* u = qobject_cast<MinionCard*>(c))
-            out.append(u);
+        if (c->is_unit())
+            out.append(static_cast<MinionCard*>(c));
     return out;
 }
 
@@ -37,8 +37,8 @@ QList<MinionCard*> Zone::living_units() const
     QList<MinionCard*> out;
     out.reserve(_cards.size());
     for (Card* c : _cards)
-        if (auto* u = qobject_cast<MinionCard*>(c); u && u->current_health > 0)
-            out.append(u);
+        if (c->is_unit() && static_cast<MinionCard*>(c)->current_health > 0)
+            out.append(static_cast<MinionCard*>(c));
     return out;
 }
 
