@@ -80,7 +80,7 @@ struct RecordingPresenter : MatchPresenter
 class FakeSpell : public Card
 {
 public:
-    bool is_spell() const override { return true; }
+    FakeSpell() : Card(nullptr, Kind::Spell) {}
     void apply_to_target(MinionCard* target) override { applied_to = target; }
     MinionCard* applied_to = nullptr;
 };

@@ -15,7 +15,11 @@ class Card : public QObject
 {
     Q_OBJECT
 public:
-    explicit Card(QObject* parent = nullptr) : QObject(parent) {}
+    // What kind of card it is, fixed when it is made: asked many times a
+    // step in every fight, so it is a plain field rather than a virtual call.
+    enum class Kind { Other, Unit, Spell };
+
+    explicit Card(QObject* parent = nullptr, Kind kind = Kind::Other) : QObject(parent), _kind(kind) {}
 
     QString card_id;
     QString card_name;
@@ -31,8 +35,8 @@ public:
     void set_marker(const QString& key, const QVariant& value = true) { _markers.insert(key, value); }
     void remove_marker(const QString& key) { _markers.remove(key); }
 
-    virtual bool is_unit() const { return false; }
-    virtual bool is_spell() const { return false; }
+    bool is_unit() const { return _kind == Kind::Unit; }
+    bool is_spell() const { return _kind == Kind::Spell; }
     // A spell dropped on a unit applies its effect to it and removes itself;
     // cards that are not spells do nothing.
     virtual void apply_to_target(MinionCard* target) { (void)target; }
@@ -42,5 +46,6 @@ signals:
     void removed_from_play();
 
 private:
+    Kind _kind;
     QVariantMap _markers;
 };

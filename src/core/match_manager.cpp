@@ -408,7 +408,8 @@ void MatchManager::add_trauma(double amount)
 void MatchManager::apply_damage_trauma(double damage, double max_expected)
 {
     const double n = std::clamp(damage / std::max(max_expected, 0.01), 0.0, 1.0);
-    add_trauma(std::max(0.1, std::pow(n, 2.5)));
+    // n to the power 2.5, written out: this runs on every hit of a fight.
+    add_trauma(std::max(0.1, n * n * std::sqrt(n)));
 }
 
 void MatchManager::decay_trauma(double delta_seconds)

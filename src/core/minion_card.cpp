@@ -28,7 +28,7 @@ QString MinionCard::faction_color(const QString& faction, const QString& fallbac
     return FACTION_COLORS.value(faction, fallback);
 }
 
-MinionCard::MinionCard(QObject* parent) : Card(parent)
+MinionCard::MinionCard(QObject* parent) : Card(parent, Kind::Unit)
 {
     connect_bus();
 }

@@ -55,7 +55,6 @@ public:
     static const QMap<QString, QString> FACTION_COLORS;
     static QString faction_color(const QString& faction, const QString& fallback = QStringLiteral("#bfae96"));
 
-    bool is_unit() const override { return true; }
 
     // Identity.
     QString faction = QStringLiteral("Neutral");

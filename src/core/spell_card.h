@@ -11,9 +11,8 @@ class SpellCard : public Card
 {
     Q_OBJECT
 public:
-    explicit SpellCard(QObject* parent = nullptr) : Card(parent) {}
+    explicit SpellCard(QObject* parent = nullptr) : Card(parent, Kind::Spell) {}
 
-    bool is_spell() const override { return true; }
 
     QString spell_id;
     QString spell_name;
