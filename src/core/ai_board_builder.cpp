@@ -65,12 +65,12 @@ QList<int> order_by_score_desc(const QList<int>& scores)
 }
 
 // Index of the lowest-scoring board unit (first among equals); -1 when empty.
-int weakest_on_board(const PlayerState& p, const MatchManager& match, int* score_out)
+int weakest_on_board(const PlayerState& p, const ai::Scorer& scorer, int* score_out)
 {
     int best = -1;
     int best_score = 0;
     for (int i = 0; i < p.board.size(); ++i) {
-        const int s = AIController::_card_score_contextual(p.board.at(i), p, match);
+        const int s = scorer.score(p.board.at(i));
         if (best < 0 || s < best_score) {
             best = i;
             best_score = s;
@@ -90,10 +90,11 @@ int random_index(int n) { return ovn::rng().index(n); }
 void AIController::_deploy_hand(PlayerState& player, MatchManager& match)
 {
     // Best cards first: scores are taken once, before anything moves.
+    const ai::Scorer scorer(player, match);
     QList<int> scores;
     scores.reserve(player.hand.size());
     for (const CardRecord& c : player.hand)
-        scores.append(_card_score_contextual(c, player, match));
+        scores.append(scorer.score(c));
     CardList sorted;
     sorted.reserve(player.hand.size());
     for (int i : order_by_score_desc(scores))
@@ -177,10 +178,11 @@ void AIController::_optimize_board(PlayerState& player, MatchManager& match)
 {
     if (player.board.isEmpty() || player.hand.isEmpty() || player.board.size() < kBoardMax)
         return;
+    const ai::Scorer scorer(player, match);
     int weakest_score = 0;
-    const int weakest = weakest_on_board(player, match, &weakest_score);
+    const int weakest = weakest_on_board(player, scorer, &weakest_score);
     for (int h = 0; h < player.hand.size(); ++h) {
-        if (_card_score_contextual(player.hand.at(h), player, match) <= weakest_score)
+        if (scorer.score(player.hand.at(h)) <= weakest_score)
             continue;
         const CardRecord sold = player.board.takeAt(weakest);
         ai::return_copy(match, sold);
@@ -305,7 +307,7 @@ void AIController::_apply_end_of_turn_effects(PlayerState& player)
     const bool double_brew = has_id(b, QStringLiteral("alch_016"));
     QList<AiBrew> made;
     for (const CardRecord& u : b) {
-        if (!ai::has_keyword(u, QStringLiteral("Brew")))
+        if (!(ai::scored_keywords(u) & ai::kBrew))
             continue;
         const QString id = rec::id(u);
         if (id == QLatin1String("alch_001")) made.append({1, 1, false});
@@ -404,10 +406,11 @@ void AIController::_apply_spells(PlayerState& player, MatchManager& match)
             if (player.hand.size() < kHandMax) {
                 const CardList pool = World::current()->database->get_cards_at_tier_filtered(
                     player.workshop_level, match.active_factions);
+                const ai::Scorer scorer(player, match);
                 int best = -1;
                 int best_score = 0;
                 for (int i = 0; i < pool.size(); ++i) {
-                    const int s = _card_score_contextual(pool.at(i), player, match);
+                    const int s = scorer.score(pool.at(i));
                     if (best < 0 || s > best_score) {
                         best = i;
                         best_score = s;
@@ -442,28 +445,35 @@ void AIController::_position_board(PlayerState& player)
     if (player.board.size() < 2)
         return;
     const QStringList dreams = ai::dream_cards(player.personality);
-    CardList auras, guards, surges, others;
+    // Guards by health and the others by value, highest first; each key is
+    // read once, before sorting, rather than on every comparison.
+    struct Keyed { int key; CardRecord card; };
+    CardList auras, surges;
+    QList<Keyed> guards, others;
     for (const CardRecord& u : player.board) {
         const QString id = rec::id(u);
-        const QStringList kws = rec::keywords(u);
+        const ai::KeywordSet kws = ai::scored_keywords(u);
         if (id == QLatin1String("amp_009") || id == QLatin1String("volt_010") || id == QLatin1String("amp_008")
-            || kws.contains(QStringLiteral("Aura")))
+            || (kws & ai::kAura))
             auras.append(u);
-        else if (kws.contains(QStringLiteral("Guard")))
-            guards.append(u);
-        else if (kws.contains(QStringLiteral("Surge")))
+        else if (kws & ai::kGuard)
+            guards.append({ai::hp(u), u});
+        else if (kws & ai::kSurge)
             surges.append(u);
         else
-            others.append(u);
+            others.append({ai::stat_sum(u) + (dreams.contains(id) ? 20 : 0), u});
     }
-    std::stable_sort(guards.begin(), guards.end(),
-                     [](const CardRecord& a, const CardRecord& b) { return ai::hp(a) > ai::hp(b); });
-    auto value = [&dreams](const CardRecord& u) { return ai::stat_sum(u) + (dreams.contains(rec::id(u)) ? 20 : 0); };
-    std::stable_sort(others.begin(), others.end(),
-                     [&value](const CardRecord& a, const CardRecord& b) { return value(a) > value(b); });
+    auto by_key_desc = [](const Keyed& a, const Keyed& b) { return a.key > b.key; };
+    std::stable_sort(guards.begin(), guards.end(), by_key_desc);
+    std::stable_sort(others.begin(), others.end(), by_key_desc);
 
-    CardList rest = surges + others;
-    CardList out = guards;
+    CardList rest = surges;
+    for (const Keyed& k : std::as_const(others))
+        rest.append(k.card);
+    CardList out;
+    out.reserve(player.board.size());
+    for (const Keyed& k : std::as_const(guards))
+        out.append(k.card);
     if (!auras.isEmpty() && !rest.isEmpty()) {
         int r = 0, a = 0;
         while (r < rest.size() || a < auras.size()) {

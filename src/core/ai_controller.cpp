@@ -14,6 +14,7 @@
 #include <QSet>
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 namespace {
 
@@ -75,7 +76,7 @@ QList<bool> eligible_to_sell(const PlayerState& p)
 
 // The shop unit with the highest contextual score above both the bar and 0
 // (first in shop order among equals); -1 when none.
-int best_shop_unit_above(const PlayerState& p, const MatchManager& match, double bar)
+int best_shop_unit_above(const PlayerState& p, const ai::Scorer& scorer, double bar)
 {
     int best = -1;
     int best_score = 0;
@@ -83,7 +84,7 @@ int best_shop_unit_above(const PlayerState& p, const MatchManager& match, double
         const CardRecord& r = p.shop.at(i);
         if (ai::is_spell_record(r))
             continue;
-        const int s = AIController::_card_score_contextual(r, p, match);
+        const int s = scorer.score(r);
         if (double(s) <= bar || s <= 0)
             continue;
         if (best < 0 || s > best_score) {
@@ -94,21 +95,18 @@ int best_shop_unit_above(const PlayerState& p, const MatchManager& match, double
     return best;
 }
 
-// Appends up to `count` records drawn uniformly from those of `cards` with
-// copies left in the pool, taking one copy for each. This is the same draw as
-// picking from get_available_from_pool() afresh every time, without
-// re-reading every record for each pick.
-void draw_from_pool(CardList& shop, const CardList& cards, int count, MatchManager& match, RandomSource& rng,
-                    bool spells)
+// Appends up to `count` records drawn uniformly from those of `cards` (with
+// `ids` their ids) with copies left in the pool, taking one copy for each.
+// This is the same draw as picking from get_available_from_pool() afresh
+// every time, without re-reading every record for each pick.
+void draw_from_pool(CardList& shop, const CardList& cards, const QStringList& ids, int count, MatchManager& match,
+                    RandomSource& rng, bool spells)
 {
-    QStringList ids;
     QList<int> open;
-    ids.reserve(cards.size());
-    for (int i = 0; i < cards.size(); ++i) {
-        ids.append(rec::id(cards.at(i)));
-        if (match.card_pool.value(ids.last(), 0) > 0)
+    open.reserve(cards.size());
+    for (int i = 0; i < cards.size(); ++i)
+        if (match.card_pool.value(ids.at(i), 0) > 0)
             open.append(i);
-    }
     for (int k = 0; k < count && !open.isEmpty(); ++k) {
         const int j = rng.index(int(open.size()));
         const int pick = open.at(j);
@@ -227,9 +225,10 @@ void AIController::_sell_weak_cards(PlayerState& player, int round_number, Match
 {
     if (player.board.size() < 5 || round_number < 4)
         return;
-    const QString dominant = _get_dominant_faction(player, match);
+    const ai::Scorer scorer(player, match);
+    const QString& dominant = scorer.dominant();
     const QStringList pref = ai::preferred(player.personality);
-    const double avg = _avg_board_power(player, match);
+    const double avg = scorer.avg_board_power();
     const bool late = _get_game_phase(round_number) == GamePhase::Late;
     const int w = player.workshop_level;
 
@@ -241,7 +240,7 @@ void AIController::_sell_weak_cards(PlayerState& player, int round_number, Match
         const CardRecord& u = player.board.at(i);
         if (dreams.contains(rec::id(u)))
             continue;
-        const int power = _card_power_weighted(u, dominant, player.personality);
+        const int power = scorer.power(u);
         const QString f = rec::faction(u);
         const bool weak = late ? power < 0.5 * avg
                                : (!dominant.isEmpty() && f != dominant && f != QLatin1String("Neutral")
@@ -285,7 +284,8 @@ void AIController::_generate_shop(PlayerState& player, MatchManager& match)
 {
     Database* db = World::current()->database;
     const int w = player.workshop_level;
-    const CardList units = db->get_cards_for_tier_filtered(w, match.active_factions);
+    QStringList unit_ids;
+    const CardList units = db->get_cards_for_tier_filtered(w, match.active_factions, &unit_ids);
     // Without any unit to offer the old shop stays as it is, and so do the
     // pool copies it holds.
     if (units.isEmpty())
@@ -296,7 +296,7 @@ void AIController::_generate_shop(PlayerState& player, MatchManager& match)
 
     const int n = 3 + w / 2;
     RandomSource& rng = ovn::rng();
-    draw_from_pool(player.shop, units, n, match, rng, false);
+    draw_from_pool(player.shop, units, unit_ids, n, match, rng, false);
 
     // The dealer swaps the last unit for one of a faction the board lacks.
     const bool dealer = std::any_of(player.board.cbegin(), player.board.cend(), [](const CardRecord& u) {
@@ -327,8 +327,9 @@ void AIController::_generate_shop(PlayerState& player, MatchManager& match)
         }
     }
 
-    const CardList spells = db->get_spells_filtered(match.active_factions);
-    draw_from_pool(player.shop, spells, n >= 6 ? 2 : 1, match, rng, true);
+    QStringList spell_ids;
+    const CardList spells = db->get_spells_filtered(match.active_factions, &spell_ids);
+    draw_from_pool(player.shop, spells, spell_ids, n >= 6 ? 2 : 1, match, rng, true);
 }
 
 int AIController::_find_triple_target(const PlayerState& player)
@@ -356,15 +357,16 @@ void AIController::_evaluate_and_buy_shop(PlayerState& player, MatchManager& mat
     }
 
     // Every offer is scored once, before any purchase.
+    const ai::Scorer scorer(player, match);
     QList<int> scores;
     scores.reserve(player.shop.size());
     for (const CardRecord& r : player.shop)
-        scores.append(ai::is_spell_record(r) ? _score_spell(r, player) : _card_score_contextual(r, player, match));
+        scores.append(ai::is_spell_record(r) ? _score_spell(r, player) : scorer.score(r));
     QList<int> order(scores.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&scores](int a, int b) { return scores[a] > scores[b]; });
 
-    const double threshold = player.board.size() >= 5 ? 0.5 * _avg_board_power(player, match) : 0.0;
+    const double threshold = player.board.size() >= 5 ? 0.5 * scorer.avg_board_power() : 0.0;
     QList<int> bought;
     for (int i : order) {
         const CardRecord& r = player.shop.at(i);
@@ -400,11 +402,13 @@ void AIController::_sell_and_upgrade_board(PlayerState& player, MatchManager& ma
     int weakest = -1;
     int weakest_score = 0;
     const QList<bool> eligible = eligible_to_sell(player);
+    // A roll below changes only the shop, so these scores hold until the swap.
+    const ai::Scorer scorer(player, match);
     for (int i = 0; i < player.board.size(); ++i) {
         const CardRecord& u = player.board.at(i);
         if (!eligible.at(i))
             continue;
-        const int s = _card_score_contextual(u, player, match);
+        const int s = scorer.score(u);
         if (weakest < 0 || s < weakest_score) {
             weakest = i;
             weakest_score = s;
@@ -422,7 +426,7 @@ void AIController::_sell_and_upgrade_board(PlayerState& player, MatchManager& ma
         player._ai_log.append(unit_token(player, r));
     };
 
-    int best = best_shop_unit_above(player, match, bar);
+    int best = best_shop_unit_above(player, scorer, bar);
     if (best >= 0 && player.current_scrap >= kUnitPrice) {
         swap_in(best);
         return;
@@ -431,7 +435,7 @@ void AIController::_sell_and_upgrade_board(PlayerState& player, MatchManager& ma
         player.current_scrap -= kRollPrice;
         _generate_shop(player, match);
         player._ai_log.append(QStringLiteral("Rolled x1"));
-        best = best_shop_unit_above(player, match, bar);
+        best = best_shop_unit_above(player, scorer, bar);
         if (best >= 0 && player.current_scrap >= kUnitPrice)
             swap_in(best);
     }
@@ -452,6 +456,8 @@ void AIController::_roll_and_buy(PlayerState& player, MatchManager& match)
             allowed = std::max(allowed, 2);
     }
 
+    // Scores against the board as it is; a unit bought onto it ends them.
+    std::optional<ai::Scorer> scorer;
     int rolls = 0;
     while (rolls < allowed) {
         if (player.current_scrap < threshold || player.board.size() >= kBoardMax || player.current_scrap < kRollPrice)
@@ -469,11 +475,14 @@ void AIController::_roll_and_buy(PlayerState& player, MatchManager& match)
                 }
                 continue;
             }
-            const int score = _card_score_contextual(r, player, match);
-            const double avg = _avg_board_power(player, match);
+            if (!scorer)
+                scorer.emplace(player, match);
+            const int score = scorer->score(r);
+            const double avg = scorer->avg_board_power();
             if (player.current_scrap >= kUnitPrice && player.board.size() + player.hand.size() < kBoardMax
                 && (score > 0.5 * avg || player.board.size() < 5)) {
                 player.current_scrap -= kUnitPrice;
+                scorer.reset();
                 player.board.append(r);
                 player._ai_log.append(unit_token(player, r));
                 bought.append(i);

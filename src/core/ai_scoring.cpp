@@ -1,5 +1,7 @@
-// The scores behind every AI decision. They change nothing and are never
-// cached: each call reads the board, hand and personality as they are now.
+// The scores behind every AI decision. They change nothing. A Scorer reads
+// the board, hand and personality once for the many cards one step scores
+// against them; the AIController functions score one card against the
+// player as it is now.
 
 #include "core/ai_scoring.h"
 
@@ -11,6 +13,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <bit>
 
 namespace ai {
 
@@ -105,25 +108,83 @@ QStringList archetype_affinity(const QString& archetype)
     return table.value(archetype);
 }
 
-int keyword_value(const QString& kw)
+// The weighted power each scored keyword adds.
+int keyword_value(ai::KeywordSet kws)
 {
-    static const QHash<QString, int> table = {
-        {QStringLiteral("Guard"), 3},     {QStringLiteral("Surge"), 2},      {QStringLiteral("Plating"), 2},
-        {QStringLiteral("Poison"), 3},    {QStringLiteral("Last Stand"), 2}, {QStringLiteral("Hatch"), 2},
-        {QStringLiteral("Aura"), 2},      {QStringLiteral("Overdrive"), 1},  {QStringLiteral("Camouflage"), 1},
-        {QStringLiteral("Compost"), 1},   {QStringLiteral("Brew"), 5},
+    static const QList<QPair<ai::ScoredKeyword, int>> table = {
+        {ai::kGuard, 3},   {ai::kSurge, 2},   {ai::kPlating, 2},   {ai::kPoison, 3},
+        {ai::kLastStand, 2}, {ai::kHatch, 2}, {ai::kAura, 2},      {ai::kOverdrive, 1},
+        {ai::kCamouflage, 1}, {ai::kCompost, 1}, {ai::kBrew, 5},
+    };
+    int value = 0;
+    for (const auto& [kw, v] : table)
+        if (kws & kw)
+            value += v;
+    return value;
+}
+
+ai::KeywordSet keyword_bit(const QString& kw)
+{
+    static const QHash<QString, ai::KeywordSet> table = {
+        {QStringLiteral("Guard"), ai::kGuard},         {QStringLiteral("Surge"), ai::kSurge},
+        {QStringLiteral("Plating"), ai::kPlating},     {QStringLiteral("Poison"), ai::kPoison},
+        {QStringLiteral("Last Stand"), ai::kLastStand}, {QStringLiteral("Hatch"), ai::kHatch},
+        {QStringLiteral("Aura"), ai::kAura},           {QStringLiteral("Overdrive"), ai::kOverdrive},
+        {QStringLiteral("Camouflage"), ai::kCamouflage}, {QStringLiteral("Compost"), ai::kCompost},
+        {QStringLiteral("Brew"), ai::kBrew},           {QStringLiteral("Frostbite"), ai::kFrostbite},
+        {QStringLiteral("Wager"), ai::kWager},
     };
     return table.value(kw, 0);
 }
 
-QStringList unique_keywords(const CardRecord& r)
+// The faction of each unit, as rec::faction reads it.
+QStringList factions_of(const CardList& units)
 {
-    QStringList kws = rec::keywords(r);
-    kws.removeDuplicates();
-    return kws;
+    QStringList out;
+    out.reserve(units.size());
+    for (const CardRecord& u : units)
+        out.append(rec::faction(u));
+    return out;
+}
+
+// The most common non-Neutral faction of a board and hand: the first met
+// among equal counts, unless a later one is preferred. The preferred
+// factions (first active, else first) when both are empty of them.
+QString dominant_of(const QStringList& board, const QStringList& hand, const QStringList& pref,
+                    const MatchManager& match)
+{
+    // At most fourteen units: counting in first-met order beats a hash.
+    QList<QPair<QString, int>> counts;
+    for (const QStringList* list : {&board, &hand}) {
+        for (const QString& f : *list) {
+            if (f == kNeutral)
+                continue;
+            auto it = std::find_if(counts.begin(), counts.end(), [&f](const auto& c) { return c.first == f; });
+            if (it == counts.end())
+                counts.append({f, 1});
+            else
+                ++it->second;
+        }
+    }
+    if (!counts.isEmpty()) {
+        QString best;
+        int best_count = 0;
+        for (const auto& [f, c] : std::as_const(counts)) {
+            if (c > best_count || (c == best_count && pref.contains(f))) {
+                best = f;
+                best_count = c;
+            }
+        }
+        return best;
+    }
+    for (const QString& f : pref)
+        if (match.is_faction_active(f))
+            return f;
+    return pref.isEmpty() ? QString() : pref.first();
 }
 
 } // namespace
+
 
 QStringList AIController::_get_effective_preferred(const PlayerState& player, const MatchManager& match)
 {
@@ -163,113 +224,143 @@ QStringList AIController::_get_effective_preferred(const PlayerState& player, co
 
 QString AIController::_get_dominant_faction(const PlayerState& player, const MatchManager& match)
 {
-    const QStringList pref = ai::preferred(player.personality);
-    QStringList order;
-    QHash<QString, int> counts;
-    for (const CardList* list : {&player.board, &player.hand}) {
-        for (const CardRecord& u : *list) {
-            const QString f = rec::faction(u);
-            if (f == kNeutral)
-                continue;
-            if (!counts.contains(f))
-                order.append(f);
-            ++counts[f];
-        }
-    }
-    if (!order.isEmpty()) {
-        QString best;
-        int best_count = 0;
-        for (const QString& f : order) {
-            const int c = counts.value(f);
-            if (c > best_count || (c == best_count && pref.contains(f))) {
-                best = f;
-                best_count = c;
-            }
-        }
-        return best;
-    }
-    for (const QString& f : pref)
-        if (match.is_faction_active(f))
-            return f;
-    return pref.isEmpty() ? QString() : pref.first();
+    return dominant_of(factions_of(player.board), factions_of(player.hand), ai::preferred(player.personality), match);
 }
 
-int AIController::_card_power_weighted(const CardRecord& card, const QString& dominant,
-                                       const QVariantMap& personality)
+namespace ai {
+
+KeywordSet scored_keywords(const QVariant& v)
+{
+    // The shapes rec::get_string_list accepts, read in place once the type
+    // is known, without converting or building a list.
+    KeywordSet out = 0;
+    if (v.typeId() == QMetaType::QStringList) {
+        for (const QString& kw : *static_cast<const QStringList*>(v.constData()))
+            out |= keyword_bit(kw);
+    } else if (v.typeId() == QMetaType::QVariantList) {
+        for (const QVariant& e : *static_cast<const QVariantList*>(v.constData()))
+            if (e.typeId() == QMetaType::QString)
+                out |= keyword_bit(*static_cast<const QString*>(e.constData()));
+    }
+    return out;
+}
+
+KeywordSet scored_keywords(const CardRecord& r)
+{
+    const auto it = r.constFind(QStringLiteral("keywords"));
+    return it == r.constEnd() ? 0 : scored_keywords(it.value());
+}
+
+CardFacts::CardFacts(const CardRecord& r) : tier(1), atk(0), hp(0), keywords(0)
+{
+    // One walk over the record instead of a look-up per field: every look-up
+    // compares several keys in full, the walk mostly compares key lengths.
+    // Each field is read as rec::id, own_faction, rec::tier, atk, hp and
+    // rec::keywords read it.
+    for (auto it = r.constBegin(); it != r.constEnd(); ++it) {
+        const QString& key = it.key();
+        const QVariant& v = it.value();
+        if (key == QLatin1String("id")) {
+            if (v.typeId() == QMetaType::QString)
+                id = v.toString();
+        } else if (key == QLatin1String("faction")) {
+            if (v.typeId() == QMetaType::QString)
+                faction = v.toString();
+        } else if (key == QLatin1String("tier")) {
+            rec::to_whole(v, &tier);
+        } else if (key == QLatin1String("attack")) {
+            rec::to_whole(v, &atk);
+        } else if (key == QLatin1String("health")) {
+            rec::to_whole(v, &hp);
+        } else if (key == QLatin1String("keywords")) {
+            keywords = scored_keywords(v);
+        }
+    }
+}
+
+PowerWeights::PowerWeights(const QVariantMap& personality)
 {
     const double a = std::max(rec::get_double(personality, QStringLiteral("aggression"), 0.5), 0.3);
-    const double s = rec::get_double(personality, QStringLiteral("synergy_weight"), 1.0);
-    const QStringList pref = ai::preferred(personality);
-    const QString faction = ai::own_faction(card);
+    atk_weight = lerp(0.8, 1.4, a);
+    hp_weight = lerp(1.2, 0.6, a);
+    synergy = rec::get_double(personality, QStringLiteral("synergy_weight"), 1.0);
+    preferred = ai::preferred(personality);
+    dreams = dream_cards(personality);
+    archetype = rec::get_string(personality, QStringLiteral("archetype"));
+    round = rec::get_int(personality, QStringLiteral("_round"), 1);
+}
 
-    int power = ai::trunc_int(ai::atk(card) * ai::lerp(0.8, 1.4, a) + ai::hp(card) * ai::lerp(1.2, 0.6, a));
-    power += rec::tier(card);
+int power_weighted(const CardFacts& card, const QString& dominant, const PowerWeights& weights)
+{
+    const double s = weights.synergy;
+    const QString& faction = card.faction;
+
+    int power = trunc_int(card.atk * weights.atk_weight + card.hp * weights.hp_weight);
+    power += card.tier;
     if (!dominant.isEmpty() && faction == dominant)
-        power += ai::trunc_int(4.0 * s);
+        power += trunc_int(4.0 * s);
     else if (faction == kNeutral)
         power += 1;
-    const bool in_pref = pref.contains(faction);
+    const bool in_pref = weights.preferred.contains(faction);
     if (in_pref)
-        power += ai::trunc_int(2.0 * s);
-    for (const QString& kw : unique_keywords(card))
-        power += keyword_value(kw);
+        power += trunc_int(2.0 * s);
+    power += keyword_value(card.keywords);
 
     if (!dominant.isEmpty() && faction != dominant && faction != kNeutral && !faction.isEmpty()) {
-        int penalty = in_pref ? 2 : ai::trunc_int(3.0 * s);
-        const int round = rec::get_int(personality, QStringLiteral("_round"), 1);
-        if (round > 5)
-            penalty = ai::trunc_int(penalty * (1.0 + (round - 5) * 0.08));
+        int penalty = in_pref ? 2 : trunc_int(3.0 * s);
+        if (weights.round > 5)
+            penalty = trunc_int(penalty * (1.0 + (weights.round - 5) * 0.08));
         power -= penalty;
     }
-    if (ai::dream_cards(personality).contains(rec::id(card)))
+    if (weights.dreams.contains(card.id))
         power += 12;
-    power += _archetype_bonus(card, rec::get_string(personality, QStringLiteral("archetype")));
+    power += archetype_bonus(card, weights.archetype);
     return power;
 }
 
-int AIController::_archetype_bonus(const CardRecord& card, const QString& archetype)
+int archetype_bonus(const CardFacts& card, const QString& archetype)
 {
     if (archetype.isEmpty())
         return 0;
-    const QString id = rec::id(card);
-    const QStringList kws = rec::keywords(card);
-    const QString faction = ai::own_faction(card);
+    const QString& id = card.id;
+    const KeywordSet kws = card.keywords;
+    const QString& faction = card.faction;
     auto id_in = [&id](std::initializer_list<const char*> ids) {
         for (const char* x : ids)
             if (id == QLatin1String(x))
                 return true;
         return false;
     };
-    auto kw = [&kws](const char* k) { return kws.contains(QLatin1String(k)); };
+    auto kw = [kws](ScoredKeyword k) { return (kws & k) != 0; };
     int bonus = 0;
     if (archetype == QLatin1String("brew_engine")) {
-        if (kw("Brew")) bonus += 6;
+        if (kw(kBrew)) bonus += 6;
         if (id_in({"alch_003", "alch_008"})) bonus += 5;
         if (id_in({"alch_006"})) bonus += 10;
         if (id_in({"alch_013", "alch_016"})) bonus += 8;
     } else if (archetype == QLatin1String("death_trigger")) {
-        if (kw("Last Stand") || kw("Hatch")) bonus += 4;
+        if (kw(kLastStand) || kw(kHatch)) bonus += 4;
         if (id_in({"feral_006", "feral_012", "feral_016", "bloom_013"})) bonus += 6;
         if (id_in({"feral_007", "feral_011"})) bonus += 3;
     } else if (archetype == QLatin1String("swarm_flood")) {
-        if (kw("Hatch")) bonus += 5;
+        if (kw(kHatch)) bonus += 5;
         if (id_in({"swarm_003", "swarm_009", "swarm_013", "swarm_016"})) bonus += 6;
         if (faction == QLatin1String("The Hive")) bonus += 2;
     } else if (archetype == QLatin1String("glacier_control")) {
-        if (kw("Frostbite")) bonus += 3;
+        if (kw(kFrostbite)) bonus += 3;
         if (id_in({"glacier_010", "glacier_011", "glacier_014", "glacier_015"})) bonus += 6;
         if (faction == QLatin1String("The Thaw")) bonus += 2;
     } else if (archetype == QLatin1String("volt_aggro")) {
-        if (kw("Surge")) bonus += 4;
+        if (kw(kSurge)) bonus += 4;
         if (id_in({"volt_013", "volt_014", "volt_016"})) bonus += 6;
         if (faction == QLatin1String("The Drift")) bonus += 2;
     } else if (archetype == QLatin1String("rig_armor")) {
-        if (kw("Plating")) bonus += 3;
-        if (kw("Overdrive")) bonus += 4;
+        if (kw(kPlating)) bonus += 3;
+        if (kw(kOverdrive)) bonus += 4;
         if (id_in({"rig_013", "rig_015", "rig_016"})) bonus += 6;
         if (id_in({"rig_006"})) bonus += 4;
     } else if (archetype == QLatin1String("aura_position")) {
-        if (kw("Aura")) bonus += 5;
+        if (kw(kAura)) bonus += 5;
         if (id_in({"amp_009", "amp_012", "amp_013", "amp_014"})) bonus += 6;
         if (faction == QLatin1String("The Parish")) bonus += 2;
     } else if (archetype == QLatin1String("economy")) {
@@ -280,76 +371,123 @@ int AIController::_archetype_bonus(const CardRecord& card, const QString& archet
     return bonus;
 }
 
+BoardKeywords::BoardKeywords(const CardList& board) : _units(int(board.size()))
+{
+    for (const CardRecord& u : board) {
+        const KeywordSet kws = scored_keywords(u);
+        for (std::size_t bit = 0; bit < _counts.size(); ++bit)
+            if (kws & (1u << bit))
+                ++_counts[bit];
+    }
+}
+
+int BoardKeywords::count(ScoredKeyword kw) const
+{
+    return _counts[std::size_t(std::countr_zero(quint32(kw)))];
+}
+
+int BoardKeywords::synergy_bonus(KeywordSet own) const
+{
+    const int n = _units;
+    auto c = [this](ScoredKeyword kw) { return count(kw); };
+    int bonus = 0;
+    if (own & kPlating) bonus += 2 * c(kOverdrive);
+    if (own & kOverdrive) bonus += 2 * c(kPlating);
+    if (own & kFrostbite) bonus += 2 * c(kFrostbite);
+    if (own & kBrew) bonus += std::min(n, 5);
+    if (own & kLastStand) bonus += 2 * c(kLastStand) + c(kHatch);
+    if (own & kHatch) bonus += 2 * c(kHatch) + c(kLastStand);
+    if (own & kAura) bonus += std::min(n, 5);
+    if (own & kGuard) bonus += n - c(kGuard);
+    if (own & kCompost) bonus += 2 * c(kCompost);
+    if (own & kPoison) bonus += 3;
+    if (own & kSurge) bonus += c(kSurge);
+    if (own & kWager) bonus += 2 * c(kWager);
+    if (own & kCamouflage) bonus += 1;
+    return std::min(bonus, 15);
+}
+
+Scorer::Scorer(const PlayerState& player, const MatchManager& match)
+    : _player(player),
+      _weights(player.personality),
+      _keywords(player.board),
+      _board_factions(factions_of(player.board))
+{
+    _dominant = dominant_of(_board_factions, factions_of(player.hand), _weights.preferred, match);
+}
+
+int Scorer::score(const CardRecord& record) const
+{
+    const CardFacts card(record);
+    int score = power_weighted(card, _dominant, _weights) + _keywords.synergy_bonus(card.keywords);
+
+    const QString& faction = card.faction;
+    const double s = _weights.synergy;
+    const int n = int(_board_factions.size());
+    if (!faction.isEmpty() && faction != kNeutral) {
+        const int f = int(_board_factions.count(faction));
+        score += f;
+        if (n <= 2 && _weights.preferred.contains(faction))
+            score += trunc_int(5.0 * s);
+        if (n >= 3 && faction == _dominant && double(f) / double(n) >= 0.5)
+            score += trunc_int(3.0 * s);
+    }
+    const int sum = card.atk + card.hp;
+    if (sum > 10)
+        score += trunc_int(0.3 * sum);
+    const int w = _player.workshop_level;
+    if (card.tier < w - 1)
+        score -= 3 * (w - card.tier - 1);
+    return score;
+}
+
+int Scorer::power(const CardRecord& card) const
+{
+    return power_weighted(CardFacts(card), _dominant, _weights);
+}
+
+double Scorer::avg_board_power() const
+{
+    if (!_avg) {
+        if (_player.board.isEmpty()) {
+            _avg = 0.0;
+        } else {
+            double total = 0.0;
+            for (const CardRecord& u : _player.board)
+                total += power(u);
+            _avg = total / double(_player.board.size());
+        }
+    }
+    return *_avg;
+}
+
+} // namespace ai
+
+int AIController::_card_power_weighted(const CardRecord& card, const QString& dominant,
+                                       const QVariantMap& personality)
+{
+    return ai::power_weighted(ai::CardFacts(card), dominant, ai::PowerWeights(personality));
+}
+
+int AIController::_archetype_bonus(const CardRecord& card, const QString& archetype)
+{
+    return ai::archetype_bonus(ai::CardFacts(card), archetype);
+}
+
 int AIController::_board_synergy_bonus(const CardRecord& card, const PlayerState& player)
 {
-    const QStringList own = unique_keywords(card);
-    if (own.isEmpty())
-        return 0;
-    QHash<QString, int> on_board;
-    for (const CardRecord& u : player.board)
-        for (const QString& kw : unique_keywords(u))
-            ++on_board[kw];
-    const int n = int(player.board.size());
-    auto c = [&on_board](const char* kw) { return on_board.value(QLatin1String(kw), 0); };
-
-    int bonus = 0;
-    for (const QString& kw : own) {
-        if (kw == QLatin1String("Plating")) bonus += 2 * c("Overdrive");
-        else if (kw == QLatin1String("Overdrive")) bonus += 2 * c("Plating");
-        else if (kw == QLatin1String("Frostbite")) bonus += 2 * c("Frostbite");
-        else if (kw == QLatin1String("Brew")) bonus += std::min(n, 5);
-        else if (kw == QLatin1String("Last Stand")) bonus += 2 * c("Last Stand") + c("Hatch");
-        else if (kw == QLatin1String("Hatch")) bonus += 2 * c("Hatch") + c("Last Stand");
-        else if (kw == QLatin1String("Aura")) bonus += std::min(n, 5);
-        else if (kw == QLatin1String("Guard")) bonus += n - c("Guard");
-        else if (kw == QLatin1String("Compost")) bonus += 2 * c("Compost");
-        else if (kw == QLatin1String("Poison")) bonus += 3;
-        else if (kw == QLatin1String("Surge")) bonus += c("Surge");
-        else if (kw == QLatin1String("Wager")) bonus += 2 * c("Wager");
-        else if (kw == QLatin1String("Camouflage")) bonus += 1;
-    }
-    return std::min(bonus, 15);
+    return ai::BoardKeywords(player.board).synergy_bonus(ai::scored_keywords(card));
 }
 
 int AIController::_card_score_contextual(const CardRecord& card, const PlayerState& player,
                                          const MatchManager& match)
 {
-    const QString dominant = _get_dominant_faction(player, match);
-    int score = _card_power_weighted(card, dominant, player.personality) + _board_synergy_bonus(card, player);
-
-    const QString faction = ai::own_faction(card);
-    const double s = rec::get_double(player.personality, QStringLiteral("synergy_weight"), 1.0);
-    const int n = int(player.board.size());
-    if (!faction.isEmpty() && faction != kNeutral) {
-        int f = 0;
-        for (const CardRecord& u : player.board)
-            if (rec::faction(u) == faction)
-                ++f;
-        score += f;
-        if (n <= 2 && ai::preferred(player.personality).contains(faction))
-            score += ai::trunc_int(5.0 * s);
-        if (n >= 3 && faction == dominant && double(f) / double(n) >= 0.5)
-            score += ai::trunc_int(3.0 * s);
-    }
-    const int sum = ai::stat_sum(card);
-    if (sum > 10)
-        score += ai::trunc_int(0.3 * sum);
-    const int tier = rec::tier(card);
-    const int w = player.workshop_level;
-    if (tier < w - 1)
-        score -= 3 * (w - tier - 1);
-    return score;
+    return ai::Scorer(player, match).score(card);
 }
 
 double AIController::_avg_board_power(const PlayerState& player, const MatchManager& match)
 {
-    if (player.board.isEmpty())
-        return 0.0;
-    const QString dominant = _get_dominant_faction(player, match);
-    double total = 0.0;
-    for (const CardRecord& u : player.board)
-        total += _card_power_weighted(u, dominant, player.personality);
-    return total / double(player.board.size());
+    return ai::Scorer(player, match).avg_board_power();
 }
 
 int AIController::_score_spell(const CardRecord& spell, const PlayerState& player)

@@ -9,7 +9,12 @@
 
 #include <QStringList>
 #include <QVariantMap>
+#include <array>
 #include <cmath>
+#include <optional>
+
+struct PlayerState;
+class MatchManager;
 
 namespace ai {
 
@@ -36,5 +41,86 @@ QList<bool> buffed_flags(const CardList& cards);
 
 // A card's name in the log tokens: `card_name`, else `name`, else "?".
 QString card_label(const CardRecord& r);
+
+// The keywords any score reads, as a set of bits; every other keyword is
+// worth nothing to the scores.
+enum ScoredKeyword : quint32 {
+    kGuard = 1u << 0, kSurge = 1u << 1, kPlating = 1u << 2, kPoison = 1u << 3, kLastStand = 1u << 4,
+    kHatch = 1u << 5, kAura = 1u << 6, kOverdrive = 1u << 7, kCamouflage = 1u << 8, kCompost = 1u << 9,
+    kBrew = 1u << 10, kFrostbite = 1u << 11, kWager = 1u << 12,
+};
+using KeywordSet = quint32;
+// The scored keywords of a `keywords` value, read as rec::keywords reads it.
+KeywordSet scored_keywords(const QVariant& keywords);
+KeywordSet scored_keywords(const CardRecord& r);
+
+// The fields of one card that the scores read, each read once.
+struct CardFacts
+{
+    explicit CardFacts(const CardRecord& r);
+    QString id;
+    QString faction; // own_faction: "" when missing
+    int tier;
+    int atk;
+    int hp;
+    KeywordSet keywords;
+};
+
+// The personality's part of the weighted power.
+struct PowerWeights
+{
+    explicit PowerWeights(const QVariantMap& personality);
+    double atk_weight;
+    double hp_weight;
+    double synergy;
+    QStringList preferred;
+    QStringList dreams;
+    QString archetype;
+    int round;
+};
+
+int power_weighted(const CardFacts& card, const QString& dominant, const PowerWeights& weights);
+int archetype_bonus(const CardFacts& card, const QString& archetype);
+
+// How many board units carry each keyword the synergy bonus counts.
+class BoardKeywords
+{
+public:
+    explicit BoardKeywords(const CardList& board);
+    int synergy_bonus(KeywordSet own) const;
+
+private:
+    int count(ScoredKeyword kw) const;
+    std::array<int, 13> _counts{}; // units with each keyword, by bit
+    int _units = 0;
+};
+
+// The scores of cards against one player as the player stands: the
+// personality, the dominant faction and the board's factions and keywords
+// are read once, so scoring every offer of a shop does not re-read the
+// whole board and personality for each. It holds for as long as the board,
+// hand and personality stay as they were; a step that changes them makes a
+// new one. The results are those of the AIController scores of the same
+// name.
+class Scorer
+{
+public:
+    Scorer(const PlayerState& player, const MatchManager& match);
+    // AIController::_card_score_contextual.
+    int score(const CardRecord& card) const;
+    // AIController::_card_power_weighted with the dominant faction.
+    int power(const CardRecord& card) const;
+    // AIController::_avg_board_power (worked out on first use).
+    double avg_board_power() const;
+    const QString& dominant() const { return _dominant; }
+
+private:
+    const PlayerState& _player;
+    PowerWeights _weights;
+    BoardKeywords _keywords;
+    QStringList _board_factions; // rec::faction of each board unit
+    QString _dominant;
+    mutable std::optional<double> _avg;
+};
 
 } // namespace ai

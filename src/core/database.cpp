@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QJsonValue>
+#include <algorithm>
 
 const QList<QPair<QString, QStringList>> Database::DECORATIVE_ART_ASSETS = {
     {QStringLiteral("keyword_icons"),
@@ -134,14 +135,33 @@ const QList<Database::Indexed>& Database::spell_index() const
 
 void Database::rebuild_index() const
 {
+    _index_factions.clear();
+    auto entry = [this](const CardRecord& r) {
+        const QString faction = rec::faction(r);
+        qsizetype slot = _index_factions.indexOf(faction);
+        if (slot < 0) {
+            slot = _index_factions.size();
+            _index_factions.append(faction);
+        }
+        return Indexed{rec::id(r), faction, slot, rec::tier(r)};
+    };
     _unit_index.clear();
     _unit_index.reserve(all_cards.size());
     for (const CardRecord& r : all_cards)
-        _unit_index.append({rec::faction(r), rec::tier(r)});
+        _unit_index.append(entry(r));
     _spell_index.clear();
     _spell_index.reserve(all_spells.size());
     for (const CardRecord& r : all_spells)
-        _spell_index.append({rec::faction(r), rec::tier(r)});
+        _spell_index.append(entry(r));
+}
+
+QList<bool> Database::wanted_slots(const QStringList& factions) const
+{
+    QList<bool> out;
+    out.reserve(_index_factions.size());
+    for (const QString& f : std::as_const(_index_factions))
+        out.append(factions.contains(f));
+    return out;
 }
 
 void Database::start()
@@ -269,14 +289,22 @@ CardRecord Database::get_token_by_id(const QString& id) const { return first_wit
 CardRecord Database::get_artifact_by_id(const QString& id) const { return first_with_id(all_artifacts, id); }
 
 namespace {
-// The records of `list` whose index entry passes `keep`, in catalogue order.
+// The records of `list` whose index entry passes `keep`, in catalogue order;
+// their ids go to `ids` when given.
 template <typename Keep>
-CardList filtered(const CardList& list, const auto& index, Keep keep)
+CardList filtered(const CardList& list, const auto& index, Keep keep, QStringList* ids = nullptr)
 {
     CardList out;
-    for (qsizetype i = 0; i < list.size() && i < index.size(); ++i)
-        if (keep(index.at(i)))
+    out.reserve(std::min(list.size(), index.size()));
+    if (ids)
+        ids->reserve(ids->size() + out.capacity());
+    for (qsizetype i = 0; i < list.size() && i < index.size(); ++i) {
+        if (keep(index.at(i))) {
             out.append(list.at(i));
+            if (ids)
+                ids->append(index.at(i).id);
+        }
+    }
     return out;
 }
 } // namespace
@@ -291,21 +319,26 @@ CardList Database::get_cards_at_tier(int tier) const
     return filtered(all_cards, unit_index(), [&](const Indexed& x) { return x.tier == tier; });
 }
 
-CardList Database::get_cards_for_tier_filtered(int tier, const QStringList& factions) const
+CardList Database::get_cards_for_tier_filtered(int tier, const QStringList& factions, QStringList* ids) const
 {
-    return filtered(all_cards, unit_index(),
-                    [&](const Indexed& x) { return x.tier <= tier && factions.contains(x.faction); });
+    const QList<Indexed>& index = unit_index();
+    const QList<bool> wanted = wanted_slots(factions);
+    return filtered(
+        all_cards, index, [&](const Indexed& x) { return x.tier <= tier && wanted.at(x.faction_slot); }, ids);
 }
 
 CardList Database::get_cards_at_tier_filtered(int tier, const QStringList& factions) const
 {
-    return filtered(all_cards, unit_index(),
-                    [&](const Indexed& x) { return x.tier == tier && factions.contains(x.faction); });
+    const QList<Indexed>& index = unit_index();
+    const QList<bool> wanted = wanted_slots(factions);
+    return filtered(all_cards, index, [&](const Indexed& x) { return x.tier == tier && wanted.at(x.faction_slot); });
 }
 
-CardList Database::get_spells_filtered(const QStringList& factions) const
+CardList Database::get_spells_filtered(const QStringList& factions, QStringList* ids) const
 {
-    return filtered(all_spells, spell_index(), [&](const Indexed& x) { return factions.contains(x.faction); });
+    const QList<Indexed>& index = spell_index();
+    const QList<bool> wanted = wanted_slots(factions);
+    return filtered(all_spells, index, [&](const Indexed& x) { return wanted.at(x.faction_slot); }, ids);
 }
 
 int Database::pooled_tier(const QString& id) const

@@ -50,9 +50,11 @@ public:
     CardRecord get_artifact_by_id(const QString& id) const;
     CardList get_cards_by_faction(const QString& faction) const;
     CardList get_cards_at_tier(int tier) const;
-    CardList get_cards_for_tier_filtered(int tier, const QStringList& factions) const;
+    // Given `ids`, these two also append each returned record's id to it, in
+    // the same order, for callers that would otherwise read every record's id.
+    CardList get_cards_for_tier_filtered(int tier, const QStringList& factions, QStringList* ids = nullptr) const;
     CardList get_cards_at_tier_filtered(int tier, const QStringList& factions) const;
-    CardList get_spells_filtered(const QStringList& factions) const;
+    CardList get_spells_filtered(const QStringList& factions, QStringList* ids = nullptr) const;
     // Tier of the first unit, else spell, with that id; 0 when none has it.
     int pooled_tier(const QString& id) const;
 
@@ -76,17 +78,24 @@ signals:
     void catalogue_changed();
 
 private:
-    // Typed faction and tier of every unit and spell, in catalogue order,
-    // made when the lists are stored, so the filters that every shop and AI
-    // turn runs do not re-read each record.
+    // Typed id, faction and tier of every unit and spell, in catalogue
+    // order, made when the lists are stored, so the filters that every shop
+    // and AI turn runs do not re-read each record. Each faction is also a
+    // slot of `_index_factions`, so a filter compares the wanted factions
+    // once per distinct faction rather than once per card.
     struct Indexed
     {
+        QString id;
         QString faction;
+        qsizetype faction_slot;
         int tier;
     };
     mutable QList<Indexed> _unit_index;
     mutable QList<Indexed> _spell_index;
+    mutable QStringList _index_factions;
     void rebuild_index() const;
+    // For each slot of `_index_factions`, whether `factions` holds it.
+    QList<bool> wanted_slots(const QStringList& factions) const;
     // The index, rebuilt when a list was replaced without `store`.
     const QList<Indexed>& unit_index() const;
     const QList<Indexed>& spell_index() const;
