@@ -19,6 +19,13 @@ QSlider* make_slider(const QString& name, int lo, int hi, QWidget* parent)
     s->setObjectName(name);
     s->setRange(lo, hi);
     s->setMinimumWidth(260);
+    // A rust-orange fill on a dark groove, with a bone-white handle.
+    s->setStyleSheet(QStringLiteral(
+        "QSlider::groove:horizontal{height:6px; background:#2a2420; border:1px solid #4a4038; border-radius:3px;}"
+        "QSlider::sub-page:horizontal{background:#c8743a; border:1px solid #8a4f28; border-radius:3px;}"
+        "QSlider::handle:horizontal{background:#e8dcc8; border:2px solid #8a4f28; width:14px; margin:-6px 0;"
+        " border-radius:8px;}"
+        "QSlider::handle:horizontal:hover{background:#ffffff; border-color:#d08a4a;}"));
     return s;
 }
 
@@ -36,7 +43,11 @@ QCheckBox* make_toggle(const QString& name, QWidget* parent)
 {
     auto* c = new QCheckBox(parent);
     c->setObjectName(name);
-    c->setStyleSheet(QStringLiteral("QCheckBox{color:#e8dcc8;} QCheckBox::indicator{width:22px;height:22px;}"));
+    c->setStyleSheet(QStringLiteral(
+        "QCheckBox{color:#e8dcc8;}"
+        "QCheckBox::indicator{width:20px; height:20px; background:#2a2420; border:2px solid #6a5a48; border-radius:4px;}"
+        "QCheckBox::indicator:hover{border-color:#d08a4a;}"
+        "QCheckBox::indicator:checked{background:#c8743a; border-color:#e8a060;}"));
     return c;
 }
 } // namespace
