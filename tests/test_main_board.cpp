@@ -17,7 +17,10 @@
 #include <QPushButton>
 #include "ui/effects/glitch_transition.h"
 #include "ui/settings_screen.h"
+#include "ui/effects_kit.h"
+#include "ui/playtest_notepad.h"
 
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
 
@@ -39,6 +42,9 @@ private slots:
     void parallax();
     void settings_overlay_comes_with_noise_that_clears();
     void combat_start_lists_both_boards_in_the_log();
+    void notes_button_toggles_the_notepad();
+    void right_click_links_a_card_in_either_phase();
+    void notes_outlive_the_match_screen();
 };
 
 namespace {
@@ -325,6 +331,71 @@ void TestMainBoard::combat_start_lists_both_boards_in_the_log()
     QVERIFY2(plain.contains(QStringLiteral("  YOUR BOARD:")), qPrintable(plain));
     QVERIFY2(plain.contains(listed), qPrintable(plain));
     QVERIFY(plain.indexOf(QStringLiteral("YOUR BOARD")) < plain.indexOf(QStringLiteral("ENEMY BOARD")));
+}
+
+void TestMainBoard::notes_button_toggles_the_notepad()
+{
+    Screen s;
+    PlaytestNotepad* pad = s.board->playtest_notepad;
+    QVERIFY(pad);
+    QVERIFY(!pad->isVisible());
+    auto* notes = s.board->findChild<QPushButton*>(QStringLiteral("NotesButton"));
+    QVERIFY(notes);
+    notes->click();
+    QVERIFY(pad->is_shown());
+    QVERIFY(pad->isVisible());
+    // Along the right edge, full height, above the effects layer.
+    QCOMPARE(pad->geometry(), QRect(1600 - PlaytestNotepad::PANEL_WIDTH, 0, PlaytestNotepad::PANEL_WIDTH, 900));
+    const QList<QWidget*> stack = s.board->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QVERIFY(stack.indexOf(pad) > stack.indexOf(static_cast<QWidget*>(s.board->effects_layer())));
+    // The pointer reaches the notepad, not the right bar's buttons beneath it.
+    auto* fight = s.board->findChild<QWidget*>(QStringLiteral("FightButton"));
+    QWidget* hit = s.board->childAt(fight->mapTo(s.board.get(), fight->rect().center()));
+    QVERIFY(hit && (hit == pad || pad->isAncestorOf(hit)));
+    // It follows the screen's size.
+    s.board->resize(1280, 720);
+    QCOMPARE(pad->geometry(), QRect(1280 - PlaytestNotepad::PANEL_WIDTH, 0, PlaytestNotepad::PANEL_WIDTH, 720));
+    notes->click();
+    QVERIFY(!pad->is_shown());
+    QVERIFY(!pad->isVisible());
+    // The panel's own X hides it too.
+    notes->click();
+    pad->findChild<QPushButton*>(QStringLiteral("NotepadCloseButton"))->click();
+    QVERIFY(!pad->is_shown());
+    QVERIFY(!pad->isVisible());
+}
+
+void TestMainBoard::right_click_links_a_card_in_either_phase()
+{
+    Screen s;
+    PlaytestNotepad* pad = s.board->playtest_notepad;
+    GameManager* gm = s.board->gm();
+    auto* unit = qobject_cast<MinionCard*>(gm->shop_container->units().first());
+    QWidget* face = s.board->view_for(unit);
+    QVERIFY(face);
+    QTest::mouseClick(face, Qt::RightButton, Qt::NoModifier, face->rect().center());
+    QVERIFY(pad->is_shown());
+    const QString first = QStringLiteral("[%1] - ").arg(unit->card_name);
+    QCOMPARE(pad->notes_edit()->toPlainText(), first);
+    // During a fight the link goes to the same notepad.
+    pad->hide_panel();
+    gm->current_state = GameState::COMBAT_PHASE;
+    QTest::mouseClick(face, Qt::RightButton, Qt::NoModifier, face->rect().center());
+    QVERIFY(pad->is_shown());
+    QCOMPARE(pad->notes_edit()->toPlainText(), first + QLatin1Char('\n') + first);
+}
+
+void TestMainBoard::notes_outlive_the_match_screen()
+{
+    Screen s;
+    s.board->playtest_notepad->append_card_link(QStringLiteral("Root Hand"));
+    s.t.w().frames->tick(PlaytestNotepad::AUTOSAVE_INTERVAL);
+    QCOMPARE(s.board->playtest_notepad->status_text(), QStringLiteral("Saved"));
+    s.board.reset();
+    // The next match screen opens with the draft.
+    MainBoard next(s.t.world);
+    QCOMPARE(next.playtest_notepad->notes_edit()->toPlainText(), QStringLiteral("[Root Hand] - "));
+    QCOMPARE(next.playtest_notepad->status_text(), QStringLiteral("Loaded draft"));
 }
 
 QTEST_MAIN(TestMainBoard)

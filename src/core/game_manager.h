@@ -119,6 +119,8 @@ public:
     void _on_upgrade_button_pressed();
     void _on_fight_button_pressed();
     void _on_menu_button_pressed();
+    // Shows or hides the screen's playtest notepad, when it has one.
+    void _on_notepad_button_pressed() { presenter()->toggle_notepad(); }
     // Opens the settings over the match, once: a second press while it is
     // open does nothing. The match goes on meanwhile.
     void _on_settings_button_pressed();

@@ -68,7 +68,10 @@ public:
     // and shows it (`show_card_tooltip` after the boot delay).
     virtual void show_card_tooltip(const Card* card) { (void)card; }
     virtual void hide_card_tooltip() {}
+    // The playtest notepad: a card's name linked into the notes (the
+    // notepad opens for it), and the Notes button showing or hiding it.
     virtual void append_card_link(const QString& card_name) { (void)card_name; }
+    virtual void toggle_notepad() {}
     // Prompts: the screen shows them and reports the choice back through the
     // controller's resolve operations; the controller's own time-out decides
     // when the screen never answers.

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
 
 class World;
 
@@ -21,6 +22,22 @@ public:
     // Base address of the game's web server (build setting, overridable
     // with OSTREVANE_SERVER_URL).
     static QString SERVER_BASE_URL();
+
+    // The sign-in credential sent with web requests; empty until sign-in
+    // is built.
+    QString auth_token;
+    // True when there is no usable identity: neither a credential nor a name.
+    bool auth_failed() const { return auth_token.isEmpty() && local_username_value.isEmpty(); }
+
+    // One request to the web server at SERVER_BASE_URL() + `endpoint`, as
+    // JSON with the credential when there is one. `callback` runs later on
+    // the main loop: a 2xx status is success with the reply body as a JSON
+    // object (empty when the body is empty or not an object); anything else
+    // is failure with {"error": "HTTP <status>"} (status 0 without a reply).
+    // The HTTP port speaks GET and POST only.
+    using ApiCallback = std::function<void(bool ok, const QVariantMap& reply)>;
+    void api_request(const QString& endpoint, ApiCallback callback, const QString& method = QStringLiteral("GET"),
+                     const QString& body = QString());
 
     bool ws_connected_flag = false;
     QString current_room_code_value;

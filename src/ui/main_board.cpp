@@ -18,6 +18,7 @@
 #include "ui/discover_overlay.h"
 #include "ui/effects_kit.h"
 #include "ui/minion_card_view.h"
+#include "ui/playtest_notepad.h"
 #include "ui/effects/glitch_transition.h"
 #include "ui/atmosphere.h"
 #include "ui/ui_theme.h"
@@ -350,6 +351,8 @@ void MainBoard::build()
         }
         if (name == QStringLiteral("MenuButton"))
             connect(b, &QPushButton::clicked, _gm, &GameManager::_on_menu_button_pressed);
+        if (name == QStringLiteral("NotesButton"))
+            connect(b, &QPushButton::clicked, _gm, &GameManager::_on_notepad_button_pressed);
     }
     av->addWidget(util);
     bv->addWidget(actions);
@@ -387,6 +390,8 @@ void MainBoard::build()
     _targeting_prompt->setAlignment(Qt::AlignCenter);
     _targeting_prompt->setAttribute(Qt::WA_TransparentForMouseEvents);
     _targeting_prompt->hide();
+    // The playtest notepad along the right edge, hidden until asked for.
+    playtest_notepad = new PlaytestNotepad(_world, this);
 
     style_buttons_and_labels();
     apply_button_icons();
@@ -498,7 +503,8 @@ void MainBoard::resizeEvent(QResizeEvent* event)
 void MainBoard::restack()
 {
     // Bottom to top: the layout, the combat log, the vignette (order 5), the
-    // scanlines (order 6), the effects, the tooltip, the prompt, the discover.
+    // scanlines (order 6), the effects, the notepad, the tooltip, the
+    // prompt, the discover.
     if (_combat_log)
         _combat_log->raise();
     if (_vignette)
@@ -506,6 +512,7 @@ void MainBoard::restack()
     if (_crt)
         _crt->raise();
     _layer->raise();
+    playtest_notepad->raise();
     _tooltip->raise();
     _targeting_prompt->raise();
     if (_discover)
@@ -1005,6 +1012,20 @@ void MainBoard::show_card_tooltip(const Card* card)
 }
 
 void MainBoard::hide_card_tooltip() { _tooltip->hide(); }
+
+// Both reach the screen in either phase: the controller sends them to its
+// presenter, never to the combat presenter.
+void MainBoard::append_card_link(const QString& card_name)
+{
+    if (playtest_notepad)
+        playtest_notepad->append_card_link(card_name);
+}
+
+void MainBoard::toggle_notepad()
+{
+    if (playtest_notepad)
+        playtest_notepad->toggle();
+}
 
 void MainBoard::show_targeting_prompt(const QString& text)
 {

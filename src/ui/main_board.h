@@ -17,6 +17,7 @@ class DiscoverOverlay;
 class EffectsKit;
 class EffectsLayer;
 class GameManager;
+class PlaytestNotepad;
 class QFrame;
 class CombatLog;
 class CombatView;
@@ -34,6 +35,9 @@ class MainBoard : public QWidget, public MatchPresenter
 public:
     explicit MainBoard(World* world, QWidget* parent = nullptr);
     ~MainBoard() override;
+
+    // The playtest notepad, made with the screen and living as long as it.
+    PlaytestNotepad* playtest_notepad = nullptr;
 
     // Opens the match (offline: the run set-up and round 1).
     void open_match();
@@ -79,6 +83,8 @@ public:
     void step_atmosphere(double delta) override;
     void show_card_tooltip(const Card* card) override;
     void hide_card_tooltip() override;
+    void append_card_link(const QString& card_name) override;
+    void toggle_notepad() override;
     void show_targeting_prompt(const QString& text) override;
     void hide_targeting_prompt() override;
     void set_targeting_tints(const Card* source, bool on) override;

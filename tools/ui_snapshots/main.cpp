@@ -4,9 +4,11 @@
 // moment for its entry animations to settle, and grabbed.
 
 #include "core/frame_tick.h"
+#include "core/minion_card.h"
 #include "core/world.h"
 #include "services/colors.h"
 #include "ui/card_look_screen.h"
+#include "ui/playtest_notepad.h"
 #include "ui/victory_screen.h"
 #include "scenes/full_match_scene.h"
 
@@ -15,6 +17,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -35,12 +39,32 @@ QWidget* full_match_screen()
     return board;
 }
 
+// The full match screen with the playtest notepad open: a line the player
+// typed, then a card from the board linked under it. From here on the
+// per-user data folder is one of this run's own, so no draft the user left
+// shows up and no notes are written among the user's files.
+QWidget* match_with_notepad_screen()
+{
+    static QTemporaryDir notes_dir;
+    qputenv("OSTREVANE_DATA_DIR", notes_dir.path().toUtf8());
+    MainBoard* board = make_full_match_screen(World::current(), QSize(1600, 900));
+    board->setFixedSize(1600, 900);
+    PlaytestNotepad* notepad = board->playtest_notepad;
+    notepad->show_panel();
+    notepad->notes_edit()->setPlainText(QStringLiteral("Round 1: the shop offered three units of one tribe."));
+    const QList<MinionCard*> units = board->gm()->player_board->units();
+    if (!units.isEmpty())
+        notepad->append_card_link(units.first()->card_name);
+    return board;
+}
+
 // One row per screen; add a row to add a picture.
 const QList<Screen>& screens()
 {
     static const QList<Screen> table = {
         {"card_look", [] { return new CardLookScreen; }, 700},
         {"match_round1_full", full_match_screen, 1500},
+        {"match_notepad_open", match_with_notepad_screen, 1500},
         {"victory", [] {
              auto* v = new Victory;
              v->setFixedSize(1600, 900);
