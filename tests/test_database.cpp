@@ -65,6 +65,8 @@ private slots:
     void browser_sandbox_data();
     void browser_sandbox();
     void lookups_and_filters();
+    void tier_lists_follow_store_data();
+    void tier_lists_follow_store();
     void decorative_keys_data();
     void decorative_keys();
     void art_crop();
@@ -221,6 +223,54 @@ void TestDatabase::lookups_and_filters()
     QCOMPARE(ids(db.get_spells_filtered({"Neutral"})), (QStringList{"spell_001", "spell_005"}));
 }
 
+void TestDatabase::tier_lists_follow_store_data()
+{
+    // The lists kept for each (tier, factions) asked must give way to a new
+    // catalogue, even one of the same size.
+    QTest::addColumn<int>("tier");
+    QTest::addColumn<QStringList>("factions");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("rigs and grove up to 3") << 3 << QStringList{"Rigs", "The Grove"}
+                                            << QStringList{"rig_001", "rig_007", "bloom_004"}
+                                            << QStringList{"rig_002", "bloom_009"};
+    QTest::newRow("the pack up to 1") << 1 << QStringList{"The Pack"} << QStringList{"feral_001"} << QStringList{};
+    QTest::newRow("the hive up to 6") << 6 << QStringList{"The Hive"} << QStringList{}
+                                      << QStringList{"swarm_003"};
+}
+
+void TestDatabase::tier_lists_follow_store()
+{
+    QFETCH(int, tier);
+    QFETCH(QStringList, factions);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    TestWorld t;
+    Database& db = *t.w().database;
+    // The ids of the records handed out, and the ids given with them after
+    // one the caller already held.
+    QStringList given;
+    auto ask = [&] {
+        given = QStringList{"held"};
+        QStringList read;
+        for (const CardRecord& r : db.get_cards_for_tier_filtered(tier, factions, &given))
+            read << rec::id(r);
+        return read;
+    };
+    db.store(kBuiltIn);
+    for (int pass = 0; pass < 2; ++pass) { // the second pass reads the kept list
+        QCOMPARE(ask(), before);
+        QCOMPARE(given, QStringList{"held"} + before);
+    }
+    db.store(make_card_file({{"rig_002", "Rigs", 2},
+                             {"swarm_003", "The Hive", 5},
+                             {"bloom_009", "The Grove", 3},
+                             {"feral_004", "The Pack", 4}},
+                            {"spell_001", "spell_005"}, {"token_001"}));
+    QCOMPARE(ask(), after);
+    QCOMPARE(given, QStringList{"held"} + after);
+}
+
 void TestDatabase::decorative_keys_data()
 {
     QTest::addColumn<QString>("input");
@@ -263,6 +313,9 @@ void TestDatabase::readers_hold_their_copies()
     QCOMPARE(rec::id(held), QStringLiteral("rig_007"));
     QCOMPARE(faction.size(), 2);
     QCOMPARE(rec::tier(faction.at(1)), 3);
+    // The look-up by id reads the new set only.
+    QVERIFY(t.w().database->get_card_by_id("rig_007").isEmpty());
+    QCOMPARE(rec::name(t.w().database->get_card_by_id("volt_001")), QStringLiteral("V"));
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)

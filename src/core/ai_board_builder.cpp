@@ -6,12 +6,12 @@
 
 #include "core/ai_controller.h"
 #include "core/ai_scoring.h"
+#include "core/ai_turn.h"
 #include "core/database.h"
 #include "core/match_manager.h"
 #include "core/player_state.h"
 #include "core/world.h"
 
-#include <QHash>
 #include <algorithm>
 #include <numeric>
 
@@ -50,11 +50,6 @@ namespace {
 constexpr int kBoardMax = 7;
 constexpr int kHandMax = 7;
 
-bool has_id(const CardList& list, const QString& id)
-{
-    return std::any_of(list.cbegin(), list.cend(), [&id](const CardRecord& r) { return rec::id(r) == id; });
-}
-
 // Order of a list by a score, highest first; equal scores keep their order.
 QList<int> order_by_score_desc(const QList<int>& scores)
 {
@@ -65,12 +60,12 @@ QList<int> order_by_score_desc(const QList<int>& scores)
 }
 
 // Index of the lowest-scoring board unit (first among equals); -1 when empty.
-int weakest_on_board(const PlayerState& p, const ai::Scorer& scorer, int* score_out)
+int weakest_on_board(const ai::TurnState& t, const ai::Scorer& scorer, int* score_out)
 {
     int best = -1;
     int best_score = 0;
-    for (int i = 0; i < p.board.size(); ++i) {
-        const int s = scorer.score(p.board.at(i));
+    for (int i = 0; i < t.board().size(); ++i) {
+        const int s = scorer.score(t.board().at(i));
         if (best < 0 || s < best_score) {
             best = i;
             best_score = s;
@@ -89,105 +84,122 @@ int random_index(int n) { return ovn::rng().index(n); }
 
 void AIController::_deploy_hand(PlayerState& player, MatchManager& match)
 {
+    ai::TurnState t(player);
+    ai::deploy_hand(t, match);
+}
+
+void ai::deploy_hand(TurnState& t, MatchManager& match)
+{
     // Best cards first: scores are taken once, before anything moves.
-    const ai::Scorer scorer(player, match);
+    const Scorer scorer = t.scorer(match);
     QList<int> scores;
-    scores.reserve(player.hand.size());
-    for (const CardRecord& c : player.hand)
+    scores.reserve(t.hand().size());
+    for (const CardFacts& c : t.hand())
         scores.append(scorer.score(c));
-    CardList sorted;
-    sorted.reserve(player.hand.size());
-    for (int i : order_by_score_desc(scores))
-        sorted.append(player.hand.at(i));
-    player.hand = sorted;
+    t.reorder_hand(order_by_score_desc(scores));
 
-    _try_merge_triples(player);
+    try_merge_triples(t);
 
-    CardList chosen, kept;
-    for (const CardRecord& c : player.hand) {
-        if (player.board.size() + chosen.size() < kBoardMax)
-            chosen.append(c);
-        else
-            kept.append(c);
-    }
-    player.hand = kept;
-    for (const CardRecord& c : chosen) {
-        player.board.append(c);
-        _apply_deployment_effects(player, c);
+    // The best cards that fit go onto the board, in order.
+    const qsizetype room = kBoardMax - t.player.board.size();
+    const qsizetype deployed = std::clamp<qsizetype>(room, 0, t.player.hand.size());
+    for (qsizetype k = 0; k < deployed; ++k) {
+        t.deploy(0);
+        apply_deployment_effects(t, CardRecord(t.player.board.last()));
     }
 }
 
 void AIController::_try_merge_triples(PlayerState& player)
 {
+    ai::TurnState t(player);
+    ai::try_merge_triples(t);
+}
+
+void ai::try_merge_triples(TurnState& t)
+{
     // Copies of each id: board first, in board order, then the hand.
     struct Copy { bool on_board; int index; };
-    QStringList order;
-    QHash<QString, QList<Copy>> copies;
-    auto note = [&](const CardList& list, bool on_board) {
+    QList<QPair<QString, QList<Copy>>> copies; // in first-met order
+    auto note = [&](const QList<CardFacts>& list, bool on_board) {
         for (int i = 0; i < list.size(); ++i) {
-            const QString id = rec::id(list.at(i));
-            if (!copies.contains(id))
-                order.append(id);
-            copies[id].append({on_board, i});
+            const QString& id = list.at(i).id;
+            auto it = std::find_if(copies.begin(), copies.end(), [&id](const auto& c) { return c.first == id; });
+            if (it == copies.end())
+                copies.append({id, {{on_board, i}}});
+            else
+                it->second.append({on_board, i});
         }
     };
-    note(player.board, true);
-    note(player.hand, false);
+    note(t.board(), true);
+    note(t.hand(), false);
 
-    for (const QString& id : order) {
-        const QList<Copy> found = copies.value(id);
+    for (const auto& [id, found] : std::as_const(copies)) {
         if (found.size() < 3)
             continue;
         const QList<Copy> used = found.mid(0, 3);
         const Copy first = used.first();
-        CardRecord merged = first.on_board ? player.board.at(first.index) : player.hand.at(first.index);
-        ai::add_stats(merged, 2, 2);
-        merged.insert(QStringLiteral("tier"), std::min(rec::tier(merged) + 1, 6));
+        const PlayerState& p = t.player;
+        CardRecord merged = first.on_board ? p.board.at(first.index) : p.hand.at(first.index);
+        CardFacts facts = first.on_board ? t.board().at(first.index) : t.hand().at(first.index);
+        add_stats(merged, 2, 2);
+        facts.add_stats(2, 2);
+        facts.tier = std::min(facts.tier + 1, 6);
+        merged.insert(QStringLiteral("tier"), facts.tier);
         // The three copies are used up; the merged card is a new card that
         // never came from the pool.
-        ai::mark_outside_pool(merged);
+        mark_outside_pool(merged);
         for (int k = int(used.size()) - 1; k >= 0; --k)
             if (used.at(k).on_board)
-                player.board.removeAt(used.at(k).index);
+                t.take_board(used.at(k).index);
         for (int k = int(used.size()) - 1; k >= 0; --k)
             if (!used.at(k).on_board)
-                player.hand.removeAt(used.at(k).index);
-        player.hand.append(merged);
+                t.take_hand(used.at(k).index);
+        t.append_hand(merged, facts);
         return;
     }
 }
 
 void AIController::_apply_deployment_effects(PlayerState& player, const CardRecord& deployed)
 {
+    ai::TurnState t(player);
+    ai::apply_deployment_effects(t, deployed);
+}
+
+void ai::apply_deployment_effects(TurnState& t, const CardRecord& deployed)
+{
     const QString id = rec::id(deployed);
     if (id == QLatin1String("alch_002") || id == QLatin1String("alch_009")) {
-        _auto_apply_brew(_random_brew_stats(), player);
+        auto_apply_brew(AIController::_random_brew_stats(), t);
     } else if (id == QLatin1String("alch_005")) {
         QList<int> targets;
-        for (int i = 0; i < player.board.size(); ++i) {
-            const CardRecord& u = player.board.at(i);
-            if (u != deployed && !ai::has_keyword(u, QStringLiteral("Poison")))
+        for (int i = 0; i < t.board().size(); ++i)
+            if (!(t.board().at(i).keywords & kPoison) && t.player.board.at(i) != deployed)
                 targets.append(i);
-        }
         if (!targets.isEmpty())
-            ai::add_keyword(player.board[targets.at(random_index(int(targets.size())))], QStringLiteral("Poison"));
+            t.add_keyword(targets.at(random_index(int(targets.size()))), QStringLiteral("Poison"));
     }
 }
 
 void AIController::_optimize_board(PlayerState& player, MatchManager& match)
 {
+    ai::TurnState t(player);
+    ai::optimize_board(t, match);
+}
+
+void ai::optimize_board(TurnState& t, MatchManager& match)
+{
+    PlayerState& player = t.player;
     if (player.board.isEmpty() || player.hand.isEmpty() || player.board.size() < kBoardMax)
         return;
-    const ai::Scorer scorer(player, match);
+    const Scorer scorer = t.scorer(match);
     int weakest_score = 0;
-    const int weakest = weakest_on_board(player, scorer, &weakest_score);
-    for (int h = 0; h < player.hand.size(); ++h) {
-        if (scorer.score(player.hand.at(h)) <= weakest_score)
+    const int weakest = weakest_on_board(t, scorer, &weakest_score);
+    for (int h = 0; h < t.hand().size(); ++h) {
+        if (scorer.score(t.hand().at(h)) <= weakest_score)
             continue;
-        const CardRecord sold = player.board.takeAt(weakest);
-        ai::return_copy(match, sold);
+        return_copy(match, t.take_board(weakest));
         player.current_scrap += 1;
-        player.board.append(player.hand.takeAt(h));
+        t.deploy(h);
         return;
     }
 }
@@ -202,136 +214,152 @@ AiBrew AIController::_random_brew_stats()
 
 void AIController::_auto_apply_brew(const AiBrew& brew, PlayerState& player, bool double_brew)
 {
-    if (player.board.isEmpty())
+    ai::TurnState t(player);
+    ai::auto_apply_brew(brew, t, double_brew);
+}
+
+void ai::auto_apply_brew(const AiBrew& brew, TurnState& t, bool double_brew)
+{
+    const QList<CardFacts>& b = t.board();
+    if (b.isEmpty())
         return;
     const QString favoured = QStringLiteral("alch_006");
     int target = 0;
     int best = 0;
-    for (int i = 0; i < player.board.size(); ++i) {
-        const CardRecord& u = player.board.at(i);
-        const int v = ai::stat_sum(u) + (rec::id(u) == favoured ? 100 : 0);
+    for (int i = 0; i < b.size(); ++i) {
+        const int v = b.at(i).stat_sum() + (b.at(i).id == favoured ? 100 : 0);
         if (i == 0 || v > best) {
             target = i;
             best = v;
         }
     }
-    CardRecord& t = player.board[target];
-    ai::add_stats(t, brew.atk, brew.hp);
+    t.add_stats(target, brew.atk, brew.hp);
     if (brew.plating)
-        ai::add_keyword(t, QStringLiteral("Plating"));
-    if (rec::id(t) == favoured || double_brew)
-        ai::add_stats(t, brew.atk, brew.hp);
+        t.add_keyword(target, QStringLiteral("Plating"));
+    if (b.at(target).id == favoured || double_brew)
+        t.add_stats(target, brew.atk, brew.hp);
 
-    for (CardRecord& u : player.board)
-        if (rec::id(u) == QLatin1String("alch_003"))
-            ai::add_stats(u, 0, 1);
-    const int feeders = int(std::count_if(player.board.cbegin(), player.board.cend(), [](const CardRecord& u) {
-        return rec::id(u) == QLatin1String("alch_008");
+    for (int i = 0; i < b.size(); ++i)
+        if (b.at(i).id == QLatin1String("alch_003"))
+            t.add_stats(i, 0, 1);
+    const int feeders = int(std::count_if(b.cbegin(), b.cend(), [](const CardFacts& u) {
+        return u.id == QLatin1String("alch_008");
     }));
     for (int k = 0; k < feeders; ++k)
-        ai::add_stats(player.board[random_index(int(player.board.size()))], 1, 1);
+        t.add_stats(random_index(int(b.size())), 1, 1);
 }
 
 // ---------------------------------------------------------------- end of turn
 
 void AIController::_apply_end_of_turn_effects(PlayerState& player)
 {
-    if (player.board.isEmpty())
+    ai::TurnState t(player);
+    ai::apply_end_of_turn_effects(t);
+}
+
+void ai::apply_end_of_turn_effects(TurnState& t)
+{
+    const QList<CardFacts>& b = t.board();
+    if (b.isEmpty())
         return;
-    CardList& b = player.board;
     const int n = int(b.size());
-    auto faction_is = [](const CardRecord& u, const char* f) { return rec::faction(u) == QLatin1String(f); };
+    auto faction_is = [&b](int i, const char* f) { return b.at(i).listed_faction() == QLatin1String(f); };
     auto neighbours = [&](int i, auto&& fn) {
         if (i - 1 >= 0)
-            fn(b[i - 1]);
+            fn(i - 1);
         if (i + 1 < n)
-            fn(b[i + 1]);
+            fn(i + 1);
     };
 
     for (int i = 0; i < n; ++i) {
-        const QString id = rec::id(b.at(i));
+        const QString id = b.at(i).id;
         if (id == QLatin1String("neutral_002")) {
-            ai::add_stats(b[i], 1, 0);
+            t.add_stats(i, 1, 0);
         } else if (id == QLatin1String("rig_006")) {
             QList<int> plated;
             for (int j = 0; j < n; ++j)
-                if (faction_is(b.at(j), "Rigs") && ai::has_keyword(b.at(j), QStringLiteral("Plating")))
+                if (faction_is(j, "Rigs") && (b.at(j).keywords & kPlating))
                     plated.append(j);
             if (!plated.isEmpty())
-                ai::add_stats(b[plated.at(random_index(int(plated.size())))], 1, 1);
+                t.add_stats(plated.at(random_index(int(plated.size()))), 1, 1);
         } else if (id == QLatin1String("rig_007")) {
             for (int j = 0; j < n; ++j) {
-                if (!faction_is(b.at(j), "Rigs"))
+                if (!faction_is(j, "Rigs"))
                     continue;
-                if (ai::has_keyword(b.at(j), QStringLiteral("Plating")))
-                    ai::add_stats(b[j], 2, 1);
+                if (b.at(j).keywords & kPlating)
+                    t.add_stats(j, 2, 1);
                 else
-                    ai::add_stats(b[j], 1, 1);
+                    t.add_stats(j, 1, 1);
                 break;
             }
         } else if (id == QLatin1String("glacier_011")) {
-            for (CardRecord& u : b)
-                if (faction_is(u, "The Thaw"))
-                    ai::add_stats(u, 1, 2);
+            for (int j = 0; j < n; ++j)
+                if (faction_is(j, "The Thaw"))
+                    t.add_stats(j, 1, 2);
         } else if (id == QLatin1String("volt_010")) {
-            neighbours(i, [&](CardRecord& u) {
-                if (faction_is(u, "The Drift"))
-                    ai::add_stats(u, 2, 0);
+            neighbours(i, [&](int j) {
+                if (faction_is(j, "The Drift"))
+                    t.add_stats(j, 2, 0);
             });
         } else if (id == QLatin1String("syndicate_009")) {
-            if (player.current_scrap >= 3)
-                ai::add_stats(b[i], 2, 2);
+            if (t.player.current_scrap >= 3)
+                t.add_stats(i, 2, 2);
         } else if (id == QLatin1String("neutral_019")) {
-            if (player.current_scrap == 0)
-                ai::add_stats(b[i], 3, 3);
+            if (t.player.current_scrap == 0)
+                t.add_stats(i, 3, 3);
         } else if (id == QLatin1String("amp_009")) {
-            neighbours(i, [](CardRecord& u) { ai::add_stats(u, 1, 1); });
+            neighbours(i, [&](int j) { t.add_stats(j, 1, 1); });
         } else if (id == QLatin1String("neutral_005")) {
             QList<int> grove;
             for (int j = 0; j < n; ++j)
-                if (faction_is(b.at(j), "The Grove"))
+                if (faction_is(j, "The Grove"))
                     grove.append(j);
             if (!grove.isEmpty())
-                ai::add_stats(b[grove.at(random_index(int(grove.size())))], 0, 2);
+                t.add_stats(grove.at(random_index(int(grove.size()))), 0, 2);
         } else if (id == QLatin1String("alch_010")) {
-            const bool holds_brew = std::any_of(player.spell_hand.cbegin(), player.spell_hand.cend(),
-                                                [](const CardRecord& s) {
-                                                    return rec::id(s).startsWith(QLatin1String("brew_"));
-                                                });
+            const CardList& spells = t.player.spell_hand;
+            const bool holds_brew = std::any_of(spells.cbegin(), spells.cend(), [](const CardRecord& s) {
+                return rec::id(s).startsWith(QLatin1String("brew_"));
+            });
             if (!holds_brew)
-                ai::add_stats(b[i], 4, 4);
+                t.add_stats(i, 4, 4);
         }
     }
 
     // Brew units each make their brew; all are made first, then given.
-    const bool double_brew = has_id(b, QStringLiteral("alch_016"));
+    const bool double_brew = std::any_of(b.cbegin(), b.cend(), [](const CardFacts& u) {
+        return u.id == QLatin1String("alch_016");
+    });
     QList<AiBrew> made;
-    for (const CardRecord& u : b) {
-        if (!(ai::scored_keywords(u) & ai::kBrew))
+    for (const CardFacts& u : b) {
+        if (!(u.keywords & kBrew))
             continue;
-        const QString id = rec::id(u);
-        if (id == QLatin1String("alch_001")) made.append({1, 1, false});
-        else if (id == QLatin1String("alch_004")) made.append({2, 0, false});
-        else if (id == QLatin1String("alch_007")) made.append({0, 3, false});
-        else if (id == QLatin1String("alch_013")) made.append({5, 5, true});
+        if (u.id == QLatin1String("alch_001")) made.append({1, 1, false});
+        else if (u.id == QLatin1String("alch_004")) made.append({2, 0, false});
+        else if (u.id == QLatin1String("alch_007")) made.append({0, 3, false});
+        else if (u.id == QLatin1String("alch_013")) made.append({5, 5, true});
     }
     for (const AiBrew& brew : made)
-        _auto_apply_brew(brew, player, double_brew);
+        auto_apply_brew(brew, t, double_brew);
 }
 
 // ---------------------------------------------------------------- spells
 
 int AIController::_get_best_board_unit(const PlayerState& player, const QString& faction)
 {
-    const QStringList dreams = ai::dream_cards(player.personality);
+    return ai::best_board_unit(ai::facts_of(player.board), ai::dream_cards(player.personality), faction);
+}
+
+int ai::best_board_unit(const QList<CardFacts>& board, const QStringList& dreams, const QString& faction)
+{
     int best = -1;
     int best_value = 0;
-    for (int i = 0; i < player.board.size(); ++i) {
-        const CardRecord& u = player.board.at(i);
-        int v = ai::stat_sum(u);
-        if (!faction.isEmpty() && rec::faction(u) == faction)
+    for (int i = 0; i < board.size(); ++i) {
+        const CardFacts& u = board.at(i);
+        int v = u.stat_sum();
+        if (!faction.isEmpty() && u.listed_faction() == faction)
             v += 10;
-        if (dreams.contains(rec::id(u)))
+        if (dreams.contains(u.id))
             v += 20;
         if (best < 0 || v > best_value) {
             best = i;
@@ -343,8 +371,17 @@ int AIController::_get_best_board_unit(const PlayerState& player, const QString&
 
 void AIController::_apply_spells(PlayerState& player, MatchManager& match)
 {
+    ai::TurnState t(player);
+    ai::apply_spells(t, match);
+}
+
+void ai::apply_spells(TurnState& t, MatchManager& match)
+{
+    PlayerState& player = t.player;
     if (player.spell_hand.isEmpty() || player.board.isEmpty())
         return;
+    const QList<CardFacts>& b = t.board();
+    auto best_unit = [&](const QString& faction = {}) { return best_board_unit(b, t.weights().dreams, faction); };
     QStringList applied;
     CardList kept;
     for (const CardRecord& spell : player.spell_hand) {
@@ -353,7 +390,6 @@ void AIController::_apply_spells(PlayerState& player, MatchManager& match)
             kept.append(spell);
             continue;
         }
-        CardList& b = player.board;
         if (id == QLatin1String("spell_001")) {
             // Never pay with the last of its health: a deal that would put
             // the AI out waits in the spell hand.
@@ -369,11 +405,11 @@ void AIController::_apply_spells(PlayerState& player, MatchManager& match)
             else
                 player.current_scrap = std::max(0, player.current_scrap - 1);
         } else if (id == QLatin1String("spell_004")) {
-            ai::add_stats(b[_get_best_board_unit(player)], 0, 2);
+            t.add_stats(best_unit(), 0, 2);
         } else if (id == QLatin1String("spell_005")) {
-            CardRecord& t = b[_get_best_board_unit(player)];
-            ai::add_stats(t, 2, 0);
-            ai::add_keyword(t, QStringLiteral("Plating"));
+            const int target = best_unit();
+            t.add_stats(target, 2, 0);
+            t.add_keyword(target, QStringLiteral("Plating"));
         } else if (id == QLatin1String("spell_006")) {
             if (b.size() >= kBoardMax) {
                 kept.append(spell);
@@ -382,31 +418,30 @@ void AIController::_apply_spells(PlayerState& player, MatchManager& match)
             CardRecord token = World::current()->database->get_token_by_id(QStringLiteral("token_005"));
             if (!token.isEmpty()) {
                 token.insert(QStringLiteral("is_temporary"), true);
-                ai::mark_outside_pool(token);
-                b.append(token);
+                mark_outside_pool(token);
+                t.append_board(token);
             }
         } else if (id == QLatin1String("spell_007")) {
             const QString rigs = QStringLiteral("Rigs");
-            CardRecord& t = b[_get_best_board_unit(player, rigs)];
-            if (rec::faction(t) == rigs)
-                ai::add_stats(t, 4, 4);
+            const int target = best_unit(rigs);
+            if (b.at(target).listed_faction() == rigs)
+                t.add_stats(target, 4, 4);
             else
-                ai::add_stats(t, 2, 2);
+                t.add_stats(target, 2, 2);
         } else if (id == QLatin1String("spell_008")) {
             int target = -1;
             for (int i = 0; i < b.size() && target < 0; ++i)
-                if (rec::faction(b.at(i)) == QLatin1String("The Parish")
-                    && !ai::has_keyword(b.at(i), QStringLiteral("Aura")))
+                if (b.at(i).listed_faction() == QLatin1String("The Parish") && !(b.at(i).keywords & kAura))
                     target = i;
             if (target >= 0)
-                ai::add_keyword(b[target], QStringLiteral("Aura"));
+                t.add_keyword(target, QStringLiteral("Aura"));
             else
-                ai::add_stats(b[_get_best_board_unit(player)], 1, 1);
+                t.add_stats(best_unit(), 1, 1);
         } else if (id == QLatin1String("spell_009")) {
             if (player.hand.size() < kHandMax) {
                 const CardList pool = World::current()->database->get_cards_at_tier_filtered(
                     player.workshop_level, match.active_factions);
-                const ai::Scorer scorer(player, match);
+                const Scorer scorer = t.scorer(match);
                 int best = -1;
                 int best_score = 0;
                 for (int i = 0; i < pool.size(); ++i) {
@@ -418,21 +453,21 @@ void AIController::_apply_spells(PlayerState& player, MatchManager& match)
                 }
                 if (best >= 0) {
                     CardRecord found = pool.at(best);
-                    ai::mark_outside_pool(found);
-                    player.hand.append(found);
+                    mark_outside_pool(found);
+                    t.append_hand(found);
                 }
             }
         } else if (id == QLatin1String("spell_011")) {
-            for (CardRecord& u : b)
-                if (ai::has_keyword(u, QStringLiteral("Compost")))
-                    ai::add_stats(u, 1, 2);
+            for (int i = 0; i < b.size(); ++i)
+                if (b.at(i).keywords & kCompost)
+                    t.add_stats(i, 1, 2);
         } else if (id == QLatin1String("spell_013")) {
-            for (CardRecord& u : b)
-                ai::add_stats(u, 2, 2);
+            for (int i = 0; i < b.size(); ++i)
+                t.add_stats(i, 2, 2);
         }
         // spell_003, spell_010, spell_012 and unknown ids change nothing for
         // an AI player but are still cast.
-        applied.append(QStringLiteral("Applied:") + ai::card_label(spell));
+        applied.append(QStringLiteral("Applied:") + card_label(spell));
     }
     player.spell_hand = kept;
     player._ai_log.append(applied);
@@ -442,53 +477,60 @@ void AIController::_apply_spells(PlayerState& player, MatchManager& match)
 
 void AIController::_position_board(PlayerState& player)
 {
-    if (player.board.size() < 2)
+    ai::TurnState t(player);
+    ai::position_board(t);
+}
+
+void ai::position_board(TurnState& t)
+{
+    const QList<CardFacts>& b = t.board();
+    if (b.size() < 2)
         return;
-    const QStringList dreams = ai::dream_cards(player.personality);
+    const QStringList& dreams = t.weights().dreams;
     // Guards by health and the others by value, highest first; each key is
     // read once, before sorting, rather than on every comparison.
-    struct Keyed { int key; CardRecord card; };
-    CardList auras, surges;
+    struct Keyed { int key; int index; };
+    QList<int> auras, surges;
     QList<Keyed> guards, others;
-    for (const CardRecord& u : player.board) {
-        const QString id = rec::id(u);
-        const ai::KeywordSet kws = ai::scored_keywords(u);
+    for (int i = 0; i < b.size(); ++i) {
+        const CardFacts& u = b.at(i);
+        const QString& id = u.id;
         if (id == QLatin1String("amp_009") || id == QLatin1String("volt_010") || id == QLatin1String("amp_008")
-            || (kws & ai::kAura))
-            auras.append(u);
-        else if (kws & ai::kGuard)
-            guards.append({ai::hp(u), u});
-        else if (kws & ai::kSurge)
-            surges.append(u);
+            || (u.keywords & kAura))
+            auras.append(i);
+        else if (u.keywords & kGuard)
+            guards.append({u.hp, i});
+        else if (u.keywords & kSurge)
+            surges.append(i);
         else
-            others.append({ai::stat_sum(u) + (dreams.contains(id) ? 20 : 0), u});
+            others.append({u.stat_sum() + (dreams.contains(id) ? 20 : 0), i});
     }
     auto by_key_desc = [](const Keyed& a, const Keyed& b) { return a.key > b.key; };
     std::stable_sort(guards.begin(), guards.end(), by_key_desc);
     std::stable_sort(others.begin(), others.end(), by_key_desc);
 
-    CardList rest = surges;
+    QList<int> rest = surges;
     for (const Keyed& k : std::as_const(others))
-        rest.append(k.card);
-    CardList out;
-    out.reserve(player.board.size());
+        rest.append(k.index);
+    QList<int> order;
+    order.reserve(b.size());
     for (const Keyed& k : std::as_const(guards))
-        out.append(k.card);
+        order.append(k.index);
     if (!auras.isEmpty() && !rest.isEmpty()) {
         int r = 0, a = 0;
         while (r < rest.size() || a < auras.size()) {
             if (r < rest.size())
-                out.append(rest.at(r++));
+                order.append(rest.at(r++));
             if (a < auras.size())
-                out.append(auras.at(a++));
+                order.append(auras.at(a++));
             if (r < rest.size())
-                out.append(rest.at(r++));
+                order.append(rest.at(r++));
         }
     } else {
-        out += rest;
-        out += auras;
+        order += rest;
+        order += auras;
     }
-    player.board = out;
+    t.reorder_board(order);
 }
 
 void AIController::clear_temporary_units(PlayerState& player)

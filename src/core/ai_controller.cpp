@@ -6,12 +6,14 @@
 
 #include "core/ai_board_builder.h"
 #include "core/ai_scoring.h"
+#include "core/ai_turn.h"
 #include "core/database.h"
 #include "core/match_manager.h"
 #include "core/player_state.h"
 #include "core/world.h"
 
 #include <QSet>
+#include <QStringBuilder>
 #include <algorithm>
 #include <numeric>
 #include <optional>
@@ -29,12 +31,13 @@ double personality_value(const PlayerState& p, const char* key, double fallback)
     return rec::get_double(p.personality, QLatin1String(key), fallback);
 }
 
-QString unit_token(const PlayerState& p, const CardRecord& r, const QString& extra = {})
+QString unit_token(const ai::TurnState& t, const CardRecord& r, const ai::CardFacts& facts,
+                   const QString& extra = {})
 {
-    const bool dream = ai::dream_cards(p.personality).contains(rec::id(r));
+    const bool dream = t.weights().dreams.contains(facts.id);
     // One-pass arg(): a card name holding "%2" must not be substituted again.
     return QStringLiteral("Bought:%1(T%2%3)")
-        .arg(ai::card_label(r), QString::number(rec::tier(r)),
+        .arg(ai::card_label(r), QString::number(facts.tier),
              extra.isEmpty() ? (dream ? QStringLiteral(",DREAM") : QString()) : extra);
 }
 
@@ -55,23 +58,20 @@ void buy_spell(PlayerState& p, const CardRecord& spell)
 
 // Sells one board unit: its copy goes back to the pool (when it came from
 // there) and the AI gets 1 Scrap.
-void sell_board_unit(PlayerState& p, int index, MatchManager& match)
+void sell_board_unit(ai::TurnState& t, int index, MatchManager& match)
 {
-    const CardRecord sold = p.board.takeAt(index);
-    p._ai_log.append(QStringLiteral("Sold:%1(T%2)").arg(ai::card_label(sold), QString::number(rec::tier(sold))));
+    const int tier = t.board().at(index).tier;
+    const CardRecord sold = t.take_board(index);
+    t.player._ai_log.append(QStringLiteral("Sold:%1(T%2)").arg(ai::card_label(sold), QString::number(tier)));
     ai::return_copy(match, sold);
-    p.current_scrap += kSellValue;
+    t.player.current_scrap += kSellValue;
 }
 
-// Board units that may be sold for something better: neither dream cards
-// nor buffed well beyond their printed stats.
-QList<bool> eligible_to_sell(const PlayerState& p)
+// Whether a board unit may be sold for something better: neither a dream
+// card nor buffed well beyond its printed stats.
+bool eligible_to_sell(const ai::TurnState& t, const ai::CardFacts& unit)
 {
-    const QStringList dreams = ai::dream_cards(p.personality);
-    QList<bool> out = ai::buffed_flags(p.board);
-    for (qsizetype i = 0; i < out.size(); ++i)
-        out[i] = !out.at(i) && !dreams.contains(rec::id(p.board.at(i)));
-    return out;
+    return !t.weights().dreams.contains(unit.id) && !ai::is_buffed(unit);
 }
 
 // The shop unit with the highest contextual score above both the bar and 0
@@ -149,23 +149,25 @@ AIController::GamePhase AIController::_get_game_phase(int round_number)
 void AIController::do_shop_turn(PlayerState& player, int round_number, MatchManager& match)
 {
     player._ai_log.clear();
-    player.personality.insert(QStringLiteral("_effective_preferred"), _get_effective_preferred(player, match));
+    ai::TurnState turn(player);
+    player.personality.insert(QStringLiteral("_effective_preferred"),
+                              ai::effective_preferred(player.personality, turn.board(), match));
     player.personality.insert(QStringLiteral("_round"), round_number);
     const int start_scrap = player.current_scrap;
 
     _adjust_for_losses(player, round_number);
     _try_upgrade(player, round_number);
-    _sell_weak_cards(player, round_number, match);
-    _generate_and_buy_shop(player, match);
-    _deploy_hand(player, match);
-    _sell_and_upgrade_board(player, match);
-    _roll_and_buy(player, match);
-    _optimize_board(player, match);
-    _apply_end_of_turn_effects(player);
-    _apply_spells(player, match);
-    _position_board(player);
+    ai::sell_weak_cards(turn, round_number, match);
+    ai::generate_and_buy_shop(turn, match);
+    ai::deploy_hand(turn, match);
+    ai::sell_and_upgrade_board(turn, match);
+    ai::roll_and_buy(turn, match);
+    ai::optimize_board(turn, match);
+    ai::apply_end_of_turn_effects(turn);
+    ai::apply_spells(turn, match);
+    ai::position_board(turn);
     _check_freeze(player);
-    _emit_ai_log(player, round_number, start_scrap);
+    ovn::line(ai::ai_log_line(player, turn.board(), round_number, start_scrap), ovn::Channel::Log);
 }
 
 void AIController::_adjust_for_losses(PlayerState& player, int round_number)
@@ -223,38 +225,38 @@ void AIController::_try_upgrade(PlayerState& player, int round_number)
 
 void AIController::_sell_weak_cards(PlayerState& player, int round_number, MatchManager& match)
 {
+    ai::TurnState t(player);
+    ai::sell_weak_cards(t, round_number, match);
+}
+
+void ai::sell_weak_cards(TurnState& t, int round_number, MatchManager& match)
+{
+    PlayerState& player = t.player;
     if (player.board.size() < 5 || round_number < 4)
         return;
-    const ai::Scorer scorer(player, match);
+    const Scorer scorer = t.scorer(match);
     const QString& dominant = scorer.dominant();
-    const QStringList pref = ai::preferred(player.personality);
+    const QStringList& pref = t.weights().preferred;
+    const QStringList& dreams = t.weights().dreams;
     const double avg = scorer.avg_board_power();
-    const bool late = _get_game_phase(round_number) == GamePhase::Late;
+    const bool late = AIController::_get_game_phase(round_number) == AIController::GamePhase::Late;
     const int w = player.workshop_level;
 
     struct Candidate { int index; int power; };
     QList<Candidate> candidates;
-    const QStringList dreams = ai::dream_cards(player.personality);
-    CardList weak_units;
-    for (int i = 0; i < player.board.size(); ++i) {
-        const CardRecord& u = player.board.at(i);
-        if (dreams.contains(rec::id(u)))
+    for (int i = 0; i < t.board().size(); ++i) {
+        const CardFacts& u = t.board().at(i);
+        if (dreams.contains(u.id))
             continue;
         const int power = scorer.power(u);
-        const QString f = rec::faction(u);
+        const QString& f = u.listed_faction();
         const bool weak = late ? power < 0.5 * avg
                                : (!dominant.isEmpty() && f != dominant && f != QLatin1String("Neutral")
-                                  && !pref.contains(f) && rec::tier(u) < w - 1);
-        if (weak) {
+                                  && !pref.contains(f) && u.tier < w - 1);
+        // Buffed units are kept; the catalogue is only read for the weak ones.
+        if (weak && !is_buffed(u))
             candidates.append({i, power});
-            weak_units.append(u);
-        }
     }
-    // Buffed units are kept; the catalogue is only read for the weak ones.
-    const QList<bool> buffed = ai::buffed_flags(weak_units);
-    for (qsizetype k = candidates.size() - 1; k >= 0; --k)
-        if (buffed.at(k))
-            candidates.removeAt(k);
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return a.power < b.power; });
     QList<int> taken;
@@ -266,22 +268,36 @@ void AIController::_sell_weak_cards(PlayerState& player, int round_number, Match
     }
     std::sort(taken.begin(), taken.end(), std::greater<int>());
     for (int i : taken)
-        sell_board_unit(player, i, match);
+        sell_board_unit(t, i, match);
 }
 
 void AIController::_generate_and_buy_shop(PlayerState& player, MatchManager& match)
 {
+    ai::TurnState t(player);
+    ai::generate_and_buy_shop(t, match);
+}
+
+void ai::generate_and_buy_shop(TurnState& t, MatchManager& match)
+{
+    PlayerState& player = t.player;
     if (player.is_shop_frozen && !player.shop.isEmpty())
         player.is_shop_frozen = false;
     else {
         player.is_shop_frozen = false;
-        _generate_shop(player, match);
+        generate_shop(t, match);
     }
-    _evaluate_and_buy_shop(player, match);
+    evaluate_and_buy_shop(t, match);
 }
 
 void AIController::_generate_shop(PlayerState& player, MatchManager& match)
 {
+    ai::TurnState t(player);
+    ai::generate_shop(t, match);
+}
+
+void ai::generate_shop(TurnState& t, MatchManager& match)
+{
+    PlayerState& player = t.player;
     Database* db = World::current()->database;
     const int w = player.workshop_level;
     QStringList unit_ids;
@@ -291,7 +307,7 @@ void AIController::_generate_shop(PlayerState& player, MatchManager& match)
     if (units.isEmpty())
         return;
     for (const CardRecord& r : player.shop)
-        ai::return_copy(match, r);
+        return_copy(match, r);
     player.shop.clear();
 
     const int n = 3 + w / 2;
@@ -299,13 +315,13 @@ void AIController::_generate_shop(PlayerState& player, MatchManager& match)
     draw_from_pool(player.shop, units, unit_ids, n, match, rng, false);
 
     // The dealer swaps the last unit for one of a faction the board lacks.
-    const bool dealer = std::any_of(player.board.cbegin(), player.board.cend(), [](const CardRecord& u) {
-        return rec::id(u) == QLatin1String("neutral_016");
+    const bool dealer = std::any_of(t.board().cbegin(), t.board().cend(), [](const CardFacts& u) {
+        return u.id == QLatin1String("neutral_016");
     });
     if (dealer && !player.shop.isEmpty()) {
         QSet<QString> present;
-        for (const CardRecord& u : player.board)
-            present.insert(rec::faction(u));
+        for (const CardFacts& u : t.board())
+            present.insert(u.listed_faction());
         QStringList missing;
         for (const QString& f : MatchManager::ALL_FACTIONS)
             if (!present.contains(f))
@@ -320,8 +336,8 @@ void AIController::_generate_shop(PlayerState& player, MatchManager& match)
                 CardRecord replacement = rng.pick(offers);
                 // The replaced unit's copy goes back; the replacement never
                 // came from the pool and must never go into it.
-                ai::return_copy(match, player.shop.last());
-                ai::mark_outside_pool(replacement);
+                return_copy(match, player.shop.last());
+                mark_outside_pool(replacement);
                 player.shop.last() = replacement;
             }
         }
@@ -334,13 +350,19 @@ void AIController::_generate_shop(PlayerState& player, MatchManager& match)
 
 int AIController::_find_triple_target(const PlayerState& player)
 {
-    QHash<QString, int> held;
-    for (const CardList* list : {&player.board, &player.hand})
-        for (const CardRecord& r : *list)
-            ++held[rec::id(r)];
-    for (int i = 0; i < player.shop.size(); ++i) {
-        const CardRecord& r = player.shop.at(i);
-        if (!ai::is_spell_record(r) && held.value(rec::id(r), 0) >= 2)
+    return ai::find_triple_target(player.shop, ai::facts_of(player.board), ai::facts_of(player.hand));
+}
+
+int ai::find_triple_target(const CardList& shop, const QList<CardFacts>& board, const QList<CardFacts>& hand)
+{
+    // At most fourteen units held: counting in place beats a hash.
+    auto held = [&](const QString& id) {
+        auto same = [&id](const CardFacts& u) { return u.id == id; };
+        return std::count_if(board.cbegin(), board.cend(), same) + std::count_if(hand.cbegin(), hand.cend(), same);
+    };
+    for (int i = 0; i < shop.size(); ++i) {
+        const CardRecord& r = shop.at(i);
+        if (!is_spell_record(r) && held(rec::id(r)) >= 2)
             return i;
     }
     return -1;
@@ -348,20 +370,37 @@ int AIController::_find_triple_target(const PlayerState& player)
 
 void AIController::_evaluate_and_buy_shop(PlayerState& player, MatchManager& match)
 {
-    const int triple = _find_triple_target(player);
+    ai::TurnState t(player);
+    ai::evaluate_and_buy_shop(t, match);
+}
+
+void ai::evaluate_and_buy_shop(TurnState& t, MatchManager& match)
+{
+    PlayerState& player = t.player;
+    const int triple = find_triple_target(player.shop, t.board(), t.hand());
     if (triple >= 0 && player.current_scrap >= kUnitPrice && player.hand.size() < kHandMax) {
         const CardRecord r = player.shop.takeAt(triple);
+        const CardFacts facts(r);
         player.current_scrap -= kUnitPrice;
-        player.hand.append(r);
-        player._ai_log.append(unit_token(player, r, QStringLiteral(",TRIPLE")));
+        t.append_hand(r, facts);
+        player._ai_log.append(unit_token(t, r, facts, QStringLiteral(",TRIPLE")));
     }
 
     // Every offer is scored once, before any purchase.
-    const ai::Scorer scorer(player, match);
+    const Scorer scorer = t.scorer(match);
     QList<int> scores;
+    QList<std::optional<CardFacts>> offers; // the facts of each unit offer
     scores.reserve(player.shop.size());
-    for (const CardRecord& r : player.shop)
-        scores.append(ai::is_spell_record(r) ? _score_spell(r, player) : scorer.score(r));
+    offers.reserve(player.shop.size());
+    for (const CardRecord& r : player.shop) {
+        if (is_spell_record(r)) {
+            scores.append(AIController::_score_spell(r, player));
+            offers.append(std::nullopt);
+        } else {
+            offers.append(CardFacts(r));
+            scores.append(scorer.score(*offers.last()));
+        }
+    }
     QList<int> order(scores.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&scores](int a, int b) { return scores[a] > scores[b]; });
@@ -370,7 +409,7 @@ void AIController::_evaluate_and_buy_shop(PlayerState& player, MatchManager& mat
     QList<int> bought;
     for (int i : order) {
         const CardRecord& r = player.shop.at(i);
-        const bool spell = ai::is_spell_record(r);
+        const bool spell = !offers.at(i);
         const int price = spell ? rec::cost(r) : kUnitPrice;
         if (price > player.current_scrap)
             continue;
@@ -386,8 +425,8 @@ void AIController::_evaluate_and_buy_shop(PlayerState& player, MatchManager& mat
                 continue;
             if (scores[i] >= threshold || player.board.size() + player.hand.size() < kBoardMax) {
                 player.current_scrap -= kUnitPrice;
-                player.hand.append(r);
-                player._ai_log.append(unit_token(player, r));
+                t.append_hand(r, *offers.at(i));
+                player._ai_log.append(unit_token(t, r, *offers.at(i)));
                 bought.append(i);
             }
         }
@@ -397,16 +436,22 @@ void AIController::_evaluate_and_buy_shop(PlayerState& player, MatchManager& mat
 
 void AIController::_sell_and_upgrade_board(PlayerState& player, MatchManager& match)
 {
+    ai::TurnState t(player);
+    ai::sell_and_upgrade_board(t, match);
+}
+
+void ai::sell_and_upgrade_board(TurnState& t, MatchManager& match)
+{
+    PlayerState& player = t.player;
     if (player.board.size() < kBoardMax || player.current_scrap < kUnitPrice)
         return;
     int weakest = -1;
     int weakest_score = 0;
-    const QList<bool> eligible = eligible_to_sell(player);
     // A roll below changes only the shop, so these scores hold until the swap.
-    const ai::Scorer scorer(player, match);
-    for (int i = 0; i < player.board.size(); ++i) {
-        const CardRecord& u = player.board.at(i);
-        if (!eligible.at(i))
+    const Scorer scorer = t.scorer(match);
+    for (int i = 0; i < t.board().size(); ++i) {
+        const CardFacts& u = t.board().at(i);
+        if (!eligible_to_sell(t, u))
             continue;
         const int s = scorer.score(u);
         if (weakest < 0 || s < weakest_score) {
@@ -420,10 +465,11 @@ void AIController::_sell_and_upgrade_board(PlayerState& player, MatchManager& ma
 
     auto swap_in = [&](int shop_index) {
         const CardRecord r = player.shop.takeAt(shop_index);
-        sell_board_unit(player, weakest, match);
+        const CardFacts facts(r);
+        sell_board_unit(t, weakest, match);
         player.current_scrap -= kUnitPrice;
-        player.board.append(r);
-        player._ai_log.append(unit_token(player, r));
+        t.append_board(r, facts);
+        player._ai_log.append(unit_token(t, r, facts));
     };
 
     int best = best_shop_unit_above(player, scorer, bar);
@@ -433,7 +479,7 @@ void AIController::_sell_and_upgrade_board(PlayerState& player, MatchManager& ma
     }
     if (player.current_scrap >= 4) {
         player.current_scrap -= kRollPrice;
-        _generate_shop(player, match);
+        generate_shop(t, match);
         player._ai_log.append(QStringLiteral("Rolled x1"));
         best = best_shop_unit_above(player, scorer, bar);
         if (best >= 0 && player.current_scrap >= kUnitPrice)
@@ -443,48 +489,56 @@ void AIController::_sell_and_upgrade_board(PlayerState& player, MatchManager& ma
 
 void AIController::_roll_and_buy(PlayerState& player, MatchManager& match)
 {
+    ai::TurnState t(player);
+    ai::roll_and_buy(t, match);
+}
+
+void ai::roll_and_buy(TurnState& t, MatchManager& match)
+{
+    PlayerState& player = t.player;
     const int b = int(player.board.size());
-    int threshold = ai::trunc_int(ai::lerp(6.0, 2.0, personality_value(player, "roll_willingness", 0.5)));
+    int threshold = trunc_int(lerp(6.0, 2.0, personality_value(player, "roll_willingness", 0.5)));
     if (b < 4)
         threshold = std::min(threshold, 2);
     int allowed = b >= 5 ? 1 : 3;
-    const QStringList dreams = ai::dream_cards(player.personality);
+    const QStringList& dreams = t.weights().dreams;
     if (!dreams.isEmpty() && b >= 4) {
-        const bool dream_on_board = std::any_of(player.board.cbegin(), player.board.cend(),
-                                                [&dreams](const CardRecord& u) { return dreams.contains(rec::id(u)); });
+        const bool dream_on_board = std::any_of(t.board().cbegin(), t.board().cend(),
+                                                [&dreams](const CardFacts& u) { return dreams.contains(u.id); });
         if (!dream_on_board)
             allowed = std::max(allowed, 2);
     }
 
     // Scores against the board as it is; a unit bought onto it ends them.
-    std::optional<ai::Scorer> scorer;
+    std::optional<Scorer> scorer;
     int rolls = 0;
     while (rolls < allowed) {
         if (player.current_scrap < threshold || player.board.size() >= kBoardMax || player.current_scrap < kRollPrice)
             break;
         player.current_scrap -= kRollPrice;
         ++rolls;
-        _generate_shop(player, match);
+        generate_shop(t, match);
         QList<int> bought;
         for (int i = 0; i < player.shop.size(); ++i) {
             const CardRecord& r = player.shop.at(i);
-            if (ai::is_spell_record(r)) {
-                if (_score_spell(r, player) > 5 && player.current_scrap >= rec::cost(r)) {
+            if (is_spell_record(r)) {
+                if (AIController::_score_spell(r, player) > 5 && player.current_scrap >= rec::cost(r)) {
                     buy_spell(player, r);
                     bought.append(i);
                 }
                 continue;
             }
             if (!scorer)
-                scorer.emplace(player, match);
-            const int score = scorer->score(r);
+                scorer.emplace(t.scorer(match));
+            const CardFacts facts(r);
+            const int score = scorer->score(facts);
             const double avg = scorer->avg_board_power();
             if (player.current_scrap >= kUnitPrice && player.board.size() + player.hand.size() < kBoardMax
                 && (score > 0.5 * avg || player.board.size() < 5)) {
                 player.current_scrap -= kUnitPrice;
                 scorer.reset();
-                player.board.append(r);
-                player._ai_log.append(unit_token(player, r));
+                t.append_board(r, facts);
+                player._ai_log.append(unit_token(t, r, facts));
                 bought.append(i);
             }
         }
@@ -496,17 +550,17 @@ void AIController::_roll_and_buy(PlayerState& player, MatchManager& match)
     // A full board turns its leftover Scrap into spells.
     if (player.board.size() >= kBoardMax && player.current_scrap > 0) {
         int h = 0;
-        for (const CardRecord& u : player.board)
-            h = std::max(h, ai::stat_sum(u));
-        const int bonus = h > 15 ? ai::trunc_int(0.3 * (h - 15)) : 0;
+        for (const CardFacts& u : t.board())
+            h = std::max(h, u.stat_sum());
+        const int bonus = h > 15 ? trunc_int(0.3 * (h - 15)) : 0;
         QList<int> bought;
         for (int i = 0; i < player.shop.size(); ++i) {
             if (player.current_scrap <= 0)
                 break;
             const CardRecord& r = player.shop.at(i);
-            if (!ai::is_spell_record(r) || rec::cost(r) > player.current_scrap)
+            if (!is_spell_record(r) || rec::cost(r) > player.current_scrap)
                 continue;
-            if (_score_spell(r, player) + bonus > 3) {
+            if (AIController::_score_spell(r, player) + bonus > 3) {
                 buy_spell(player, r);
                 bought.append(i);
             }
@@ -531,23 +585,35 @@ void AIController::_check_freeze(PlayerState& player)
 
 QString AIController::_ai_log_line(const PlayerState& player, int round_number, int start_scrap)
 {
-    const QString header = QStringLiteral("[AI] %1 R%2 | W%3 $%4/%5")
-                               .arg(player.player_name, QString::number(round_number),
-                                    QString::number(player.workshop_level), QString::number(start_scrap),
-                                    QString::number(player.max_scrap));
-    const QString actions = player._ai_log.isEmpty() ? QStringLiteral("No actions")
-                                                     : player._ai_log.join(QStringLiteral(" | "));
-    const int n = int(player.board.size());
-    int atk_sum = 0, hp_sum = 0;
-    for (const CardRecord& u : player.board) {
-        atk_sum += ai::atk(u);
-        hp_sum += ai::hp(u);
+    return ai::ai_log_line(player, ai::facts_of(player.board), round_number, start_scrap);
+}
+
+QString ai::ai_log_line(const PlayerState& player, const QList<CardFacts>& board, int round_number, int start_scrap)
+{
+    // Built in place: the line is written every turn of every AI player.
+    const QLatin1String sep(" | ");
+    QString line;
+    line.reserve(160);
+    line += QLatin1String("[AI] ") % player.player_name % QLatin1String(" R") % QString::number(round_number)
+            % QLatin1String(" | W") % QString::number(player.workshop_level) % QLatin1String(" $")
+            % QString::number(start_scrap) % QLatin1Char('/') % QString::number(player.max_scrap) % sep;
+    if (player._ai_log.isEmpty())
+        line += QLatin1String("No actions");
+    for (qsizetype k = 0; k < player._ai_log.size(); ++k) {
+        if (k > 0)
+            line += sep;
+        line += player._ai_log.at(k);
     }
-    const QString summary = QStringLiteral("Board:%1 [%2/%3 avg]")
-                                .arg(n)
-                                .arg(n > 0 ? atk_sum / n : 0)
-                                .arg(n > 0 ? hp_sum / n : 0);
-    return header + QStringLiteral(" | ") + actions + QStringLiteral(" | ") + summary;
+    const int n = int(board.size());
+    int atk_sum = 0, hp_sum = 0;
+    for (const CardFacts& u : board) {
+        atk_sum += u.atk;
+        hp_sum += u.hp;
+    }
+    line += sep % QLatin1String("Board:") % QString::number(n) % QLatin1String(" [")
+            % QString::number(n > 0 ? atk_sum / n : 0) % QLatin1Char('/') % QString::number(n > 0 ? hp_sum / n : 0)
+            % QLatin1String(" avg]");
+    return line;
 }
 
 void AIController::_emit_ai_log(const PlayerState& player, int round_number, int start_scrap)

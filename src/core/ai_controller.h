@@ -9,6 +9,10 @@
 //   ai_board_builder.cpp deploying, triple merges, card effects, brews,
 //                        spells and the board order
 //   ai_scoring.cpp       the scores every decision rests on
+//   ai_turn.cpp          the board and hand of one turn with the facts of
+//                        their units, read once per turn
+// The steps below each run on the player as it stands; do_shop_turn runs the
+// same steps (ai_turn.h) on one ai::TurnState from start to end.
 // Everything the AI remembers between rounds lives in its PlayerState.
 
 #include "core/card_record.h"

@@ -12,6 +12,7 @@
 #include "core/world.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <bit>
 
@@ -43,47 +44,13 @@ QString card_label(const CardRecord& r)
     return s.isEmpty() ? QStringLiteral("?") : s;
 }
 
-} // namespace ai
-
-namespace {
-
-bool buffed_against(const CardRecord& card, const CardRecord& base)
+bool is_buffed(const CardFacts& card)
 {
-    return !base.isEmpty() && double(ai::stat_sum(card)) > 1.5 * double(ai::stat_sum(base));
-}
-
-} // namespace
-
-namespace ai {
-
-QList<bool> buffed_flags(const CardList& cards)
-{
-    QList<bool> out(cards.size(), false);
     World* w = World::current();
-    if (!w || !w->database || cards.isEmpty())
-        return out;
-    // The first unit, else spell, else token with each id, as get_card_by_id.
-    QHash<QString, CardRecord> base;
-    for (const CardRecord& c : cards) {
-        const QString id = rec::id(c);
-        if (!id.isEmpty())
-            base.insert(id, CardRecord{});
-    }
-    qsizetype missing = base.size();
-    for (const CardList* list : {&w->database->all_cards, &w->database->all_spells, &w->database->all_tokens}) {
-        for (const CardRecord& r : *list) {
-            if (missing == 0)
-                break;
-            auto it = base.find(rec::id(r));
-            if (it != base.end() && it.value().isEmpty()) {
-                it.value() = r;
-                --missing;
-            }
-        }
-    }
-    for (qsizetype i = 0; i < cards.size(); ++i)
-        out[i] = buffed_against(cards.at(i), base.value(rec::id(cards.at(i))));
-    return out;
+    if (card.id.isEmpty() || !w || !w->database)
+        return false;
+    const CardRecord base = w->database->get_card_by_id(card.id);
+    return !base.isEmpty() && double(card.stat_sum()) > 1.5 * double(stat_sum(base));
 }
 
 } // namespace ai
@@ -123,59 +90,49 @@ int keyword_value(ai::KeywordSet kws)
     return value;
 }
 
-ai::KeywordSet keyword_bit(const QString& kw)
+// How many units show each faction, in the order first met. It points into
+// the facts it counts, which outlive it.
+class FactionCounts
 {
-    static const QHash<QString, ai::KeywordSet> table = {
-        {QStringLiteral("Guard"), ai::kGuard},         {QStringLiteral("Surge"), ai::kSurge},
-        {QStringLiteral("Plating"), ai::kPlating},     {QStringLiteral("Poison"), ai::kPoison},
-        {QStringLiteral("Last Stand"), ai::kLastStand}, {QStringLiteral("Hatch"), ai::kHatch},
-        {QStringLiteral("Aura"), ai::kAura},           {QStringLiteral("Overdrive"), ai::kOverdrive},
-        {QStringLiteral("Camouflage"), ai::kCamouflage}, {QStringLiteral("Compost"), ai::kCompost},
-        {QStringLiteral("Brew"), ai::kBrew},           {QStringLiteral("Frostbite"), ai::kFrostbite},
-        {QStringLiteral("Wager"), ai::kWager},
-    };
-    return table.value(kw, 0);
-}
+public:
+    void add(const QString& faction)
+    {
+        auto it = std::find_if(_counts.begin(), _counts.end(), [&faction](const auto& c) { return *c.first == faction; });
+        if (it == _counts.end())
+            _counts.append({&faction, 1});
+        else
+            ++it->second;
+    }
+    bool isEmpty() const { return _counts.isEmpty(); }
+    auto begin() const { return _counts.cbegin(); }
+    auto end() const { return _counts.cend(); }
 
-// The faction of each unit, as rec::faction reads it.
-QStringList factions_of(const CardList& units)
-{
-    QStringList out;
-    out.reserve(units.size());
-    for (const CardRecord& u : units)
-        out.append(rec::faction(u));
-    return out;
-}
+private:
+    QVarLengthArray<std::pair<const QString*, int>, 14> _counts;
+};
 
 // The most common non-Neutral faction of a board and hand: the first met
 // among equal counts, unless a later one is preferred. The preferred
 // factions (first active, else first) when both are empty of them.
-QString dominant_of(const QStringList& board, const QStringList& hand, const QStringList& pref,
+QString dominant_of(const QList<ai::CardFacts>& board, const QList<ai::CardFacts>& hand, const QStringList& pref,
                     const MatchManager& match)
 {
     // At most fourteen units: counting in first-met order beats a hash.
-    QList<QPair<QString, int>> counts;
-    for (const QStringList* list : {&board, &hand}) {
-        for (const QString& f : *list) {
-            if (f == kNeutral)
-                continue;
-            auto it = std::find_if(counts.begin(), counts.end(), [&f](const auto& c) { return c.first == f; });
-            if (it == counts.end())
-                counts.append({f, 1});
-            else
-                ++it->second;
-        }
-    }
+    FactionCounts counts;
+    for (const QList<ai::CardFacts>* list : {&board, &hand})
+        for (const ai::CardFacts& unit : *list)
+            if (unit.listed_faction() != kNeutral)
+                counts.add(unit.listed_faction());
     if (!counts.isEmpty()) {
-        QString best;
+        const QString* best = nullptr;
         int best_count = 0;
-        for (const auto& [f, c] : std::as_const(counts)) {
-            if (c > best_count || (c == best_count && pref.contains(f))) {
+        for (const auto& [f, c] : counts) {
+            if (c > best_count || (c == best_count && pref.contains(*f))) {
                 best = f;
                 best_count = c;
             }
         }
-        return best;
+        return *best;
     }
     for (const QString& f : pref)
         if (match.is_faction_active(f))
@@ -188,12 +145,40 @@ QString dominant_of(const QStringList& board, const QStringList& hand, const QSt
 
 QStringList AIController::_get_effective_preferred(const PlayerState& player, const MatchManager& match)
 {
+    return ai::effective_preferred(player.personality, ai::facts_of(player.board), match);
+}
+
+QString AIController::_get_dominant_faction(const PlayerState& player, const MatchManager& match)
+{
+    return dominant_of(ai::facts_of(player.board), ai::facts_of(player.hand), ai::preferred(player.personality),
+                       match);
+}
+
+namespace ai {
+
+KeywordSet keyword_bit(const QString& kw)
+{
+    static const QHash<QString, KeywordSet> table = {
+        {QStringLiteral("Guard"), kGuard},         {QStringLiteral("Surge"), kSurge},
+        {QStringLiteral("Plating"), kPlating},     {QStringLiteral("Poison"), kPoison},
+        {QStringLiteral("Last Stand"), kLastStand}, {QStringLiteral("Hatch"), kHatch},
+        {QStringLiteral("Aura"), kAura},           {QStringLiteral("Overdrive"), kOverdrive},
+        {QStringLiteral("Camouflage"), kCamouflage}, {QStringLiteral("Compost"), kCompost},
+        {QStringLiteral("Brew"), kBrew},           {QStringLiteral("Frostbite"), kFrostbite},
+        {QStringLiteral("Wager"), kWager},
+    };
+    return table.value(kw, 0);
+}
+
+QStringList effective_preferred(const QVariantMap& personality, const QList<CardFacts>& board,
+                                const MatchManager& match)
+{
     QStringList out;
-    for (const QString& f : rec::get_string_list(player.personality, QStringLiteral("preferred_factions")))
+    for (const QString& f : rec::get_string_list(personality, QStringLiteral("preferred_factions")))
         if (match.is_faction_active(f))
             out.append(f);
     if (out.isEmpty()) {
-        const QString archetype = rec::get_string(player.personality, QStringLiteral("archetype"));
+        const QString archetype = rec::get_string(personality, QStringLiteral("archetype"));
         for (const QString& f : archetype_affinity(archetype))
             if (match.is_faction_active(f))
                 out.append(f);
@@ -207,27 +192,16 @@ QStringList AIController::_get_effective_preferred(const PlayerState& player, co
                 break;
         }
     }
-    // Factions the board has already committed to (3 or more units).
-    QStringList seen;
-    QHash<QString, int> counts;
-    for (const CardRecord& u : player.board) {
-        const QString f = rec::faction(u);
-        if (!counts.contains(f))
-            seen.append(f);
-        ++counts[f];
-    }
-    for (const QString& f : seen)
-        if (f != kNeutral && counts.value(f) >= 3 && !out.contains(f))
-            out.append(f);
+    // Factions the board has already committed to (3 or more units), in
+    // the order the board first shows them.
+    FactionCounts counts;
+    for (const CardFacts& u : board)
+        counts.add(u.listed_faction());
+    for (const auto& [f, c] : counts)
+        if (*f != kNeutral && c >= 3 && !out.contains(*f))
+            out.append(*f);
     return out;
 }
-
-QString AIController::_get_dominant_faction(const PlayerState& player, const MatchManager& match)
-{
-    return dominant_of(factions_of(player.board), factions_of(player.hand), ai::preferred(player.personality), match);
-}
-
-namespace ai {
 
 KeywordSet scored_keywords(const QVariant& v)
 {
@@ -255,8 +229,8 @@ CardFacts::CardFacts(const CardRecord& r) : tier(1), atk(0), hp(0), keywords(0)
 {
     // One walk over the record instead of a look-up per field: every look-up
     // compares several keys in full, the walk mostly compares key lengths.
-    // Each field is read as rec::id, own_faction, rec::tier, atk, hp and
-    // rec::keywords read it.
+    // Each field is read as rec::id, rec::tier, atk, hp and rec::keywords
+    // read it; the faction as rec::get_string reads it, with "" when missing.
     for (auto it = r.constBegin(); it != r.constEnd(); ++it) {
         const QString& key = it.key();
         const QVariant& v = it.value();
@@ -264,7 +238,8 @@ CardFacts::CardFacts(const CardRecord& r) : tier(1), atk(0), hp(0), keywords(0)
             if (v.typeId() == QMetaType::QString)
                 id = v.toString();
         } else if (key == QLatin1String("faction")) {
-            if (v.typeId() == QMetaType::QString)
+            faction_is_text = v.typeId() == QMetaType::QString;
+            if (faction_is_text)
                 faction = v.toString();
         } else if (key == QLatin1String("tier")) {
             rec::to_whole(v, &tier);
@@ -276,6 +251,26 @@ CardFacts::CardFacts(const CardRecord& r) : tier(1), atk(0), hp(0), keywords(0)
             keywords = scored_keywords(v);
         }
     }
+}
+
+const QString& CardFacts::listed_faction() const
+{
+    return faction_is_text ? faction : kNeutral;
+}
+
+void CardFacts::add_stats(int a, int h)
+{
+    atk += a;
+    hp += h;
+}
+
+QList<CardFacts> facts_of(const CardList& cards)
+{
+    QList<CardFacts> out;
+    out.reserve(cards.size());
+    for (const CardRecord& r : cards)
+        out.append(CardFacts(r));
+    return out;
 }
 
 PowerWeights::PowerWeights(const QVariantMap& personality)
@@ -371,10 +366,10 @@ int archetype_bonus(const CardFacts& card, const QString& archetype)
     return bonus;
 }
 
-BoardKeywords::BoardKeywords(const CardList& board) : _units(int(board.size()))
+BoardKeywords::BoardKeywords(const QList<CardFacts>& board) : _units(int(board.size()))
 {
-    for (const CardRecord& u : board) {
-        const KeywordSet kws = scored_keywords(u);
+    for (const CardFacts& u : board) {
+        const KeywordSet kws = u.keywords;
         for (std::size_t bit = 0; bit < _counts.size(); ++bit)
             if (kws & (1u << bit))
                 ++_counts[bit];
@@ -408,24 +403,31 @@ int BoardKeywords::synergy_bonus(KeywordSet own) const
 }
 
 Scorer::Scorer(const PlayerState& player, const MatchManager& match)
-    : _player(player),
-      _weights(player.personality),
-      _keywords(player.board),
-      _board_factions(factions_of(player.board))
+    : Scorer(facts_of(player.board), facts_of(player.hand), PowerWeights(player.personality), player.workshop_level,
+             match)
 {
-    _dominant = dominant_of(_board_factions, factions_of(player.hand), _weights.preferred, match);
 }
 
-int Scorer::score(const CardRecord& record) const
+Scorer::Scorer(const QList<CardFacts>& board, const QList<CardFacts>& hand, const PowerWeights& weights,
+               int workshop_level, const MatchManager& match)
+    : _board(board),
+      _weights(weights),
+      _keywords(board),
+      _workshop_level(workshop_level),
+      _dominant(dominant_of(board, hand, weights.preferred, match))
 {
-    const CardFacts card(record);
+}
+
+int Scorer::score(const CardFacts& card) const
+{
     int score = power_weighted(card, _dominant, _weights) + _keywords.synergy_bonus(card.keywords);
 
     const QString& faction = card.faction;
     const double s = _weights.synergy;
-    const int n = int(_board_factions.size());
+    const int n = int(_board.size());
     if (!faction.isEmpty() && faction != kNeutral) {
-        const int f = int(_board_factions.count(faction));
+        const int f = int(std::count_if(_board.cbegin(), _board.cend(),
+                                        [&faction](const CardFacts& u) { return u.listed_faction() == faction; }));
         score += f;
         if (n <= 2 && _weights.preferred.contains(faction))
             score += trunc_int(5.0 * s);
@@ -435,27 +437,27 @@ int Scorer::score(const CardRecord& record) const
     const int sum = card.atk + card.hp;
     if (sum > 10)
         score += trunc_int(0.3 * sum);
-    const int w = _player.workshop_level;
+    const int w = _workshop_level;
     if (card.tier < w - 1)
         score -= 3 * (w - card.tier - 1);
     return score;
 }
 
-int Scorer::power(const CardRecord& card) const
+int Scorer::power(const CardFacts& card) const
 {
-    return power_weighted(CardFacts(card), _dominant, _weights);
+    return power_weighted(card, _dominant, _weights);
 }
 
 double Scorer::avg_board_power() const
 {
     if (!_avg) {
-        if (_player.board.isEmpty()) {
+        if (_board.isEmpty()) {
             _avg = 0.0;
         } else {
             double total = 0.0;
-            for (const CardRecord& u : _player.board)
+            for (const CardFacts& u : _board)
                 total += power(u);
-            _avg = total / double(_player.board.size());
+            _avg = total / double(_board.size());
         }
     }
     return *_avg;
@@ -476,7 +478,7 @@ int AIController::_archetype_bonus(const CardRecord& card, const QString& archet
 
 int AIController::_board_synergy_bonus(const CardRecord& card, const PlayerState& player)
 {
-    return ai::BoardKeywords(player.board).synergy_bonus(ai::scored_keywords(card));
+    return ai::BoardKeywords(ai::facts_of(player.board)).synergy_bonus(ai::scored_keywords(card));
 }
 
 int AIController::_card_score_contextual(const CardRecord& card, const PlayerState& player,
@@ -531,9 +533,5 @@ int AIController::_score_spell(const CardRecord& spell, const PlayerState& playe
 
 bool AIController::_is_card_buffed(const CardRecord& card)
 {
-    const QString id = rec::id(card);
-    World* w = World::current();
-    if (id.isEmpty() || !w || !w->database)
-        return false;
-    return buffed_against(card, w->database->get_card_by_id(id));
+    return ai::is_buffed(ai::CardFacts(card));
 }

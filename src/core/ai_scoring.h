@@ -24,8 +24,6 @@ inline int trunc_int(double v) { return int(std::trunc(v)); }
 inline int atk(const CardRecord& r) { return rec::get_int(r, QStringLiteral("attack"), 0); }
 inline int hp(const CardRecord& r) { return rec::get_int(r, QStringLiteral("health"), 0); }
 inline int stat_sum(const CardRecord& r) { return atk(r) + hp(r); }
-// The card's own faction as the scores read it ("" when missing).
-inline QString own_faction(const CardRecord& r) { return rec::get_string(r, QStringLiteral("faction")); }
 inline bool has_keyword(const CardRecord& r, const QString& kw) { return rec::keywords(r).contains(kw); }
 inline bool is_spell_record(const CardRecord& r) { return rec::get_bool(r, QStringLiteral("_is_spell")); }
 
@@ -34,10 +32,6 @@ inline bool is_spell_record(const CardRecord& r) { return rec::get_bool(r, QStri
 QStringList preferred(const QVariantMap& personality);
 QStringList dream_cards(const QVariantMap& personality);
 QStringList dream_spells(const QVariantMap& personality);
-
-// AIController::_is_card_buffed for every card of a list, with one pass over
-// the catalogue instead of one look-up per card.
-QList<bool> buffed_flags(const CardList& cards);
 
 // A card's name in the log tokens: `card_name`, else `name`, else "?".
 QString card_label(const CardRecord& r);
@@ -50,21 +44,40 @@ enum ScoredKeyword : quint32 {
     kBrew = 1u << 10, kFrostbite = 1u << 11, kWager = 1u << 12,
 };
 using KeywordSet = quint32;
+// The bit of one keyword; 0 for a keyword no score reads.
+KeywordSet keyword_bit(const QString& kw);
 // The scored keywords of a `keywords` value, read as rec::keywords reads it.
 KeywordSet scored_keywords(const QVariant& keywords);
 KeywordSet scored_keywords(const CardRecord& r);
 
-// The fields of one card that the scores read, each read once.
+// The fields of one card that the AI's scores and steps read, each read
+// once.
 struct CardFacts
 {
     explicit CardFacts(const CardRecord& r);
     QString id;
-    QString faction; // own_faction: "" when missing
+    QString faction; // the card's own faction in the scores: "" when missing
+    bool faction_is_text = false;
     int tier;
     int atk;
     int hp;
     KeywordSet keywords;
+
+    // The faction as rec::faction reads it: "Neutral" when missing.
+    const QString& listed_faction() const;
+    int stat_sum() const { return atk + hp; }
+    // The record's stats change by (a, h), as ai::add_stats changes them.
+    void add_stats(int a, int h);
 };
+QList<CardFacts> facts_of(const CardList& cards);
+
+// AIController::_is_card_buffed for a card with these facts.
+bool is_buffed(const CardFacts& card);
+
+// AIController::_get_effective_preferred for a personality and the facts of
+// the board units.
+QStringList effective_preferred(const QVariantMap& personality, const QList<CardFacts>& board,
+                                const MatchManager& match);
 
 // The personality's part of the weighted power.
 struct PowerWeights
@@ -86,7 +99,7 @@ int archetype_bonus(const CardFacts& card, const QString& archetype);
 class BoardKeywords
 {
 public:
-    explicit BoardKeywords(const CardList& board);
+    explicit BoardKeywords(const QList<CardFacts>& board);
     int synergy_bonus(KeywordSet own) const;
 
 private:
@@ -106,19 +119,24 @@ class Scorer
 {
 public:
     Scorer(const PlayerState& player, const MatchManager& match);
+    // From facts the caller already holds: those of the board and hand
+    // units, in list order.
+    Scorer(const QList<CardFacts>& board, const QList<CardFacts>& hand, const PowerWeights& weights,
+           int workshop_level, const MatchManager& match);
     // AIController::_card_score_contextual.
-    int score(const CardRecord& card) const;
+    int score(const CardRecord& card) const { return score(CardFacts(card)); }
+    int score(const CardFacts& card) const;
     // AIController::_card_power_weighted with the dominant faction.
-    int power(const CardRecord& card) const;
+    int power(const CardFacts& card) const;
     // AIController::_avg_board_power (worked out on first use).
     double avg_board_power() const;
     const QString& dominant() const { return _dominant; }
 
 private:
-    const PlayerState& _player;
+    QList<CardFacts> _board;
     PowerWeights _weights;
     BoardKeywords _keywords;
-    QStringList _board_factions; // rec::faction of each board unit
+    int _workshop_level;
     QString _dominant;
     mutable std::optional<double> _avg;
 };

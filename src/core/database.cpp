@@ -119,17 +119,22 @@ void Database::store(const QVariantMap& data)
     emit catalogue_changed();
 }
 
+void Database::check_index() const
+{
+    if (_unit_index.size() != all_cards.size() || _spell_index.size() != all_spells.size()
+        || _indexed_tokens != all_tokens.size())
+        rebuild_index();
+}
+
 const QList<Database::Indexed>& Database::unit_index() const
 {
-    if (_unit_index.size() != all_cards.size())
-        rebuild_index();
+    check_index();
     return _unit_index;
 }
 
 const QList<Database::Indexed>& Database::spell_index() const
 {
-    if (_spell_index.size() != all_spells.size())
-        rebuild_index();
+    check_index();
     return _spell_index;
 }
 
@@ -153,6 +158,19 @@ void Database::rebuild_index() const
     _spell_index.reserve(all_spells.size());
     for (const CardRecord& r : all_spells)
         _spell_index.append(entry(r));
+    _by_id.clear();
+    auto keep_first = [this](const QString& id, const CardRecord& r) {
+        if (!_by_id.contains(id))
+            _by_id.insert(id, r);
+    };
+    for (qsizetype i = 0; i < all_cards.size(); ++i)
+        keep_first(_unit_index.at(i).id, all_cards.at(i));
+    for (qsizetype i = 0; i < all_spells.size(); ++i)
+        keep_first(_spell_index.at(i).id, all_spells.at(i));
+    for (const CardRecord& r : all_tokens)
+        keep_first(rec::id(r), r);
+    _indexed_tokens = all_tokens.size();
+    _tier_picks.clear();
 }
 
 QList<bool> Database::wanted_slots(const QStringList& factions) const
@@ -277,12 +295,8 @@ void Database::report_art_sync_complete()
 
 CardRecord Database::get_card_by_id(const QString& id) const
 {
-    CardRecord r = first_with_id(all_cards, id);
-    if (r.isEmpty())
-        r = first_with_id(all_spells, id);
-    if (r.isEmpty())
-        r = first_with_id(all_tokens, id);
-    return r;
+    check_index();
+    return _by_id.value(id);
 }
 
 CardRecord Database::get_token_by_id(const QString& id) const { return first_with_id(all_tokens, id); }
@@ -322,9 +336,27 @@ CardList Database::get_cards_at_tier(int tier) const
 CardList Database::get_cards_for_tier_filtered(int tier, const QStringList& factions, QStringList* ids) const
 {
     const QList<Indexed>& index = unit_index();
+    auto hand_out = [ids](const TierPick& pick) {
+        if (ids && ids->isEmpty())
+            *ids = pick.ids;
+        else if (ids)
+            ids->append(pick.ids);
+        return pick.cards;
+    };
+    for (const TierPick& pick : std::as_const(_tier_picks))
+        if (pick.tier == tier && pick.factions == factions)
+            return hand_out(pick);
     const QList<bool> wanted = wanted_slots(factions);
-    return filtered(
-        all_cards, index, [&](const Indexed& x) { return x.tier <= tier && wanted.at(x.faction_slot); }, ids);
+    TierPick pick{tier, factions, {}, {}};
+    pick.cards = filtered(
+        all_cards, index, [&](const Indexed& x) { return x.tier <= tier && wanted.at(x.faction_slot); }, &pick.ids);
+    // A match asks for at most six tiers of one faction set; a long run of
+    // matches with other sets starts the list afresh.
+    constexpr qsizetype kMaxPicks = 24;
+    if (_tier_picks.size() >= kMaxPicks)
+        _tier_picks.clear();
+    _tier_picks.append(pick);
+    return hand_out(pick);
 }
 
 CardList Database::get_cards_at_tier_filtered(int tier, const QStringList& factions) const

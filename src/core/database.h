@@ -12,6 +12,7 @@
 
 #include "core/card_record.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
@@ -52,6 +53,8 @@ public:
     CardList get_cards_at_tier(int tier) const;
     // Given `ids`, these two also append each returned record's id to it, in
     // the same order, for callers that would otherwise read every record's id.
+    // Every shop asks for the units up to a tier, so those lists are kept
+    // for each (tier, factions) asked until the catalogue changes.
     CardList get_cards_for_tier_filtered(int tier, const QStringList& factions, QStringList* ids = nullptr) const;
     CardList get_cards_at_tier_filtered(int tier, const QStringList& factions) const;
     CardList get_spells_filtered(const QStringList& factions, QStringList* ids = nullptr) const;
@@ -93,7 +96,22 @@ private:
     mutable QList<Indexed> _unit_index;
     mutable QList<Indexed> _spell_index;
     mutable QStringList _index_factions;
+    // The first unit, else spell, else token with each id, for get_card_by_id.
+    mutable QHash<QString, CardRecord> _by_id;
+    mutable qsizetype _indexed_tokens = 0;
+    // The lists get_cards_for_tier_filtered has handed out since the last
+    // rebuild of the index.
+    struct TierPick
+    {
+        int tier;
+        QStringList factions;
+        CardList cards;
+        QStringList ids;
+    };
+    mutable QList<TierPick> _tier_picks;
     void rebuild_index() const;
+    // Rebuilds the index when a list was replaced without `store`.
+    void check_index() const;
     // For each slot of `_index_factions`, whether `factions` holds it.
     QList<bool> wanted_slots(const QStringList& factions) const;
     // The index, rebuilt when a list was replaced without `store`.
