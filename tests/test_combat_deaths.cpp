@@ -22,6 +22,8 @@ private slots:
     void deathrattles();
     void summon_reactions_data();
     void summon_reactions();
+    void reactions_follow_a_unit_set_up_again_data();
+    void reactions_follow_a_unit_set_up_again();
     void result_and_damage_data();
     void result_and_damage();
     void rebuild_keeps_only_permanent_gains();
@@ -189,6 +191,35 @@ void TestCombatDeaths::death_reactions()
     f.engine()->remove_dead_units(f.mine());
     QVERIFY2(f.logged(line), qPrintable(f.lines.join(QLatin1Char('\n'))));
     QCOMPARE(rec::id(f.engine()->first_friendly_death), rec::id(dead));
+}
+
+// A unit knows which tables hold rows for its id from its set-up; set up
+// again from another record, it reacts as the new id does and no longer as
+// the old one.
+void TestCombatDeaths::reactions_follow_a_unit_set_up_again_data()
+{
+    QTest::addColumn<CardRecord>("first");
+    QTest::addColumn<CardRecord>("again");
+    QTest::addColumn<QStringList>("lines"); // the death lines after the rig_899 death line
+    QTest::newRow("plain ally becomes feral_006")
+        << plain(QStringLiteral("rig_800")) << plain(QStringLiteral("feral_006"))
+        << QStringList{QStringLiteral("[Death] feral_006 feeds! +2 HP permanently!")};
+    QTest::newRow("feral_006 ally becomes plain") << plain(QStringLiteral("feral_006")) << plain(QStringLiteral("rig_800"))
+                                                  << QStringList{};
+}
+
+void TestCombatDeaths::reactions_follow_a_unit_set_up_again()
+{
+    QFETCH(CardRecord, first);
+    QFETCH(CardRecord, again);
+    QFETCH(QStringList, lines);
+    CombatFixture f;
+    f.put(f.mine(), first)->setup_from_data(again);
+    f.put(f.mine(), plain(QStringLiteral("rig_899"), 1, 1, {QStringLiteral("Last Stand")}))->current_health = 0;
+    f.engine()->remove_dead_units(f.mine());
+    const qsizetype at = f.lines.indexOf(QStringLiteral("rig_899 was destroyed!"));
+    QVERIFY2(at >= 0, qPrintable(f.lines.join(QLatin1Char('\n'))));
+    QCOMPARE(f.lines.mid(at + 1).filter(QStringLiteral("[Death] ")), lines);
 }
 
 void TestCombatDeaths::deathrattles_data()

@@ -87,6 +87,19 @@ void recalculate(Zone* board)
         if (c->is_unit())
             units.append(static_cast<MinionCard*>(c));
 
+    // A board without any Aura unit whose units carry nothing an aura gave
+    // comes out of the rebuild exactly as it went in (most boards of a
+    // fight): only the faces are told, as after every rebuild.
+    const bool untouched = std::none_of(units.cbegin(), units.cend(), [](const MinionCard* u) {
+        return u->aura_attack_bonus != 0 || u->aura_health_bonus != 0 || u->has_aura_guard || u->is_immune
+               || u->damage_reduction != 0 || u->has_keyword(kAura);
+    });
+    if (untouched) {
+        for (MinionCard* u : units)
+            u->update_stats_ui();
+        return;
+    }
+
     for (MinionCard* u : units) {
         u->current_attack -= u->aura_attack_bonus;
         u->current_health -= u->aura_health_bonus;
@@ -104,7 +117,7 @@ void recalculate(Zone* board)
         if (!all.at(i)->is_unit())
             continue;
         auto* self = static_cast<MinionCard*>(all.at(i));
-        if (!self->keywords.contains(kAura))
+        if (!self->has_keyword(kAura))
             continue;
         Targets targets;
         if (global) {

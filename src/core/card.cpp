@@ -2,7 +2,11 @@
 
 #include "core/zone.h"
 
-Zone* Card::zone() const { return qobject_cast<Zone*>(parent()); }
+Card::~Card()
+{
+    if (_zone)
+        _zone->forget(this);
+}
 
 int Card::index() const
 {

@@ -20,13 +20,15 @@ public:
     enum class Kind { Other, Unit, Spell };
 
     explicit Card(QObject* parent = nullptr, Kind kind = Kind::Other) : QObject(parent), _kind(kind) {}
+    // A card freed while a zone still holds it leaves that zone's list.
+    ~Card() override;
 
     QString card_id;
     QString card_name;
     CardRecord original_data;
 
     // The zone that holds the card, or null when it stands in none.
-    Zone* zone() const;
+    Zone* zone() const { return _zone; }
     // Position in its zone among all cards, -1 without a zone.
     int index() const;
 
@@ -46,6 +48,8 @@ signals:
     void removed_from_play();
 
 private:
+    friend class Zone; // sets `_zone` as the card comes and goes
     Kind _kind;
+    Zone* _zone = nullptr;
     QVariantMap _markers;
 };

@@ -67,6 +67,21 @@ QStringList string_list_or(const QVariant& v, const QStringList& fallback)
     return out;
 }
 
+// True when a record's key is exactly the field name `name`. The key is
+// compared in place, one character after the other: a call into the string
+// library per key and field costs more than the compare itself.
+template <qsizetype N>
+bool is_key(const QString& key, const char (&name)[N])
+{
+    if (key.size() != N - 1)
+        return false;
+    const QChar* k = key.constData();
+    for (qsizetype i = 0; i < N - 1; ++i)
+        if (k[i].unicode() != char16_t(name[i]))
+            return false;
+    return true;
+}
+
 } // namespace
 
 int get_int(const QVariantMap& r, const QString& key, int fallback)
@@ -157,21 +172,21 @@ CardFields card_fields(const CardRecord& r)
     for (auto it = r.cbegin(); it != r.cend(); ++it) {
         const QString& key = it.key();
         const QVariant& v = it.value();
-        if (key == QLatin1String("id"))
+        if (is_key(key, "id"))
             f.id = string_or(v, {});
-        else if (key == QLatin1String("name"))
+        else if (is_key(key, "name"))
             f.name = string_or(v, {});
-        else if (key == QLatin1String("faction"))
+        else if (is_key(key, "faction"))
             f.faction = string_or(v, f.faction);
-        else if (key == QLatin1String("tier"))
+        else if (is_key(key, "tier"))
             f.tier = int_or(v, f.tier);
-        else if (key == QLatin1String("ability_text"))
+        else if (is_key(key, "ability_text"))
             f.ability_text = string_or(v, {});
-        else if (key == QLatin1String("keywords"))
+        else if (is_key(key, "keywords"))
             f.keywords = string_list_or(v, {});
-        else if (key == QLatin1String("attack"))
+        else if (is_key(key, "attack"))
             f.attack = int_or(v, f.attack);
-        else if (key == QLatin1String("health"))
+        else if (is_key(key, "health"))
             f.health = int_or(v, f.health);
     }
     return f;

@@ -110,11 +110,11 @@ Zone* CombatEngine::enemy_board_of(const Zone* board) const
 
 bool CombatEngine::is_human_board(const Zone* board) const { return board == gm->player_board; }
 
-MinionCard* CombatEngine::random_unit(const QList<MinionCard*>& units)
+MinionCard* CombatEngine::random_unit(std::span<MinionCard* const> units)
 {
-    if (units.isEmpty())
+    if (units.empty())
         return nullptr;
-    return units.at(gm->world()->rng.index(int(units.size())));
+    return units[size_t(gm->world()->rng.index(int(units.size())))];
 }
 
 void CombatEngine::recalculate_auras(Zone* board)
@@ -428,9 +428,9 @@ void CombatEngine::advance_turn()
 
 MinionCard* CombatEngine::get_valid_target(Zone* defending_board)
 {
-    const QList<MinionCard*> all = units_of(defending_board);
+    const combat_abilities::Units all = units_of(defending_board);
     // Guard pass: a camouflaged guard drops its Camouflage and is not forced.
-    QList<MinionCard*> candidates;
+    combat_abilities::Units candidates;
     for (MinionCard* u : all) {
         if (!u->has_guard())
             continue;
@@ -487,7 +487,7 @@ QCoro::Task<bool> CombatEngine::execute_next_attack()
     // 4. The shared attacker index.
     Zone* attacking_board = is_player_turn_to_attack ? human_board : enemy_board;
     Zone* defending_board = is_player_turn_to_attack ? enemy_board : human_board;
-    const QList<MinionCard*> attackers = units_of(attacking_board);
+    const combat_abilities::Units attackers = units_of(attacking_board);
     if (current_attacker_index >= attackers.size())
         current_attacker_index = 0;
     QPointer<MinionCard> attacker = attackers.at(current_attacker_index);
@@ -751,7 +751,8 @@ QCoro::Task<> CombatEngine::_resolve_impact(MinionCard* attacker_, MinionCard* t
     // The impact reactions of single cards.
     combat_abilities::AttackContext ctx{this, attacker, target, attacking_board, defending_board,
                                         is_human_board(attacking_board)};
-    co_await combat_abilities::run_impact_reactions(ctx);
+    if (combat_abilities::has_impact_reactions(ctx))
+        co_await combat_abilities::run_impact_reactions(ctx);
 }
 
 void CombatEngine::_trigger_pre_attack(MinionCard* attacker, MinionCard* target, Zone* attacking_board,
@@ -858,10 +859,10 @@ void CombatEngine::remove_dead_units(Zone* board)
             }
         }
         // Off the board; it lingers on screen for its death animation and is
-        // freed at the end of the combat.
+        // freed at the end of the combat (or with the engine). The dying list
+        // owns it: taking a parent here would only send child events twice.
         const int at = board->index_of(u);
         board->take(u);
-        u->setParent(this);
         _dying.append(u);
         view()->animate_death(u, board, at);
         _auras_dirty = true;
@@ -1045,7 +1046,7 @@ QCoro::Task<> CombatEngine::end_combat_phase()
         entry.insert(QStringLiteral("attack"), std::max(0, rec::get_int(entry, QStringLiteral("attack"), 0)));
         gm->spawn_card_in_container(entry, gm->player_board);
     }
-    const QList<MinionCard*> rebuilt = units_of(gm->player_board);
+    const combat_abilities::Units rebuilt = units_of(gm->player_board);
     say(QStringLiteral("[Snapshot] Restored ") + QString::number(rebuilt.size()) + QStringLiteral(" units"),
         Channel::Stdout);
     if (!rebuilt.isEmpty()) {

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QPointer>
 #include <optional>
+#include <span>
 #include <qcoro/qcorotask.h>
 
 class GameManager;
@@ -97,7 +98,7 @@ public:
     // because an aura bonus went away.
     void recalculate_auras(Zone* board);
     // A uniformly chosen unit, null for an empty list.
-    MinionCard* random_unit(const QList<MinionCard*>& units);
+    MinionCard* random_unit(std::span<MinionCard* const> units);
 
     MatchPresenter* view() const;
     // A wait on the pacer. An instant pacer that keeps no record has nothing

@@ -1,5 +1,6 @@
 #include "core/minion_card.h"
 
+#include "core/abilities/combat_abilities.h"
 #include "core/game_manager.h"
 #include "core/ports.h"
 #include "core/card_bus_relay.h"
@@ -44,6 +45,12 @@ void MinionCard::connect_bus()
     _relay->add(this);
 }
 
+void MinionCard::connectNotify(const QMetaMethod& signal)
+{
+    _watched = true;
+    Card::connectNotify(signal);
+}
+
 MinionCard::~MinionCard()
 {
     if (_relay)
@@ -61,21 +68,23 @@ void MinionCard::setup_from_data(const CardRecord& data)
     rec::CardFields f = rec::card_fields(data);
     original_data = data;
     card_id = std::move(f.id);
+    _fight_hooks = combat_abilities::hooks_for(card_id);
     card_name = std::move(f.name);
     faction = std::move(f.faction);
     tier = f.tier;
     ability_text = std::move(f.ability_text);
     if (f.keywords)
         keywords = std::move(*f.keywords);
-    has_plating = keywords.contains(QStringLiteral("Plating"));
-    has_camouflage = keywords.contains(QStringLiteral("Camouflage"));
-    has_poison = keywords.contains(QStringLiteral("Poison"));
+    has_plating = has_keyword(QStringLiteral("Plating"));
+    has_camouflage = has_keyword(QStringLiteral("Camouflage"));
+    has_poison = has_keyword(QStringLiteral("Poison"));
     is_frostbitten = is_sick = is_burning = is_cursed = is_marked = false;
     base_attack = f.attack;
     base_health = std::max(1, f.health);
     current_attack = base_attack;
     current_health = base_health;
-    emit data_applied();
+    if (_watched)
+        emit data_applied();
     update_stats_ui();
 }
 
@@ -104,7 +113,8 @@ void MinionCard::take_damage(int amount)
         return;
     }
     current_health = std::max(0, current_health - amount);
-    emit hit_reaction_requested(amount);
+    if (_watched)
+        emit hit_reaction_requested(amount);
     update_stats_ui();
     if (World* w = World::current(); w && w->bus)
         emit w->bus->unit_damaged(this, amount);

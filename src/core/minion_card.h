@@ -15,6 +15,7 @@ class CardBusRelay;
 
 #include <QMap>
 #include <QStringList>
+#include <algorithm>
 
 // What the card's input rules read of the match screen. `present` is false
 // on screens without a match (sandbox, detail sheet, previews): there the
@@ -85,14 +86,24 @@ public:
     bool is_immune = false;
     int damage_reduction = 0;
 
+    // The fight tables' hooks of this card's id (combat_abilities::Hook
+    // bits), looked up when the card is set up from its record.
+    quint32 fight_hooks() const { return _fight_hooks; }
+
     bool has_cleave = false;
     QString death_cause;
     bool is_temporary = false;
     bool _jumper_cables_plating = false;
     int _snapshot_index = -1;
 
-    bool has_keyword(const QString& k) const { return keywords.contains(k); }
-    bool has_guard() const { return has_aura_guard || keywords.contains(QStringLiteral("Guard")); }
+    // Asked for every unit many times a step. Keywords of other lengths are
+    // told apart by their length alone, without a call into the string
+    // library (the list's own `contains` compares every entry in full).
+    bool has_keyword(const QString& k) const
+    {
+        return std::any_of(keywords.cbegin(), keywords.cend(), [&k](const QString& own) { return own == k; });
+    }
+    bool has_guard() const { return has_aura_guard || has_keyword(QStringLiteral("Guard")); }
     bool is_alive() const { return current_health > 0; }
     // True while the card stands on the human's board.
     bool _is_on_player_board() const;
@@ -102,8 +113,14 @@ public:
     void buff(int atk_amount, int hp_amount);
     void temp_buff(int atk_amount, int hp_amount);
     CardRecord get_combat_snapshot() const;
-    // Tells the face the fields changed.
-    void update_stats_ui() { emit stats_changed(); }
+    // Tells the face the fields changed. The rules call this many times a
+    // step; a card that nothing ever connected to (a headless fight) skips
+    // the signal outright.
+    void update_stats_ui()
+    {
+        if (_watched)
+            emit stats_changed();
+    }
 
     // The reactions of the other units of this card's zone when it lost its
     // Plating (some units spin up or overclock).
@@ -174,7 +191,15 @@ signals:
     void floating_text_requested(const QString& text, const QString& color_hex);
     void idle_breathing_stop_requested();
 
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+
 private:
     void connect_bus();
     QPointer<CardBusRelay> _relay;
+    // Set once anything connects to one of the card's signals, and never
+    // cleared (a signal to a receiver that has gone is merely wasted). The
+    // face signals sent many times a fight are skipped while it is unset.
+    bool _watched = false;
+    quint32 _fight_hooks = 0;
 };

@@ -3,10 +3,21 @@
 #include "core/minion_card.h"
 
 #include <algorithm>
+#include <utility>
 
 Zone::Zone(ZoneKind kind, QObject* parent) : QObject(parent), _kind(kind)
 {
     setObjectName(name_for(kind));
+}
+
+Zone::~Zone()
+{
+    // The cards still here go with the zone, as its children would.
+    const QList<Card*> all = std::exchange(_cards, {});
+    for (Card* c : all) {
+        c->_zone = nullptr;
+        delete c;
+    }
 }
 
 QString Zone::name_for(ZoneKind kind)
@@ -55,9 +66,12 @@ void Zone::insert(Card* card, int index)
         old->take(card);
     else if (old == this)
         _cards.removeAll(card);
+    // The zone owns the card from now on, whoever made it.
+    if (card->parent())
+        card->setParent(nullptr);
     const int at = index < 0 ? int(_cards.size()) : std::clamp(index, 0, int(_cards.size()));
     _cards.insert(at, card);
-    card->setParent(this);
+    card->_zone = this;
     emit card_added(card, at);
     emit changed();
 }
@@ -76,7 +90,7 @@ void Zone::take(Card* card)
 {
     if (!_cards.removeAll(card))
         return;
-    card->setParent(nullptr);
+    card->_zone = nullptr;
     emit card_removed(card);
     emit changed();
 }
@@ -95,7 +109,7 @@ void Zone::clear()
     const QList<Card*> all = _cards;
     _cards.clear();
     for (Card* c : all) {
-        c->setParent(nullptr);
+        c->_zone = nullptr;
         emit card_removed(c);
         emit c->removed_from_play();
         delete c;

@@ -1,7 +1,10 @@
 #pragma once
 // An ordered list of cards: the shop row, the hand, a board, the sell zone.
-// A card's index is its position here. The zone owns its cards (it is their
-// QObject parent); moving a card to another zone re-parents it.
+// A card's index is its position here. The zone owns its cards and frees
+// those it still holds when it goes; each card knows the zone that holds
+// it. The cards are not the zone's QObject children: a fight moves cards in
+// and out many times a step, and re-parenting would send child events on
+// every move.
 
 #include <QList>
 #include <QObject>
@@ -24,6 +27,7 @@ public:
     static inline const QString SELL_ZONE = QStringLiteral("SellDropZone");
 
     explicit Zone(ZoneKind kind, QObject* parent = nullptr);
+    ~Zone() override;
 
     ZoneKind kind() const { return _kind; }
     static QString name_for(ZoneKind kind);
@@ -39,7 +43,8 @@ public:
     bool contains(const Card* c) const { return index_of(c) >= 0; }
 
     // Puts the card at `index` (clamped; -1 = the end), taking it from its
-    // previous zone. Emits `changed`.
+    // previous zone; the zone owns it from then on (a QObject parent it had
+    // lets go of it). Emits `changed`.
     void insert(Card* card, int index = -1);
     // Moves a card already in this zone to a new position.
     void move(Card* card, int index);
@@ -56,6 +61,10 @@ signals:
     void card_removed(Card* card);
 
 private:
+    friend class Card;
+    // A card being freed leaves the list at once, without signals.
+    void forget(Card* card) { _cards.removeAll(card); }
+
     ZoneKind _kind;
     QList<Card*> _cards;
 };

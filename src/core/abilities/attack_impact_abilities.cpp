@@ -12,6 +12,8 @@
 #include "core/zone.h"
 
 #include <QPointer>
+#include <algorithm>
+#include <iterator>
 
 namespace combat_abilities {
 
@@ -146,6 +148,12 @@ const Row kImpact[] = {
 };
 
 } // namespace
+
+bool has_impact_reactions(const AttackContext& ctx)
+{
+    const Impact x{ctx, ctx.engine->last_atk_dmg, ctx.engine->last_def_dmg};
+    return std::any_of(std::begin(kImpact), std::end(kImpact), [&x](const Row& row) { return row.when(x); });
+}
 
 QCoro::Task<> run_impact_reactions(AttackContext ctx)
 {

@@ -35,9 +35,9 @@ QString now_stats(const MinionCard* u)
 
 QString now_attack(const MinionCard* u) { return QStringLiteral(" (now ") + QString::number(u->current_attack) + QStringLiteral(")"); }
 
-QList<MinionCard*> of_faction(Zone* board, const QString& faction)
+Units of_faction(Zone* board, const QString& faction)
 {
-    QList<MinionCard*> out;
+    Units out;
     for (MinionCard* u : units_of(board))
         if (u->faction == faction)
             out.append(u);
@@ -256,7 +256,7 @@ void row_feral_014(const Post& p)
 {
     if (!p.target_alive())
         return;
-    const QList<MinionCard*> sides = neighbours(p.c.defending_board, p.T());
+    const Units sides = neighbours(p.c.defending_board, p.T());
     for (MinionCard* n : sides) {
         if (!p.c.defending_board->contains(n) || n->faction != QStringLiteral("The Pack")
             || !(n->has_keyword(QStringLiteral("Last Stand")) || n->has_keyword(QStringLiteral("Hatch"))))
@@ -299,15 +299,32 @@ const Row kPostAttack[] = {
     {Who::Target, "feral_014", row_feral_014},
 };
 
+// True when the row is the unit's own: its hooks say the table holds a row
+// for it in that role, and this row names its id.
+bool is_row_of(const MinionCard* u, Hook role, const char* card_id)
+{
+    return (u->fight_hooks() & role) && u->card_id == QLatin1String(card_id);
+}
+
 } // namespace
+
+void add_post_attack_hooks(HookTable& table)
+{
+    for (const Row& row : kPostAttack) {
+        if (row.who == Who::Attacker)
+            table[QLatin1String(row.card_id)] |= PostAttackAsAttacker;
+        else if (row.who == Who::Target)
+            table[QLatin1String(row.card_id)] |= PostAttackAsTarget;
+    }
+}
 
 void run_post_attack(const AttackContext& c)
 {
     const Post p{c, c.engine->last_atk_dmg, c.engine->last_def_dmg};
     for (const Row& row : kPostAttack) {
-        if (row.who == Who::Attacker && c.attacker->card_id != QLatin1String(row.card_id))
+        if (row.who == Who::Attacker && !is_row_of(c.attacker, PostAttackAsAttacker, row.card_id))
             continue;
-        if (row.who == Who::Target && c.target->card_id != QLatin1String(row.card_id))
+        if (row.who == Who::Target && !is_row_of(c.target, PostAttackAsTarget, row.card_id))
             continue;
         row.effect(p);
     }

@@ -106,30 +106,47 @@ const Row kPreAttack[] = {
     {Who::Attacker, "volt_005", row_sprint},
 };
 
+// True when the row is the unit's own: its hooks say the table holds a row
+// for it in that role, and this row names its id.
+bool is_row_of(const MinionCard* u, Hook role, const char* card_id)
+{
+    return (u->fight_hooks() & role) && u->card_id == QLatin1String(card_id);
+}
+
 } // namespace
+
+void add_pre_attack_hooks(HookTable& table)
+{
+    for (const Row& row : kPreAttack) {
+        if (row.who == Who::Attacker)
+            table[QLatin1String(row.card_id)] |= PreAttackAsAttacker;
+        else if (row.who == Who::Target)
+            table[QLatin1String(row.card_id)] |= PreAttackAsTarget;
+    }
+}
 
 void run_pre_attack(const AttackContext& c)
 {
     for (const Row& row : kPreAttack) {
-        if (row.who == Who::Attacker && c.attacker->card_id != QLatin1String(row.card_id))
+        if (row.who == Who::Attacker && !is_row_of(c.attacker, PreAttackAsAttacker, row.card_id))
             continue;
-        if (row.who == Who::Target && c.target->card_id != QLatin1String(row.card_id))
+        if (row.who == Who::Target && !is_row_of(c.target, PreAttackAsTarget, row.card_id))
             continue;
         row.effect(c);
     }
 }
 
-QList<MinionCard*> neighbours(Zone* board, const MinionCard* unit)
+Units neighbours(Zone* board, const MinionCard* unit)
 {
-    QList<MinionCard*> out;
+    Units out;
     if (!board)
         return out;
     const int at = board->index_of(unit);
     if (at < 0)
         return out;
     for (int i : {at - 1, at + 1})
-        if (auto* n = qobject_cast<MinionCard*>(board->at(i)))
-            out.append(n);
+        if (Card* n = board->at(i); n && n->is_unit())
+            out.append(static_cast<MinionCard*>(n));
     return out;
 }
 

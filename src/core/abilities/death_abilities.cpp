@@ -378,13 +378,23 @@ const QHash<QString, SummonReaction>& summon_reactions()
 
 } // namespace
 
+void add_death_hooks(HookTable& table)
+{
+    for (auto it = death_reactions().cbegin(); it != death_reactions().cend(); ++it)
+        table[it.key()] |= ReactsToDeath;
+    for (auto it = deathrattles().cbegin(); it != deathrattles().cend(); ++it)
+        table[it.key()] |= HasDeathrattle;
+    for (auto it = summon_reactions().cbegin(); it != summon_reactions().cend(); ++it)
+        table[it.key()] |= ReactsToSummon;
+}
+
 void run_death_reactions(CombatEngine* engine, MinionCard* dead, Zone* board, Zone* other_board)
 {
     const auto& table = death_reactions();
     const DeathCtx x{engine, dead, board, other_board};
-    const QList<MinionCard*> allies = units_of(board);
+    const Units allies = units_of(board);
     for (MinionCard* u : allies) {
-        if (u == dead || u->current_health <= 0 || !board->contains(u))
+        if (!(u->fight_hooks() & ReactsToDeath) || u == dead || u->current_health <= 0 || !board->contains(u))
             continue;
         if (const DeathReaction react = table.value(u->card_id, nullptr))
             react(u, x);
@@ -393,6 +403,8 @@ void run_death_reactions(CombatEngine* engine, MinionCard* dead, Zone* board, Zo
 
 void run_deathrattle(CombatEngine* engine, MinionCard* unit, Zone* board, int index)
 {
+    if (!(unit->fight_hooks() & HasDeathrattle))
+        return;
     const Deathrattle rattle = deathrattles().value(unit->card_id, nullptr);
     if (!rattle || !board)
         return;
@@ -404,9 +416,9 @@ void run_deathrattle(CombatEngine* engine, MinionCard* unit, Zone* board, int in
 void run_summon_reactions(CombatEngine* engine, MinionCard* token, Zone* board)
 {
     const auto& table = summon_reactions();
-    const QList<MinionCard*> allies = units_of(board);
+    const Units allies = units_of(board);
     for (MinionCard* u : allies) {
-        if (u == token || u->current_health <= 0)
+        if (!(u->fight_hooks() & ReactsToSummon) || u == token || u->current_health <= 0)
             continue;
         if (const SummonReaction react = table.value(u->card_id, nullptr))
             react(engine, u, token, board);
