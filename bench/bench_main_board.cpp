@@ -99,8 +99,9 @@ int main(int argc, char** argv)
             t.start();
             for (int i = 0; i < 20; ++i)
                 w->render(&img);
-            std::printf("%*s%s %s %dx%d: %.2f ms\n", depth * 2, "", w->metaObject()->className(),
-                        qPrintable(w->objectName()), w->width(), w->height(), t.nsecsElapsed() / 20e6);
+            std::printf("%*s%s %s %dx%d: %.2f ms%s%s\n", depth * 2, "", w->metaObject()->className(),
+                        qPrintable(w->objectName()), w->width(), w->height(), t.nsecsElapsed() / 20e6,
+                        w->graphicsEffect() ? " [effect]" : "", w->styleSheet().isEmpty() ? "" : " [style sheet]");
             for (QObject* o : w->children())
                 if (auto* c = qobject_cast<QWidget*>(o); c && !c->inherits("MinionCardView"))
                     walk(c, depth + 1);
