@@ -195,6 +195,9 @@ MainBoard::MainBoard(World* world, QWidget* parent) : QWidget(parent), _world(wo
 {
     setObjectName(QStringLiteral("main_board"));
     setFocusPolicy(Qt::StrongFocus);
+    // The backdrop covers the whole screen (see paintEvent), so Qt need not
+    // clear it to the window colour first: that is a full-screen fill a frame.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     _gm = new GameManager(world, this);
     _gm->set_presenter(this);
     build();
@@ -555,6 +558,11 @@ void MainBoard::paintEvent(QPaintEvent* event)
     // only the parts asked for are copied.
     const QPixmap& bg = backdrop();
     const QPoint origin((width() - bg.width()) / 2 + _parallax_drawn.x(), (height() - bg.height()) / 2 + _parallax_drawn.y());
+    // On a screen too small for the overscan to take up the parallax, what
+    // the backdrop leaves bare gets the window colour, as it would unpainted.
+    if (const QRegion bare = event->region() - QRect(origin, bg.size()); !bare.isEmpty())
+        for (const QRect& r : bare)
+            p.fillRect(r, palette().window());
     for (const QRect& r : event->region())
         p.drawPixmap(r, bg, r.translated(-origin));
     // The motes and sparks, just above the background.

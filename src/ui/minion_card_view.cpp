@@ -103,6 +103,33 @@ QColor with_alpha(QColor c, double a)
     return c;
 }
 
+// Fills `shape` with a sweep: a linear gradient from `from` to `to` that is
+// transparent at both ends, so nothing shows outside the strip between
+// them. Only that strip (a pixel wider on each side) is filled; the rest of
+// the card is left alone, which costs nothing.
+void fill_sweep(QPainter& p, const QPainterPath& shape, const QLinearGradient& sweep)
+{
+    const QPointF along = sweep.finalStop() - sweep.start();
+    const double length = std::hypot(along.x(), along.y());
+    if (length <= 0) {
+        p.fillPath(shape, sweep);
+        return;
+    }
+    const QPointF u = along / length, across(-u.y(), u.x());
+    const QPointF a = sweep.start() - u, b = sweep.finalStop() + u;
+    const double reach = 2.0 * (NATIVE_WIDTH + NATIVE_HEIGHT);
+    const QPolygonF strip = QPolygonF({a - across * reach, a + across * reach, b + across * reach, b - across * reach})
+                                .intersected(QPolygonF(shape.boundingRect().adjusted(-1, -1, 1, 1)));
+    if (strip.isEmpty())
+        return;
+    QPainterPath clip;
+    clip.addPolygon(strip);
+    p.save();
+    p.setClipPath(clip, Qt::IntersectClip);
+    p.fillPath(shape, sweep);
+    p.restore();
+}
+
 QPainterPath card_path()
 {
     QPainterPath path;
@@ -1034,7 +1061,7 @@ void MinionCardView::paint_moving_overlays(QPainter& p, const QVector4D& k) cons
         g.setColorAt(0.0, Qt::transparent);
         g.setColorAt(0.5, tinted(QColor(230, 235, 245, 120), k));
         g.setColorAt(1.0, Qt::transparent);
-        p.fillPath(shape, g);
+        fill_sweep(p, shape, g);
         break;
     }
     case StatusEffect::PoisonDrip: {
@@ -1077,7 +1104,7 @@ void MinionCardView::paint_moving_overlays(QPainter& p, const QVector4D& k) cons
         g.setColorAt(0.0, Qt::transparent);
         g.setColorAt(0.5, tinted(with_alpha(_face.holo.sweep, 0.55 * _face.holo.intensity), k));
         g.setColorAt(1.0, Qt::transparent);
-        p.fillPath(shape, g);
+        fill_sweep(p, shape, g);
     }
     if (_face.foil.visible) {
         // Metallic foil: alternating bands of the two tints, shifting slowly.
