@@ -461,11 +461,7 @@ void EffectsKit::_camera_zoom_on_kill()
     // bloom at the edges instead, lasting the same 0.21 s.
     if (!_layer)
         return;
-    EffectsLayer::Sprite s;
-    s.kind = EffectsLayer::Sprite::Tint;
-    s.color = QColor(255, 255, 255, 10);
-    s.z = 49;
-    auto sp = _layer->add(s);
+    auto sp = add_screen_tint(QColor(255, 255, 255, 10), 49, 1.0);
     animate({sp}, 0.21, [sp](double t) { sp->opacity = t < 0.3 ? t / 0.3 : 1.0 - (t - 0.3) / 0.7; });
 }
 
@@ -473,13 +469,8 @@ void EffectsKit::_screen_edge_flash(const QColor& color)
 {
     if (!_layer)
         return;
-    if (!_edge_flash) {
-        EffectsLayer::Sprite s;
-        s.kind = EffectsLayer::Sprite::Tint;
-        s.opacity = 0.0;
-        s.z = 50;
-        _edge_flash = _layer->add(s);
-    }
+    if (!_edge_flash)
+        _edge_flash = add_screen_tint(Qt::white, 50);
     auto sp = _edge_flash;
     sp->color = color;
     sp->opacity = 1.0;
@@ -507,12 +498,7 @@ QCoro::Task<> EffectsKit::_show_combat_overlay(QString title, QString subtitle, 
     QPointer<EffectsKit> self(this);
     World* world = _world;
     if (_layer) {
-        EffectsLayer::Sprite dark;
-        dark.kind = EffectsLayer::Sprite::Tint;
-        dark.color = QColor(0, 0, 0, 178);
-        dark.opacity = 0.0;
-        dark.z = 70;
-        auto d = _layer->add(dark);
+        auto d = add_screen_tint(QColor(0, 0, 0, 178), 70);
         const QPointF mid(_layer->width() / 2.0, _layer->height() / 2.0);
         EffectsLayer::Sprite t;
         t.kind = EffectsLayer::Sprite::Text;
@@ -599,16 +585,21 @@ void EffectsKit::_show_round_banner(int number)
     });
 }
 
+EffectsLayer::SpritePtr EffectsKit::add_screen_tint(const QColor& color, int z, double opacity)
+{
+    EffectsLayer::Sprite s;
+    s.kind = EffectsLayer::Sprite::Tint;
+    s.color = color;
+    s.opacity = opacity;
+    s.z = z;
+    return _layer->add(s);
+}
+
 void EffectsKit::_flash_upgrade()
 {
     if (!_layer)
         return;
-    EffectsLayer::Sprite s;
-    s.kind = EffectsLayer::Sprite::Tint;
-    s.color = QColor(0xFF, 0xD9, 0x33, 64);
-    s.opacity = 0.0;
-    s.z = 15;
-    auto sp = _layer->add(s);
+    auto sp = add_screen_tint(QColor(0xFF, 0xD9, 0x33, 64), 15);
     animate({sp}, 0.48, [sp](double t) {
         const double x = t * 0.48;
         sp->opacity = x < 0.08 ? x / 0.08 : 1.0 - ease(QEasingCurve::OutSine, span(x, 0.08, 0.48));
@@ -619,12 +610,7 @@ void EffectsKit::_victory_effect()
 {
     if (!_layer)
         return;
-    EffectsLayer::Sprite s;
-    s.kind = EffectsLayer::Sprite::Tint;
-    s.color = QColor(0xFF, 0xD9, 0x33, 77);
-    s.opacity = 0.0;
-    s.z = 40;
-    auto sp = _layer->add(s);
+    auto sp = add_screen_tint(QColor(0xFF, 0xD9, 0x33, 77), 40);
     animate({sp}, 1.15, [sp](double t) {
         const double x = t * 1.15;
         sp->opacity = x < 0.15 ? x / 0.15 : 1.0 - span(x, 0.15, 1.15);
@@ -650,11 +636,6 @@ void EffectsKit::_defeat_effect()
 {
     if (!_layer)
         return;
-    EffectsLayer::Sprite s;
-    s.kind = EffectsLayer::Sprite::Tint;
-    s.color = QColor(0x80, 0, 0, 51);
-    s.opacity = 0.0;
-    s.z = 39;
-    auto sp = _layer->add(s);
+    auto sp = add_screen_tint(QColor(0x80, 0, 0, 51), 39);
     animate({sp}, 0.5, [sp](double t) { sp->opacity = t; }, false);
 }

@@ -100,6 +100,8 @@ private:
     // Animates `sprites` over `seconds`; `step` gets the progress 0..1.
     void animate(const QList<EffectsLayer::SpritePtr>& sprites, double seconds, std::function<void(double)> step,
                  bool remove_at_end = true);
+    // A tint over the whole screen at depth `z`, starting at `opacity`.
+    EffectsLayer::SpritePtr add_screen_tint(const QColor& color, int z, double opacity = 0.0);
     static QCoro::Task<> _hit_stop_body(QPointer<EffectsKit> self, World* world, double duration);
 
     World* _world;

@@ -156,7 +156,10 @@ void multiply(QColor& tint, const char* hex)
 }
 } // namespace
 
-QColor status_tint(const MinionCard& c)
+namespace {
+// The tint of the statuses a card can carry in the shop too: frost, poison
+// and plating colour it, Camouflage fades it to `camouflage_alpha`.
+QColor keyword_status_tint(const MinionCard& c, float camouflage_alpha)
 {
     QColor t(Qt::white);
     if (c.is_frostbitten)
@@ -166,7 +169,14 @@ QColor status_tint(const MinionCard& c)
     if (c.has_plating)
         multiply(t, "#fff2d9");
     if (c.has_camouflage)
-        t.setAlphaF(0.85f);
+        t.setAlphaF(camouflage_alpha);
+    return t;
+}
+} // namespace
+
+QColor status_tint(const MinionCard& c)
+{
+    QColor t = keyword_status_tint(c, 0.85f);
     if (c.is_sick)
         multiply(t, "#d9ffbf");
     if (c.is_burning)
@@ -178,19 +188,7 @@ QColor status_tint(const MinionCard& c)
     return t;
 }
 
-QColor resting_tint(const MinionCard& c)
-{
-    QColor t(Qt::white);
-    if (c.is_frostbitten)
-        multiply(t, "#b3d9ff");
-    if (c.has_poison)
-        multiply(t, "#d9ffd9");
-    if (c.has_plating)
-        multiply(t, "#fff2d9");
-    if (c.has_camouflage)
-        t.setAlphaF(0.75f);
-    return t;
-}
+QColor resting_tint(const MinionCard& c) { return keyword_status_tint(c, 0.75f); }
 
 bool shows_aura_received(const MinionCard& c)
 {
