@@ -9,6 +9,7 @@
 #include "core/world.h"
 #include "core/zone.h"
 #include "ui/main_board.h"
+#include "ui/minion_card_view.h"
 #include "scenes/full_match_scene.h"
 
 #include <QApplication>
@@ -52,6 +53,29 @@ void BM_RenderMainBoard(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RenderMainBoard)->Unit(benchmark::kMillisecond);
+
+// One tier-6 card on the board (holo sweep and foil) drawn into the frame.
+void BM_RenderFoilCard(benchmark::State& state)
+{
+    MinionCardView* card = nullptr;
+    for (MinionCardView* v : g_scene->board->findChildren<MinionCardView*>())
+        if (v->isVisible() && v->face().foil.visible) {
+            card = v;
+            break;
+        }
+    if (!card) {
+        state.SkipWithError("no foil card on the screen");
+        return;
+    }
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    const QPoint at = card->mapTo(g_scene->board.get(), QPoint());
+    for (auto _ : state) {
+        card->render(&image, at, {}, {});
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_RenderFoilCard)->Unit(benchmark::kMicrosecond);
 
 // One frame of the shown screen with the pointer still: the particles step
 // and only what they touched is repainted.
@@ -113,6 +137,18 @@ int main(int argc, char** argv)
         for (int i = 0; i < 50; ++i)
             scene.board->render(&img, {}, {}, QWidget::DrawWindowBackground);
         std::printf("screen's own paint (backdrop, particles): %.2f ms\n", t.nsecsElapsed() / 50e6);
+        // Each unit card's own paint, without its decorations.
+        for (MinionCardView* v : scene.board->findChildren<MinionCardView*>()) {
+            if (!v->isVisible())
+                continue;
+            QElapsedTimer ct;
+            ct.start();
+            for (int i = 0; i < 20; ++i)
+                v->render(&img, v->mapTo(scene.board.get(), QPoint()), {}, {});
+            std::printf("unit card in %s%s%s: %.3f ms\n", qPrintable(v->parentWidget()->objectName()),
+                        v->face().foil.visible ? " [foil]" : "", v->face().holo.visible ? " [holo]" : "",
+                        ct.nsecsElapsed() / 20e6);
+        }
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -8,6 +8,7 @@
 #include "ui/effects/junkyard_buff_aura.h"
 #include "ui/effects/junkyard_frost_overlay.h"
 #include "ui/effects/junkyard_plating_ring.h"
+#include "ui/gradient_fill.h"
 #include "ui/ui_theme.h"
 #include "ui/widgets/tier_dot.h"
 
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QtMath>
+#include <cstring>
 
 using namespace MinionCardLook;
 
@@ -880,7 +882,7 @@ MinionCardView::CacheKey MinionCardView::wanted_cache_key(double opacity) const
     return k;
 }
 
-QPixmap MinionCardView::render_layer(const CacheKey& key, bool base_layer) const
+QImage MinionCardView::render_layer(const CacheKey& key, bool base_layer) const
 {
     const qreal dpr = key.dpr > 0 ? key.dpr : 1.0;
     QImage img(key.size * dpr, QImage::Format_ARGB32_Premultiplied);
@@ -899,7 +901,7 @@ QPixmap MinionCardView::render_layer(const CacheKey& key, bool base_layer) const
     }
     if (key.tint_baked)
         tint_pixels(img, key.tint);
-    return QPixmap::fromImage(std::move(img));
+    return img;
 }
 
 void MinionCardView::ensure_cache(const CacheKey& key)
@@ -909,8 +911,49 @@ void MinionCardView::ensure_cache(const CacheKey& key)
     _cache_key = key;
     _cache_valid = true;
     ++_cache_rebuilds;
-    _cache_base = render_layer(key, true);
-    _cache_top = key.split ? render_layer(key, false) : QPixmap();
+    _live = {};
+    if (key.split && has_sheens()) {
+        _sheen_top = render_layer(key, false);
+        _cache_top = {};
+        _sheen_base = render_layer(key, true);
+        const qreal dpr = key.dpr > 0 ? key.dpr : 1.0;
+        _sheen_mask = gradient_fill::coverage_mask(_sheen_base.size(), card_path(),
+                                                   rest_transform() * QTransform::fromScale(dpr, dpr));
+        _cache_base = {};
+    } else {
+        _cache_top = key.split ? QPixmap::fromImage(render_layer(key, false)) : QPixmap();
+        _cache_base = QPixmap::fromImage(render_layer(key, true));
+        _sheen_top = {};
+        _sheen_base = {};
+        _sheen_mask = {};
+    }
+}
+
+void MinionCardView::paint_sheened_face(const CacheKey& key, double opacity, const QVector4D& k)
+{
+    // Qt composes a gradient in screen mode slowly and hands each fill as
+    // tall as a card to its worker threads, so the sheens are laid on here,
+    // in the face's own picture, and the face is drawn once.
+    if (_live.size() != _sheen_base.size() || _live.format() != _sheen_base.format())
+        _live = QImage(_sheen_base.size(), _sheen_base.format());
+    _live.setDevicePixelRatio(_sheen_base.devicePixelRatio());
+    std::memcpy(_live.bits(), _sheen_base.constBits(), std::size_t(_sheen_base.sizeInBytes()));
+    {
+        QPainter q(&_live);
+        q.setRenderHint(QPainter::Antialiasing);
+        q.setRenderHint(QPainter::SmoothPixmapTransform);
+        q.setTransform(rest_transform());
+        q.setOpacity(opacity);
+        paint_live_numbers(q, !key.attack, !key.health, k);
+        paint_moving_overlays(q, k, false);
+    }
+    const qreal dpr = key.dpr > 0 ? key.dpr : 1.0;
+    const QTransform device = rest_transform() * QTransform::fromScale(dpr, dpr);
+    if (_face.holo.visible)
+        gradient_fill::fill(_live, _sheen_mask, holo_gradient(k), device, opacity, gradient_fill::Mode::SourceOver);
+    if (_face.foil.visible)
+        gradient_fill::fill(_live, _sheen_mask, foil_gradient(k), device, opacity, gradient_fill::Mode::Screen);
+    gradient_fill::compose(_live, _sheen_top);
 }
 
 void MinionCardView::paintEvent(QPaintEvent*)
@@ -945,17 +988,26 @@ void MinionCardView::paintEvent(QPaintEvent*)
     const QVector4D k = key.tint_baked ? QVector4D(key.tint[0] / 255.0f, key.tint[1] / 255.0f,
                                                    key.tint[2] / 255.0f, 1.0f)
                                        : none;
-    draw_cached(_cache_base);
-    p.setTransform(v);
-    p.setOpacity(opacity);
-    paint_live_numbers(p, !key.attack, !key.health, k);
-    if (key.split) {
-        paint_moving_overlays(p, k);
-        p.setOpacity(1.0);
-        draw_cached(_cache_top);
+    if (key.split && has_sheens()) {
+        paint_sheened_face(key, opacity, k);
+        if (moved.isIdentity())
+            p.resetTransform();
+        else
+            p.setTransform(moved);
+        p.drawImage(0, 0, _live);
+    } else {
+        draw_cached(_cache_base);
         p.setTransform(v);
         p.setOpacity(opacity);
+        paint_live_numbers(p, !key.attack, !key.health, k);
+        if (key.split) {
+            paint_moving_overlays(p, k);
+            p.setOpacity(1.0);
+            draw_cached(_cache_top);
+        }
     }
+    p.setTransform(v);
+    p.setOpacity(opacity);
     paint_action_glow(p, k);
     if (!key.tint_baked)
         paint_tint(p, total_tint());
@@ -1048,7 +1100,7 @@ void MinionCardView::paint_base(QPainter& p, bool shadow, bool attack, bool heal
     p.restore();
 }
 
-void MinionCardView::paint_moving_overlays(QPainter& p, const QVector4D& k) const
+void MinionCardView::paint_moving_overlays(QPainter& p, const QVector4D& k, bool sheens) const
 {
     const QPainterPath shape = card_path();
     const double t = _shimmer;
@@ -1097,29 +1149,41 @@ void MinionCardView::paint_moving_overlays(QPainter& p, const QVector4D& k) cons
         g.setColorAt(1.0, tinted(with_alpha(pal.main, 0.35 + 0.2 * pulse), k));
         p.fillPath(shape, g);
     }
-    if (_face.holo.visible) {
-        // Holo sweep: a bright diagonal band crossing the card.
-        const double x = -80 + t * (NATIVE_WIDTH + 160);
-        QLinearGradient g(QPointF(x - 40, 0), QPointF(x + 40, 60));
-        g.setColorAt(0.0, Qt::transparent);
-        g.setColorAt(0.5, tinted(with_alpha(_face.holo.sweep, 0.55 * _face.holo.intensity), k));
-        g.setColorAt(1.0, Qt::transparent);
-        fill_sweep(p, shape, g);
-    }
+    if (!sheens)
+        return;
+    if (_face.holo.visible)
+        fill_sweep(p, shape, holo_gradient(k));
     if (_face.foil.visible) {
-        // Metallic foil: alternating bands of the two tints, shifting slowly.
-        QLinearGradient g(QPointF(0, 0), QPointF(NATIVE_WIDTH, NATIVE_HEIGHT));
-        g.setSpread(QGradient::ReflectSpread);
-        const double in = _face.foil.intensity;
-        for (int i = 0; i <= 6; ++i) {
-            const double at = std::fmod(i / 6.0 + t * 0.2, 1.0);
-            g.setColorAt(at, tinted(with_alpha(i % 2 ? _face.foil.tint_a : _face.foil.tint_b, 0.45 * in), k));
-        }
         p.save();
         p.setCompositionMode(QPainter::CompositionMode_Screen);
-        p.fillPath(shape, g);
+        p.fillPath(shape, foil_gradient(k));
         p.restore();
     }
+}
+
+QLinearGradient MinionCardView::holo_gradient(const QVector4D& k) const
+{
+    // Holo sweep: a bright diagonal band crossing the card.
+    const double x = -80 + _shimmer * (NATIVE_WIDTH + 160);
+    QLinearGradient g(QPointF(x - 40, 0), QPointF(x + 40, 60));
+    g.setColorAt(0.0, Qt::transparent);
+    g.setColorAt(0.5, tinted(with_alpha(_face.holo.sweep, 0.55 * _face.holo.intensity), k));
+    g.setColorAt(1.0, Qt::transparent);
+    return g;
+}
+
+QLinearGradient MinionCardView::foil_gradient(const QVector4D& k) const
+{
+    // Metallic foil: alternating bands of the two tints, shifting slowly;
+    // laid on in screen mode.
+    QLinearGradient g(QPointF(0, 0), QPointF(NATIVE_WIDTH, NATIVE_HEIGHT));
+    g.setSpread(QGradient::ReflectSpread);
+    const double in = _face.foil.intensity;
+    for (int i = 0; i <= 6; ++i) {
+        const double at = std::fmod(i / 6.0 + _shimmer * 0.2, 1.0);
+        g.setColorAt(at, tinted(with_alpha(i % 2 ? _face.foil.tint_a : _face.foil.tint_b, 0.45 * in), k));
+    }
+    return g;
 }
 
 void MinionCardView::paint_top(QPainter& p) const

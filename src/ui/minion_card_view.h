@@ -17,8 +17,11 @@
 // glow) on top.
 
 #include "core/minion_card.h"
+#include "ui/gradient_fill.h"
 #include "ui/minion_card_look.h"
 
+#include <QImage>
+#include <QLinearGradient>
 #include <QMimeData>
 #include <QPixmap>
 #include <QPointer>
@@ -176,7 +179,12 @@ private:
     void paint_face(QPainter& p, bool for_drag) const;
     void paint_base(QPainter& p, bool shadow, bool attack, bool health, int camo_step) const;
     void paint_live_numbers(QPainter& p, bool attack, bool health, const QVector4D& k) const;
-    void paint_moving_overlays(QPainter& p, const QVector4D& k) const;
+    // `sheens`: also the holo sweep and the foil, which the cached face lays
+    // on by hand (see paint_sheened_face).
+    void paint_moving_overlays(QPainter& p, const QVector4D& k, bool sheens = true) const;
+    QLinearGradient holo_gradient(const QVector4D& k) const;
+    QLinearGradient foil_gradient(const QVector4D& k) const;
+    bool has_sheens() const { return _face.holo.visible || _face.foil.visible; }
     void paint_top(QPainter& p) const;
     void paint_action_glow(QPainter& p, const QVector4D& k) const;
     void paint_tint(QPainter& p, const QVector4D& m) const;
@@ -214,11 +222,19 @@ private:
     };
     CacheKey wanted_cache_key(double opacity) const;
     void ensure_cache(const CacheKey& key);
-    QPixmap render_layer(const CacheKey& key, bool base_layer) const;
+    QImage render_layer(const CacheKey& key, bool base_layer) const;
+    // A face with a holo sweep or a foil is composed at rest in `_live` each
+    // frame: the base, the live numbers, the moving overlays, the sheens
+    // laid on by hand through the card's shape, and the top.
+    void paint_sheened_face(const CacheKey& key, double opacity, const QVector4D& k);
     CacheKey _cache_key;
     bool _cache_valid = false;
     QPixmap _cache_base;
     QPixmap _cache_top;
+    QImage _sheen_base;
+    QImage _sheen_top;
+    gradient_fill::Mask _sheen_mask;
+    QImage _live;
     int _cache_rebuilds = 0;
 
     QPointer<MinionCard> _card;
