@@ -45,9 +45,20 @@ Scene* g_scene = nullptr;
 
 void BM_RenderMainBoard(benchmark::State& state)
 {
+    // The screen paints every pixel (the backdrop is opaque), so a frame
+    // needs no clearing first, as a window's own backing store gets none;
+    // checked here by rendering over black and over white.
     QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    QImage over_white(image.size(), image.format());
+    image.fill(Qt::black);
+    over_white.fill(Qt::white);
+    g_scene->board->render(&image);
+    g_scene->board->render(&over_white);
+    if (image != over_white) {
+        state.SkipWithError("the screen leaves pixels unpainted");
+        return;
+    }
     for (auto _ : state) {
-        image.fill(Qt::black);
         g_scene->board->render(&image);
         benchmark::DoNotOptimize(image.constBits());
     }
