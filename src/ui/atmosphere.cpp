@@ -550,11 +550,46 @@ void TactileButton::paintEvent(QPaintEvent*)
     t.translate(c.x(), c.y() + _offset_y);
     t.scale(s, s * _squash);
     t.translate(-c.x(), -c.y());
-    p.setTransform(t);
-    if (!qFuzzyCompare(s, 1.0) || !qFuzzyCompare(_squash, 1.0))
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const bool smooth = !qFuzzyCompare(s, 1.0) || !qFuzzyCompare(_squash, 1.0);
     opt.rect = face;
-    p.drawControl(QStyle::CE_PushButton, opt);
+    _bevel.paint(p, this, opt, t, smooth);
+}
+
+// ---- Buttons with a kept box ---------------------------------------------
+
+void BevelCache::paint(QPainter& p, QPushButton* button, const QStyleOptionButton& opt, const QTransform& t,
+                       bool smooth)
+{
+    // A button's box (its style sheet's background and rounded border) is
+    // the costly part to draw, so it is kept as a picture for as long as the
+    // state, the size, the sheet and the face's transform stay the same;
+    // the label is drawn over it each time. A push button is its box, then
+    // its label.
+    const qreal dpr = button->devicePixelRatioF();
+    const Key key{opt.state, button->size(), dpr, t, button->styleSheet()};
+    if (!(key == _key) || _picture.isNull()) {
+        _key = key;
+        _picture = QPixmap(button->size() * dpr);
+        _picture.setDevicePixelRatio(dpr);
+        _picture.fill(Qt::transparent);
+        QPainter q(&_picture);
+        q.setTransform(t);
+        q.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        button->style()->drawControl(QStyle::CE_PushButtonBevel, &opt, &q, button);
+    }
+    p.resetTransform();
+    p.drawPixmap(0, 0, _picture);
+    p.setTransform(t);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    button->style()->drawControl(QStyle::CE_PushButtonLabel, &opt, &p, button);
+}
+
+void KeptBoxButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    _bevel.paint(p, this, opt, {}, false);
 }
 
 void TactileButton::enterEvent(QEnterEvent* event)

@@ -18,10 +18,13 @@
 #include <QRandomGenerator>
 #include <QRectF>
 #include <QRegion>
+#include <QStyle>
+#include <QTransform>
 #include <QVariantAnimation>
 #include <QWidget>
 
 class QPainter;
+class QStyleOptionButton;
 
 namespace atmosphere {
 
@@ -132,6 +135,42 @@ private:
     QPixmap _tile;
 };
 
+// A push button's box (background and border from its style sheet), kept as
+// a picture while the button's state, size, sheet and face transform stay
+// the same; the label is drawn over it each time.
+class BevelCache
+{
+public:
+    void paint(QPainter& p, QPushButton* button, const QStyleOptionButton& opt, const QTransform& t, bool smooth);
+
+private:
+    struct Key
+    {
+        QStyle::State state;
+        QSize size;
+        qreal dpr = 0;
+        QTransform transform;
+        QString sheet;
+        bool operator==(const Key&) const = default;
+    };
+    Key _key;
+    QPixmap _picture;
+};
+
+// A plain push button that keeps its box (see BevelCache).
+class KeptBoxButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    BevelCache _bevel;
+};
+
 // The action buttons' tactile feel, drawn rather than moved so the layout
 // never fights it: the face grows to 1.02 under the pointer, sinks 4 px and
 // squashes to 0.95 of its height while pressed and springs back on release.
@@ -174,6 +213,7 @@ private:
     bool _rest_known = false;
     QVariantAnimation _anim;
     double _from[3] = {1, 0, 1}, _to[3] = {1, 0, 1};
+    BevelCache _bevel;
 };
 
 // Seven empty slot frames in a centred row, behind a board's cards.

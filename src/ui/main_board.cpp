@@ -343,7 +343,7 @@ void MainBoard::build()
     for (const auto& [name, text] : {std::pair{QStringLiteral("SettingsButton"), QStringLiteral("Settings")},
                                      std::pair{QStringLiteral("MenuButton"), QStringLiteral("Menu")},
                                      std::pair{QStringLiteral("NotesButton"), QStringLiteral("Notes")}}) {
-        auto* b = new QPushButton(text, util);
+        auto* b = new KeptBoxButton(text, util);
         b->setObjectName(name);
         b->setFocusPolicy(Qt::NoFocus);
         uh->addWidget(b);
