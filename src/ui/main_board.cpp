@@ -22,6 +22,7 @@
 #include "ui/effects/glitch_transition.h"
 #include "ui/atmosphere.h"
 #include "ui/ui_theme.h"
+#include "ui/widgets/box_frame.h"
 #include "ui/zone_view.h"
 #include "core/database.h"
 #include "services/card_art.h"
@@ -287,10 +288,10 @@ void MainBoard::build()
     bv->setSpacing(10);
     bl->addWidget(bar_layout);
 
-    auto* econ = new QFrame(bar_layout);
+    auto* econ = new BoxFrame(bar_layout);
     econ->setObjectName(QStringLiteral("EconomyPanel"));
-    econ->setStyleSheet(QStringLiteral("#EconomyPanel{background:rgba(30,22,16,0.9); border:1px solid #5a3a22; border-radius:6px;}"
-                                       "QLabel{background:transparent;}"));
+    econ->set_box({QColor(30, 22, 16, 230), QColor(0x5a, 0x3a, 0x22), 1, 6});
+    econ->setStyleSheet(QStringLiteral("QLabel{background:transparent;}"));
     auto* ev = new QVBoxLayout(econ);
     auto* row_top = new QWidget(econ);
     row_top->setObjectName(QStringLiteral("StatsRowTop"));

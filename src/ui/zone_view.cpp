@@ -382,7 +382,7 @@ bool ZoneView::eventFilter(QObject* watched, QEvent* event)
 
 // ---- Sell zone ---------------------------------------------------------------
 
-SellZoneView::SellZoneView(Zone* zone, GameManager* gm, QWidget* parent) : QFrame(parent), _zone(zone), _gm(gm)
+SellZoneView::SellZoneView(Zone* zone, GameManager* gm, QWidget* parent) : BoxFrame(parent), _zone(zone), _gm(gm)
 {
     setObjectName(Zone::SELL_ZONE);
     setAcceptDrops(true);
@@ -410,8 +410,8 @@ SellZoneView::SellZoneView(Zone* zone, GameManager* gm, QWidget* parent) : QFram
 void SellZoneView::set_hot(bool hot)
 {
     _sell->setText(hot ? QStringLiteral("SELL") : QStringLiteral("SALVAGE"));
-    setStyleSheet(hot ? QStringLiteral("#SellDropZone{background:rgba(51,26,10,199); border:2px solid #E09060; border-radius:6px;}")
-                      : QStringLiteral("#SellDropZone{background:rgba(26,13,8,140); border:2px solid rgba(176,106,58,242); border-radius:6px;}"));
+    set_box(hot ? Box{QColor(51, 26, 10, 199), QColor(0xE0, 0x90, 0x60), 2, 6}
+                : Box{QColor(26, 13, 8, 140), QColor(176, 106, 58, 242), 2, 6});
 }
 
 void SellZoneView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }

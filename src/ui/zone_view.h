@@ -7,6 +7,7 @@
 #include "core/spell_card.h"
 #include "core/zone.h"
 #include "core/zone_rules.h"
+#include "ui/widgets/box_frame.h"
 
 #include <QFrame>
 #include <QHash>
@@ -91,7 +92,7 @@ private:
 };
 
 // The sell zone: "SALVAGE" at rest, "SELL" while it would take the dragged card.
-class SellZoneView : public QFrame
+class SellZoneView : public BoxFrame
 {
     Q_OBJECT
 public:
