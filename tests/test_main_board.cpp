@@ -20,6 +20,7 @@
 #include "ui/effects_kit.h"
 #include "ui/playtest_notepad.h"
 
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -226,6 +227,21 @@ void TestMainBoard::atmosphere_layers_and_slot_frames()
             continue; // the opponent's row is laid out only in combat
         QCOMPARE(frames.first().size(), QSizeF(170, 230));
         QCOMPARE(frames.at(1).left() - frames.at(0).right(), 6.0);
+        // Only the bands around the outlines are copied: every outline pixel
+        // is still drawn, round the corners too.
+        QImage drawn(frames_row->size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        frames_row->render(&drawn, {}, {}, {});
+        QImage outlines(drawn.size(), drawn.format());
+        outlines.fill(Qt::transparent);
+        {
+            QPainter p(&outlines);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(QColor(0x6b, 0x3a, 0x1a), 1));
+            for (const QRectF& r : frames)
+                p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        }
+        QCOMPARE(drawn, outlines);
     }
 }
 

@@ -667,7 +667,17 @@ void SlotFrames::paintEvent(QPaintEvent* event)
         for (const QRectF& r : frame_rects())
             c.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
     }
+    // The frames are thin outlines over nothing: only the bands that hold
+    // them are copied, not the empty row between and inside them.
+    if (_bands_size != size()) {
+        _bands_size = size();
+        _bands = {};
+        for (const QRectF& r : frame_rects()) {
+            const QRect outer = r.toAlignedRect().adjusted(-1, -1, 1, 1);
+            _bands += QRegion(outer) - QRegion(outer.adjusted(5, 5, -5, -5));
+        }
+    }
     QPainter p(this);
-    const QRect box = event->region().boundingRect();
-    p.drawPixmap(box.topLeft(), _cache, box);
+    for (const QRect& r : _bands.intersected(event->region()))
+        p.drawPixmap(r.topLeft(), _cache, r);
 }

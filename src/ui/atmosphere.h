@@ -232,4 +232,6 @@ protected:
 
 private:
     QPixmap _cache;
+    QRegion _bands;
+    QSize _bands_size;
 };
