@@ -275,10 +275,11 @@ void MainBoard::build()
     main->addWidget(play, 1);
 
     // The right bar: economy, actions, sell zone.
-    auto* bar = new QFrame(_root);
+    auto* bar = new BoxFrame(_root);
     bar->setObjectName(QStringLiteral("RightBar"));
     bar->setFixedWidth(250);
-    bar->setStyleSheet(QStringLiteral("#RightBar{background:rgba(16,12,10,0.82); border-left:1px solid #3a2a1c;}"));
+    bar->set_box({QColor(16, 12, 10, 209), QColor(0x3a, 0x2a, 0x1c), 1, 0, Qt::LeftEdge});
+    bar->setContentsMargins(0, 0, 0, 0); // the line lies in the layout's own margin
     auto* bl = new QVBoxLayout(bar);
     bl->setContentsMargins(10, 10, 10, 10);
     auto* bar_layout = new QWidget(bar);

@@ -17,6 +17,9 @@ public:
         QColor border;
         int border_width = 1;
         int radius = 6;
+        // The sides that carry the border; a box bordered on some sides
+        // only has square corners.
+        Qt::Edges edges = Qt::TopEdge | Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge;
         bool operator==(const Box&) const = default;
     };
 
