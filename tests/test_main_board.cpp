@@ -36,6 +36,7 @@ private slots:
     void controls_follow_the_phase();
     void opponent_caption_counts_the_spawned_board();
     void atmosphere_layers_and_slot_frames();
+    void every_spell_text_fits_its_card();
     void fight_button_icon_prefers_end_turn();
     void background_tint_data();
     void background_tint();
@@ -243,6 +244,26 @@ void TestMainBoard::atmosphere_layers_and_slot_frames()
         }
         QCOMPARE(drawn, outlines);
     }
+}
+
+void TestMainBoard::every_spell_text_fits_its_card()
+{
+    // The longest texts of the catalogue are drawn smaller rather than cut off.
+    Screen s;
+    QVERIFY(s.t.w().database->load_builtin(QStringLiteral(OVN_SOURCE_DIR "/data/card_database.json")));
+    const QRectF box = SpellCardView::text_box(QSize(152, 210));
+    QFont f = s.board->font();
+    int smaller = 0;
+    for (const CardRecord& spell : s.t.world->database->all_spells) {
+        const QString text = spell.value(QStringLiteral("ability_text")).toString();
+        QVERIFY(!text.isEmpty());
+        f.setPixelSize(SpellCardView::text_pixel_size(f, box.size(), text));
+        smaller += f.pixelSize() < 12;
+        const QRectF need = QFontMetricsF(f).boundingRect(QRectF(QPointF(), box.size()),
+                                                          Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
+        QVERIFY2(need.height() <= box.height(), qPrintable(text));
+    }
+    QVERIFY(smaller < s.t.world->database->all_spells.size()); // short texts keep the full size
 }
 
 void TestMainBoard::fight_button_icon_prefers_end_turn()

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <utility>
+#include <QFontMetricsF>
 #include <algorithm>
 
 // ---- Spell face --------------------------------------------------------------
@@ -58,6 +59,26 @@ void SpellCardView::paintEvent(QPaintEvent* event)
     p.drawPixmap(box, _face, QRectF(QPointF(box.topLeft()) * dpr, QSizeF(box.size()) * dpr));
 }
 
+QRectF SpellCardView::text_box(QSize card)
+{
+    const QRectF r = QRectF(QPointF(), QSizeF(card)).adjusted(4, 4, -4, -4);
+    return {r.left() + 10, r.top() + 88, r.width() - 20, r.height() - 120};
+}
+
+int SpellCardView::text_pixel_size(const QFont& font, QSizeF box, const QString& text)
+{
+    // The card's text at 12 px, smaller only as far as a long text needs to
+    // fit its box, down to 9 px.
+    QFont f = font;
+    for (int px = 12; px > 9; --px) {
+        f.setPixelSize(px);
+        const QRectF need = QFontMetricsF(f).boundingRect(QRectF(QPointF(), box), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
+        if (need.height() <= box.height() && need.width() <= box.width())
+            return px;
+    }
+    return 9;
+}
+
 void SpellCardView::paint_face(QPainter& p)
 {
     p.setRenderHint(QPainter::Antialiasing);
@@ -86,11 +107,11 @@ void SpellCardView::paint_face(QPainter& p)
     p.drawText(QRectF(r.left() + 8, r.top() + 42, r.width() - 16, 40), Qt::AlignCenter | Qt::TextWordWrap,
                _card->spell_name.toUpper());
     f.setBold(false);
-    f.setPixelSize(12);
+    const QRectF text_box = SpellCardView::text_box(size());
+    f.setPixelSize(text_pixel_size(f, text_box.size(), _card->ability_text));
     p.setFont(f);
     p.setPen(QColor(0xc9, 0xbf, 0xae));
-    p.drawText(QRectF(r.left() + 10, r.top() + 88, r.width() - 20, r.height() - 120),
-               Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, _card->ability_text);
+    p.drawText(text_box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, _card->ability_text);
     f.setPixelSize(11);
     f.setBold(true);
     p.setFont(f);

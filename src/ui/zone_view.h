@@ -30,6 +30,10 @@ public:
     SpellCard* card() const { return _card; }
     QSize sizeHint() const override { return {152, 210}; }
     void set_tint(const QColor& c);
+    // Where the card's text goes on a face of that size, and the pixel size
+    // it is drawn at in a box of that size.
+    static QRectF text_box(QSize card);
+    static int text_pixel_size(const QFont& font, QSizeF box, const QString& text);
 
 signals:
     void clicked();
