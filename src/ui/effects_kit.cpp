@@ -545,7 +545,9 @@ QCoro::Task<> EffectsKit::_show_phase_banner(QString text, QColor color)
         t.color = color;
         t.size = 56;
         t.outline = 6;
-        t.pos = QPointF(_layer->width() / 2.0, _layer->height() * 0.4);
+        // In the open strip between the two boards in combat, above the
+        // battlefield's label: higher up it covered the enemy cards' stats.
+        t.pos = QPointF(_layer->width() / 2.0, _layer->height() * 0.44);
         t.z = 60;
         auto ts = _layer->add(t);
         EffectsLayer::Sprite st = t;
@@ -553,7 +555,7 @@ QCoro::Task<> EffectsKit::_show_phase_banner(QString text, QColor color)
         st.color = QColor(0xCC, 0xC7, 0xB3);
         st.size = 20;
         st.outline = 3;
-        st.pos = t.pos + QPointF(0, 44);
+        st.pos = t.pos + QPointF(0, 38);
         auto ss = _layer->add(st);
         animate({ts, ss}, 1.8, [ts, ss](double p) {
             const double x = p * 1.8;
