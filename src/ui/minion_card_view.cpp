@@ -977,11 +977,14 @@ void MinionCardView::paintEvent(QPaintEvent*)
     // The cache was painted at rest; the punch, shake, breathing and hover
     // move it as a whole.
     const QTransform moved = rest_transform().inverted() * v;
-    const auto draw_cached = [&p, &moved](const QPixmap& pix) {
+    const auto place_moved = [&p, &moved] {
         if (moved.isIdentity())
             p.resetTransform();
         else
             p.setTransform(moved);
+    };
+    const auto draw_cached = [&p, &place_moved](const QPixmap& pix) {
+        place_moved();
         p.drawPixmap(0, 0, pix);
     };
     const QVector4D none(1, 1, 1, 1);
@@ -990,10 +993,7 @@ void MinionCardView::paintEvent(QPaintEvent*)
                                        : none;
     if (key.split && has_sheens()) {
         paint_sheened_face(key, opacity, k);
-        if (moved.isIdentity())
-            p.resetTransform();
-        else
-            p.setTransform(moved);
+        place_moved();
         p.drawImage(0, 0, _live);
     } else {
         draw_cached(_cache_base);
