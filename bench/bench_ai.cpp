@@ -3,10 +3,10 @@
 // winner. Uses the game's card file when it is there, else a catalogue of the
 // same shape.
 
-#include "core/ai_controller.h"
-#include "core/database.h"
-#include "core/match_manager.h"
-#include "core/player_state.h"
+#include "core/ai/ai_controller.h"
+#include "core/cards/database.h"
+#include "core/match/match_manager.h"
+#include "core/match/player_state.h"
 #include "core/world.h"
 
 #include <QCoreApplication>

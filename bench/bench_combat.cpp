@@ -4,14 +4,14 @@
 // log and nobody watching: both boards are made from their records, then
 // the attack loop runs until one side is empty or the step limit is hit.
 
-#include "core/combat_engine.h"
-#include "core/database.h"
-#include "core/game_manager.h"
-#include "core/match_manager.h"
-#include "core/minion_card.h"
-#include "core/pacer.h"
+#include "core/match_screen/combat_engine.h"
+#include "core/cards/database.h"
+#include "core/match_screen/game_manager.h"
+#include "core/match/match_manager.h"
+#include "core/cards/minion_card.h"
+#include "core/base/pacer.h"
 #include "core/world.h"
-#include "core/zone.h"
+#include "core/cards/zone.h"
 
 #include <QCoreApplication>
 #include "bench_main.h"

@@ -1,7 +1,7 @@
 // Loading the card file: parsing a catalogue of 200 records and storing it.
 
-#include "core/database.h"
-#include "core/json_io.h"
+#include "core/cards/database.h"
+#include "core/base/json_io.h"
 #include "core/world.h"
 
 #include <QCoreApplication>

@@ -1,15 +1,15 @@
 // Rendering the match screen: a round-1 shop with a full hand and a full
 // board, drawn into a 1920x1080 image each iteration.
 
-#include "core/database.h"
-#include "core/game_manager.h"
-#include "core/match_manager.h"
-#include "core/minion_card.h"
-#include "core/spell_card.h"
+#include "core/cards/database.h"
+#include "core/match_screen/game_manager.h"
+#include "core/match/match_manager.h"
+#include "core/cards/minion_card.h"
+#include "core/cards/spell_card.h"
 #include "core/world.h"
-#include "core/zone.h"
-#include "ui/main_board.h"
-#include "ui/minion_card_view.h"
+#include "core/cards/zone.h"
+#include "ui/match/main_board.h"
+#include "ui/cards/minion_card_view.h"
 #include "scenes/full_match_scene.h"
 
 #include <QApplication>

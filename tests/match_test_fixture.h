@@ -3,17 +3,17 @@
 // a small catalogue, a recording sound port and presenter, and the match
 // controller opened from a run set-up.
 
-#include "core/database.h"
-#include "core/frame_tick.h"
-#include "core/game_manager.h"
-#include "core/match_manager.h"
-#include "core/match_presenter.h"
-#include "core/minion_card.h"
+#include "core/cards/database.h"
+#include "core/base/frame_tick.h"
+#include "core/match_screen/game_manager.h"
+#include "core/match/match_manager.h"
+#include "core/match_screen/match_presenter.h"
+#include "core/cards/minion_card.h"
 #include "core/ports.h"
-#include "core/shop_manager.h"
-#include "core/signal_bus.h"
-#include "core/spell_card.h"
-#include "core/zone.h"
+#include "core/match_screen/shop_manager.h"
+#include "core/base/signal_bus.h"
+#include "core/cards/spell_card.h"
+#include "core/cards/zone.h"
 #include "support/test_world.h"
 
 #include <memory>

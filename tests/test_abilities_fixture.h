@@ -4,15 +4,15 @@
 // summon, a match with one AI player, and both line channels recorded
 // (standard output through the world's log, the combat log through the bus).
 
-#include "core/brew_system.h"
-#include "core/database.h"
-#include "core/game_manager.h"
-#include "core/match_manager.h"
-#include "core/minion_card.h"
-#include "core/player_state.h"
-#include "core/signal_bus.h"
-#include "core/spell_card.h"
-#include "core/zone.h"
+#include "core/cards/brew_system.h"
+#include "core/cards/database.h"
+#include "core/match_screen/game_manager.h"
+#include "core/match/match_manager.h"
+#include "core/cards/minion_card.h"
+#include "core/match/player_state.h"
+#include "core/base/signal_bus.h"
+#include "core/cards/spell_card.h"
+#include "core/cards/zone.h"
 #include "support/test_world.h"
 
 #include <QObject>

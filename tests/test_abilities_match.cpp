@@ -3,9 +3,9 @@
 // whose abilities cover every table: the match plays to its end and its log
 // shows each kind of ability firing.
 
-#include "core/frame_tick.h"
-#include "core/shop_manager.h"
-#include "core/zone_rules.h"
+#include "core/base/frame_tick.h"
+#include "core/match_screen/shop_manager.h"
+#include "core/cards/zone_rules.h"
 #include "test_abilities_fixture.h"
 
 #include <QTest>

@@ -2,11 +2,11 @@
 // optimising, deployment and end-of-turn effects, brews, spells, positioning,
 // and the summoned units that leave after a fight.
 
-#include "core/ai_controller.h"
-#include "core/database.h"
-#include "core/match_manager.h"
-#include "core/player_state.h"
-#include "core/signal_bus.h"
+#include "core/ai/ai_controller.h"
+#include "core/cards/database.h"
+#include "core/match/match_manager.h"
+#include "core/match/player_state.h"
+#include "core/base/signal_bus.h"
 #include "support/test_world.h"
 
 #include <QTest>

@@ -3,10 +3,10 @@
 // archetype and board synergy bonuses, the contextual score, spell scores
 // and the buffed test.
 
-#include "core/ai_controller.h"
-#include "core/database.h"
-#include "core/match_manager.h"
-#include "core/player_state.h"
+#include "core/ai/ai_controller.h"
+#include "core/cards/database.h"
+#include "core/match/match_manager.h"
+#include "core/match/player_state.h"
 #include "support/test_world.h"
 
 #include <QTest>

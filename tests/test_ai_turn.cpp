@@ -3,11 +3,11 @@
 // dealer, swapping against the 1.5x bar, rolling, freezing, and the shared
 // pool through all of it.
 
-#include "core/ai_controller.h"
-#include "core/database.h"
-#include "core/match_manager.h"
-#include "core/player_state.h"
-#include "core/signal_bus.h"
+#include "core/ai/ai_controller.h"
+#include "core/cards/database.h"
+#include "core/match/match_manager.h"
+#include "core/match/player_state.h"
+#include "core/base/signal_bus.h"
 #include "support/test_world.h"
 
 #include <QSignalSpy>

@@ -2,7 +2,7 @@
 // for the players, so the pool rotation, the warnings, the volume mapping
 // and the match playlist are checked exactly.
 
-#include "core/save_manager.h"
+#include "core/base/save_manager.h"
 #include "services/audio_manager.h"
 #include "support/test_world.h"
 

@@ -1,7 +1,7 @@
 // Aura recalculation by card id and the card tooltip: texts, placement,
 // the boot delay, pinning.
 
-#include "core/auras.h"
+#include "core/cards/auras.h"
 #include "match_test_fixture.h"
 
 #include <QTest>

@@ -3,8 +3,8 @@
 // broken inputs, the decorative art in three formats, and the look-up order
 // down to the painted art every card has without a server.
 
-#include "core/database.h"
-#include "core/json_io.h"
+#include "core/cards/database.h"
+#include "core/base/json_io.h"
 #include "core/ports.h"
 #include "services/card_art.h"
 #include "support/loopback_http_server.h"

@@ -4,7 +4,7 @@
 // the first records of each faction are the starter cards, and both files are
 // written the way the catalogue generator writes them (tabs, sorted keys).
 
-#include "core/json_io.h"
+#include "core/base/json_io.h"
 
 #include <QFile>
 #include <QHash>

@@ -4,17 +4,17 @@
 // human against one AI player, the match controller, and recorders for the
 // combat log, the sounds and what combat asks the screen to show.
 
-#include "core/combat_engine.h"
-#include "core/database.h"
-#include "core/game_manager.h"
-#include "core/match_manager.h"
-#include "core/match_presenter.h"
-#include "core/minion_card.h"
-#include "core/pacer.h"
-#include "core/player_state.h"
+#include "core/match_screen/combat_engine.h"
+#include "core/cards/database.h"
+#include "core/match_screen/game_manager.h"
+#include "core/match/match_manager.h"
+#include "core/match_screen/match_presenter.h"
+#include "core/cards/minion_card.h"
+#include "core/base/pacer.h"
+#include "core/match/player_state.h"
 #include "core/ports.h"
-#include "core/signal_bus.h"
-#include "core/zone.h"
+#include "core/base/signal_bus.h"
+#include "core/cards/zone.h"
 #include "support/test_world.h"
 
 #include <memory>

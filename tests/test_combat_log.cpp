@@ -3,16 +3,16 @@
 // match (against a loopback server), and the chat tab. Text from players
 // must show as written, never as markup.
 
-#include "core/combat_log_model.h"
-#include "core/game_manager.h"
-#include "core/match_manager.h"
-#include "core/minion_card.h"
-#include "core/signal_bus.h"
-#include "core/zone.h"
+#include "core/match/combat_log_model.h"
+#include "core/match_screen/game_manager.h"
+#include "core/match/match_manager.h"
+#include "core/cards/minion_card.h"
+#include "core/base/signal_bus.h"
+#include "core/cards/zone.h"
 #include "services/network_manager.h"
 #include "support/loopback_http_server.h"
 #include "support/test_world.h"
-#include "ui/combat_log.h"
+#include "ui/match/combat_log.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

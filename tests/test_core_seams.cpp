@@ -2,11 +2,11 @@
 // frame tick, the random source, the JSON helpers, record readers, paths
 // and the server address.
 
-#include "core/card_record.h"
-#include "core/frame_tick.h"
-#include "core/json_io.h"
-#include "core/paths.h"
-#include "core/signal_bus.h"
+#include "core/cards/card_record.h"
+#include "core/base/frame_tick.h"
+#include "core/base/json_io.h"
+#include "core/base/paths.h"
+#include "core/base/signal_bus.h"
 #include "support/test_world.h"
 
 #include <QMetaMethod>

@@ -2,9 +2,9 @@
 // from a loopback server, the browser build's sandbox set through a page
 // bridge double, and every look-up and filter.
 
-#include "core/database.h"
-#include "core/json_io.h"
-#include "core/paths.h"
+#include "core/cards/database.h"
+#include "core/base/json_io.h"
+#include "core/base/paths.h"
 #include "core/ports.h"
 #include "support/loopback_http_server.h"
 #include "support/test_world.h"

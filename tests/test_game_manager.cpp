@@ -3,7 +3,7 @@
 
 #include "match_test_fixture.h"
 
-#include "core/save_manager.h"
+#include "core/base/save_manager.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -2,7 +2,7 @@
 // shape: each spread, both compositions, and a turned and scaled picture
 // (a card in the fanned hand), over a picture with transparent parts.
 
-#include "ui/gradient_fill.h"
+#include "ui/cards/gradient_fill.h"
 
 #include <QPainter>
 #include <QtTest>

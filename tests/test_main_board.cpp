@@ -2,13 +2,13 @@
 // events on its zone widgets.
 
 #include "match_test_fixture.h"
-#include "ui/main_board.h"
-#include "ui/atmosphere.h"
-#include "ui/combat_log.h"
-#include "core/combat_engine.h"
-#include "core/minion_card.h"
-#include "ui/minion_card_view.h"
-#include "ui/zone_view.h"
+#include "ui/match/main_board.h"
+#include "ui/match/atmosphere.h"
+#include "ui/match/combat_log.h"
+#include "core/match_screen/combat_engine.h"
+#include "core/cards/minion_card.h"
+#include "ui/cards/minion_card_view.h"
+#include "ui/match/zone_view.h"
 #include "services/card_art.h"
 
 #include <QApplication>
@@ -16,9 +16,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include "ui/effects/glitch_transition.h"
-#include "ui/settings_screen.h"
-#include "ui/effects_kit.h"
-#include "ui/playtest_notepad.h"
+#include "ui/screens/settings_screen.h"
+#include "ui/match/effects_kit.h"
+#include "ui/match/playtest_notepad.h"
 
 #include <QPainter>
 #include <QPlainTextEdit>

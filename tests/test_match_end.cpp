@@ -3,8 +3,8 @@
 // standings, Skip to Results and the round cap, and the final standings.
 #include "test_combat_fixture.h"
 
-#include "core/match_end.h"
-#include "core/save_manager.h"
+#include "core/match_screen/match_end.h"
+#include "core/base/save_manager.h"
 
 #include <QtTest>
 

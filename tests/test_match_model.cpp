@@ -2,10 +2,10 @@
 // income, pairings (ghost boards, odd counts), AI fights, eliminations and
 // placements, the shared pool and screen shake.
 
-#include "core/database.h"
-#include "core/frame_tick.h"
-#include "core/match_manager.h"
-#include "core/signal_bus.h"
+#include "core/cards/database.h"
+#include "core/base/frame_tick.h"
+#include "core/match/match_manager.h"
+#include "core/base/signal_bus.h"
 #include "services/network_manager.h"
 #include "support/test_world.h"
 

@@ -1,8 +1,8 @@
 // The match theme: the roll from each kind of preference, the stored
 // preference file and what it accepts.
 
-#include "core/minion_card.h"
-#include "core/paths.h"
+#include "core/cards/minion_card.h"
+#include "core/base/paths.h"
 #include "services/match_theme.h"
 #include "support/test_world.h"
 

@@ -3,12 +3,12 @@
 // and what a rebuild from it keeps, and the input rules the face asks
 // (drag, spell drop, targeting click, notepad click, hover).
 
-#include "core/game_manager.h"
-#include "core/frame_tick.h"
-#include "core/minion_card.h"
+#include "core/match_screen/game_manager.h"
+#include "core/base/frame_tick.h"
+#include "core/cards/minion_card.h"
 #include "core/ports.h"
-#include "core/signal_bus.h"
-#include "core/zone.h"
+#include "core/base/signal_bus.h"
+#include "core/cards/zone.h"
 #include "support/test_world.h"
 
 #include <QJsonArray>

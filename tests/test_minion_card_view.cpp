@@ -5,16 +5,16 @@
 // the small widgets the face and the standings use (tier gem, HP gauge, frost
 // overlay).
 
-#include "core/frame_tick.h"
-#include "core/minion_card.h"
-#include "core/zone.h"
+#include "core/base/frame_tick.h"
+#include "core/cards/minion_card.h"
+#include "core/cards/zone.h"
 #include "support/test_world.h"
 #include "ui/effects/junkyard_damage_number.h"
 #include "ui/effects/junkyard_frost_overlay.h"
 #include "ui/effects/junkyard_plating_ring.h"
 #include "ui/effects/junkyard_poison_overlay.h"
-#include "ui/minion_card_look.h"
-#include "ui/minion_card_view.h"
+#include "ui/cards/minion_card_look.h"
+#include "ui/cards/minion_card_view.h"
 #include "ui/widgets/hp_gauge.h"
 #include "ui/widgets/tier_dot.h"
 

@@ -3,11 +3,11 @@
 // submitting a report to a scripted server on the loopback; and the server
 // client's web requests the report goes through.
 
-#include "core/frame_tick.h"
+#include "core/base/frame_tick.h"
 #include "services/network_manager.h"
 #include "support/loopback_http_server.h"
 #include "support/test_world.h"
-#include "ui/playtest_notepad.h"
+#include "ui/match/playtest_notepad.h"
 #include "ui/ui_theme.h"
 
 #include <QDate>

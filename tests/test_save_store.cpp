@@ -1,8 +1,8 @@
 // The save store: defaults, loading (missing, partial, corrupt), the
 // tab-indented atomic file, run results and the clamped readings.
 
-#include "core/json_io.h"
-#include "core/save_manager.h"
+#include "core/base/json_io.h"
+#include "core/base/save_manager.h"
 #include "support/test_world.h"
 
 #include <QFile>

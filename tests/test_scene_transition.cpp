@@ -2,7 +2,7 @@
 // inside the call, so a test sees the recorded waits, the switch, and what
 // happens to input and to a second change while one is under way.
 
-#include "core/pacer.h"
+#include "core/base/pacer.h"
 #include "support/test_world.h"
 #include "ui/scene_transition.h"
 

@@ -1,9 +1,9 @@
 // The settings screen: filled from the save store without storing anything,
 // every change stored and applied at once, and Back by mode.
 
-#include "core/save_manager.h"
+#include "core/base/save_manager.h"
 #include "support/test_world.h"
-#include "ui/settings_screen.h"
+#include "ui/screens/settings_screen.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -2,12 +2,12 @@
 // text, the "NEXT" mark on the human's paired opponent, and the panel that
 // shows them (built one frame after it opens, refreshed on the bus).
 
-#include "core/frame_tick.h"
-#include "core/match_manager.h"
-#include "core/signal_bus.h"
-#include "core/standings.h"
+#include "core/base/frame_tick.h"
+#include "core/match/match_manager.h"
+#include "core/base/signal_bus.h"
+#include "core/match/standings.h"
 #include "support/test_world.h"
-#include "ui/standings_panel.h"
+#include "ui/match/standings_panel.h"
 #include "ui/widgets/hp_gauge.h"
 
 #include <QGraphicsEffect>

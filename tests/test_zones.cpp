@@ -1,7 +1,7 @@
 // The shop zones' rules: the accept table, the drop slots, the hand's fan
 // and what each drop does (buy, deploy, reorder, cast, sell).
 
-#include "core/zone_rules.h"
+#include "core/cards/zone_rules.h"
 #include "match_test_fixture.h"
 
 #include <QSignalSpy>

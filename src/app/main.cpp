@@ -1,13 +1,13 @@
 // The program: creates the services in order, then opens the first screen.
 // It takes no command-line arguments.
 
-#include "core/frame_tick.h"
+#include "core/base/frame_tick.h"
 #include "core/world.h"
-#include "core/save_manager.h"
+#include "core/base/save_manager.h"
 #include "services/app_services.h"
 #include "services/card_art.h"
 #include "ui/app_window.h"
-#include "ui/minion_card_view.h"
+#include "ui/cards/minion_card_view.h"
 #include "ui/ui_theme.h"
 
 #include <QApplication>

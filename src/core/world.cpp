@@ -1,13 +1,13 @@
 #include "core/world.h"
 
-#include "core/card_bus_relay.h"
-#include "core/database.h"
-#include "core/frame_tick.h"
-#include "core/match_manager.h"
-#include "core/paths.h"
+#include "core/cards/card_bus_relay.h"
+#include "core/cards/database.h"
+#include "core/base/frame_tick.h"
+#include "core/match/match_manager.h"
+#include "core/base/paths.h"
 #include "core/ports.h"
-#include "core/save_manager.h"
-#include "core/signal_bus.h"
+#include "core/base/save_manager.h"
+#include "core/base/signal_bus.h"
 
 namespace {
 World* g_current = nullptr;

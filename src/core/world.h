@@ -4,10 +4,10 @@
 // seeded random source). Services are reached by name through it, and the
 // rules find the current world through World::current().
 
-#include "core/clock.h"
-#include "core/log_sink.h"
-#include "core/pacer.h"
-#include "core/random_source.h"
+#include "core/base/clock.h"
+#include "core/base/log_sink.h"
+#include "core/base/pacer.h"
+#include "core/base/random_source.h"
 
 #include <QHash>
 #include <QObject>

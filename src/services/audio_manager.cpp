@@ -1,7 +1,7 @@
 #include "services/audio_manager.h"
 
-#include "core/paths.h"
-#include "core/save_manager.h"
+#include "core/base/paths.h"
+#include "core/base/save_manager.h"
 #include "core/world.h"
 
 #include <QAudioDevice>

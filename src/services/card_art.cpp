@@ -1,10 +1,10 @@
 #include "services/card_art.h"
 
-#include "core/card_record.h"
-#include "core/database.h"
-#include "core/json_io.h"
-#include "core/minion_card.h"
-#include "core/paths.h"
+#include "core/cards/card_record.h"
+#include "core/cards/database.h"
+#include "core/base/json_io.h"
+#include "core/cards/minion_card.h"
+#include "core/base/paths.h"
 #include "core/ports.h"
 #include "core/world.h"
 

@@ -1,7 +1,7 @@
 #include "services/match_theme.h"
 
-#include "core/minion_card.h"
-#include "core/paths.h"
+#include "core/cards/minion_card.h"
+#include "core/base/paths.h"
 #include "core/world.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "services/network_manager.h"
 
-#include "core/paths.h"
+#include "core/base/paths.h"
 #include "core/world.h"
 
 #include <QJsonDocument>

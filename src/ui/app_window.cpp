@@ -1,8 +1,8 @@
 #include "ui/app_window.h"
 
 #include "core/world.h"
-#include "ui/main_board.h"
-#include "ui/placeholder_screen.h"
+#include "ui/match/main_board.h"
+#include "ui/screens/placeholder_screen.h"
 #include "ui/scene_transition.h"
 
 #include <QStackedWidget>

@@ -1,7 +1,7 @@
 #include "ui/scene_transition.h"
 
-#include "core/frame_tick.h"
-#include "core/pacer.h"
+#include "core/base/frame_tick.h"
+#include "core/base/pacer.h"
 #include "core/world.h"
 
 #include <QApplication>

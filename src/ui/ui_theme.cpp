@@ -1,6 +1,6 @@
 #include "ui/ui_theme.h"
 
-#include "core/paths.h"
+#include "core/base/paths.h"
 #include "core/world.h"
 
 #include <QAbstractButton>

@@ -3,7 +3,7 @@
 // pacer, a seeded random source, a manual clock and a quiet log that still
 // keeps every line for the test to read.
 
-#include "core/clock.h"
+#include "core/base/clock.h"
 #include "core/world.h"
 #include "services/app_services.h"
 

@@ -2,15 +2,15 @@
 // players, a round of shopping, a fight with its board listing, a little
 // chat) and saves both side by side as one PNG: log_preview <out.png>.
 
-#include "core/clock.h"
-#include "core/frame_tick.h"
-#include "core/match_manager.h"
-#include "core/minion_card.h"
-#include "core/signal_bus.h"
+#include "core/base/clock.h"
+#include "core/base/frame_tick.h"
+#include "core/match/match_manager.h"
+#include "core/cards/minion_card.h"
+#include "core/base/signal_bus.h"
 #include "core/world.h"
-#include "core/zone.h"
-#include "ui/combat_log.h"
-#include "ui/standings_panel.h"
+#include "core/cards/zone.h"
+#include "ui/match/combat_log.h"
+#include "ui/match/standings_panel.h"
 #include "ui/ui_theme.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // Saves a PNG of the look kit's sample screen to the path given as the
 // first argument, so the look can be checked by eye.
 
-#include "ui/look_kit_sample.h"
+#include "ui/screens/look_kit_sample.h"
 
 #include <QApplication>
 #include <QPixmap>

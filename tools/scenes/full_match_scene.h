@@ -4,14 +4,14 @@
 // card file: the busiest shop screen a player sees. Shared by the match
 // screen benchmark and the screenshot tool.
 
-#include "core/database.h"
-#include "core/game_manager.h"
-#include "core/match_manager.h"
-#include "core/paths.h"
-#include "core/spell_card.h"
+#include "core/cards/database.h"
+#include "core/match_screen/game_manager.h"
+#include "core/match/match_manager.h"
+#include "core/base/paths.h"
+#include "core/cards/spell_card.h"
 #include "core/world.h"
-#include "core/zone.h"
-#include "ui/main_board.h"
+#include "core/cards/zone.h"
+#include "ui/match/main_board.h"
 
 #include <QSize>
 

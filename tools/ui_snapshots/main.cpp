@@ -3,13 +3,13 @@
 // world with an instant pacer and a seeded random source, shown, given a
 // moment for its entry animations to settle, and grabbed.
 
-#include "core/frame_tick.h"
-#include "core/minion_card.h"
+#include "core/base/frame_tick.h"
+#include "core/cards/minion_card.h"
 #include "core/world.h"
 #include "services/colors.h"
-#include "ui/card_look_screen.h"
-#include "ui/playtest_notepad.h"
-#include "ui/victory_screen.h"
+#include "ui/screens/card_look_screen.h"
+#include "ui/match/playtest_notepad.h"
+#include "ui/screens/victory_screen.h"
 #include "scenes/full_match_scene.h"
 
 #include <QApplication>

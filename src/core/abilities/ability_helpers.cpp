@@ -1,10 +1,10 @@
 #include "core/abilities/ability_helpers.h"
 
-#include "core/game_manager.h"
-#include "core/match_manager.h"
-#include "core/minion_card.h"
-#include "core/player_state.h"
-#include "core/zone.h"
+#include "core/match_screen/game_manager.h"
+#include "core/match/match_manager.h"
+#include "core/cards/minion_card.h"
+#include "core/match/player_state.h"
+#include "core/cards/zone.h"
 
 #include <QSet>
 #include <algorithm>

@@ -4,7 +4,7 @@
 // freezing, stripping defences, the wallet a unit spends from, the shared
 // pool's copies, and writing a game line. Each ability table composes these.
 
-#include "core/card_record.h"
+#include "core/cards/card_record.h"
 #include "core/world.h"
 
 #include <QList>

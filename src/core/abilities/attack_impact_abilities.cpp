@@ -4,12 +4,12 @@
 #define QT_USE_QSTRINGBUILDER
 #include "core/abilities/combat_abilities.h"
 
-#include "core/combat_engine.h"
-#include "core/game_manager.h"
-#include "core/minion_card.h"
-#include "core/pacer.h"
+#include "core/match_screen/combat_engine.h"
+#include "core/match_screen/game_manager.h"
+#include "core/cards/minion_card.h"
+#include "core/base/pacer.h"
 #include "core/world.h"
-#include "core/zone.h"
+#include "core/cards/zone.h"
 
 #include <QPointer>
 #include <algorithm>

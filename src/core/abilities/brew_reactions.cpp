@@ -2,8 +2,8 @@
 // units on the human's board. The brew's record is not read.
 
 #include "core/abilities/ability_helpers.h"
-#include "core/game_manager.h"
-#include "core/minion_card.h"
+#include "core/match_screen/game_manager.h"
+#include "core/cards/minion_card.h"
 
 #include <QHash>
 

@@ -8,9 +8,9 @@
 // Each table is an ordered list of rows; every row whose condition holds
 // fires, in the order of the list.
 
-#include "core/card_record.h"
-#include "core/minion_card.h"
-#include "core/zone.h"
+#include "core/cards/card_record.h"
+#include "core/cards/minion_card.h"
+#include "core/cards/zone.h"
 
 #include <QHash>
 #include <QList>

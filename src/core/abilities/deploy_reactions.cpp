@@ -2,7 +2,7 @@
 // already there (the deployed unit ignores its own event).
 
 #include "core/abilities/ability_helpers.h"
-#include "core/minion_card.h"
+#include "core/cards/minion_card.h"
 
 #include <QHash>
 

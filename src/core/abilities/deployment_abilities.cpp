@@ -5,11 +5,11 @@
 // the controller calls back.
 
 #include "core/abilities/ability_helpers.h"
-#include "core/brew_system.h"
-#include "core/game_manager.h"
-#include "core/minion_card.h"
-#include "core/signal_bus.h"
-#include "core/zone.h"
+#include "core/cards/brew_system.h"
+#include "core/match_screen/game_manager.h"
+#include "core/cards/minion_card.h"
+#include "core/base/signal_bus.h"
+#include "core/cards/zone.h"
 
 #include <QHash>
 #include <QPointer>

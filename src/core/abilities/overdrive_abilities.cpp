@@ -3,9 +3,9 @@
 // line opens with "[Overdrive] " and the unit's name and goes out B.
 
 #include "core/abilities/ability_helpers.h"
-#include "core/game_manager.h"
-#include "core/minion_card.h"
-#include "core/zone.h"
+#include "core/match_screen/game_manager.h"
+#include "core/cards/minion_card.h"
+#include "core/cards/zone.h"
 
 #include <QHash>
 

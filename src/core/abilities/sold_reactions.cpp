@@ -4,9 +4,9 @@
 // units on the human's board react; the record itself is not read.
 
 #include "core/abilities/ability_helpers.h"
-#include "core/brew_system.h"
-#include "core/game_manager.h"
-#include "core/minion_card.h"
+#include "core/cards/brew_system.h"
+#include "core/match_screen/game_manager.h"
+#include "core/cards/minion_card.h"
 
 #include <QHash>
 

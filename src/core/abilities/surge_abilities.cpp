@@ -4,10 +4,10 @@
 // and include units already at 0 health (a hit on them changes nothing).
 
 #include "core/abilities/ability_helpers.h"
-#include "core/game_manager.h"
-#include "core/minion_card.h"
-#include "core/signal_bus.h"
-#include "core/zone.h"
+#include "core/match_screen/game_manager.h"
+#include "core/cards/minion_card.h"
+#include "core/base/signal_bus.h"
+#include "core/cards/zone.h"
 
 #include <QHash>
 #include <algorithm>

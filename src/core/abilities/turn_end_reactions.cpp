@@ -4,12 +4,12 @@
 // the turn's end-of-turn brews are made.
 
 #include "core/abilities/ability_helpers.h"
-#include "core/brew_system.h"
-#include "core/database.h"
-#include "core/game_manager.h"
-#include "core/minion_card.h"
-#include "core/spell_card.h"
-#include "core/zone.h"
+#include "core/cards/brew_system.h"
+#include "core/cards/database.h"
+#include "core/match_screen/game_manager.h"
+#include "core/cards/minion_card.h"
+#include "core/cards/spell_card.h"
+#include "core/cards/zone.h"
 
 #include <QHash>
 

@@ -2,7 +2,7 @@
 // of units on the human's board.
 
 #include "core/abilities/ability_helpers.h"
-#include "core/minion_card.h"
+#include "core/cards/minion_card.h"
 
 #include <QHash>
 

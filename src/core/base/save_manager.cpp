@@ -1,0 +1,163 @@
+#include "core/base/save_manager.h"
+
+#include "core/cards/card_record.h"
+#include "core/base/json_io.h"
+#include "core/base/log_sink.h"
+#include "core/base/paths.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const QString kSettings = QStringLiteral("settings");
+
+double clamp_or(const QVariant& v, double fallback, double lo, double hi)
+{
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || !std::isfinite(d) || v.typeId() == QMetaType::QString || v.typeId() == QMetaType::Bool)
+        return fallback;
+    return std::clamp(d, lo, hi);
+}
+} // namespace
+
+SaveManager::SaveManager(LogSink* log, QObject* parent) : QObject(parent), _log(log)
+{
+    setObjectName(QStringLiteral("SaveManager"));
+    save_data = default_data();
+}
+
+QVariantMap SaveManager::default_settings()
+{
+    return {
+        {QStringLiteral("master_volume"), 1.0},
+        {QStringLiteral("sfx_volume"), 1.0},
+        {QStringLiteral("music_volume"), 1.0},
+        {QStringLiteral("screen_shake"), true},
+        {QStringLiteral("fullscreen"), false},
+        {QStringLiteral("battle_speed"), 1.0},
+        {QStringLiteral("ui_scale"), 1.0},
+        {QStringLiteral("crt_scanlines"), false},
+    };
+}
+
+QVariantMap SaveManager::default_data()
+{
+    return {
+        {QStringLiteral("total_wins"), 0},
+        {QStringLiteral("total_losses"), 0},
+        {QStringLiteral("total_runs"), 0},
+        {QStringLiteral("highest_round"), 0},
+        {QStringLiteral("unlocked_cosmetics"), QVariantList{}},
+        {kSettings, default_settings()},
+    };
+}
+
+QString SaveManager::file_path() const { return Paths::user_file(QStringLiteral("save_data.json")); }
+
+QVariant SaveManager::get_setting(const QString& key) const
+{
+    return save_data.value(kSettings).toMap().value(key);
+}
+
+void SaveManager::set_setting(const QString& key, const QVariant& value)
+{
+    QVariantMap settings = save_data.value(kSettings).toMap();
+    settings.insert(key, value);
+    save_data.insert(kSettings, settings);
+    save_game();
+}
+
+void SaveManager::record_run_result(bool won, int rounds_survived)
+{
+    save_data[QStringLiteral("total_runs")] = stat(QStringLiteral("total_runs")) + 1;
+    const QString key = won ? QStringLiteral("total_wins") : QStringLiteral("total_losses");
+    save_data[key] = stat(key) + 1;
+    if (rounds_survived > stat(QStringLiteral("highest_round")))
+        save_data[QStringLiteral("highest_round")] = rounds_survived;
+    save_game();
+}
+
+void SaveManager::apply_ui_scale()
+{
+    if (ui_scale_applier)
+        ui_scale_applier(ui_scale());
+}
+
+double SaveManager::volume(const QString& key) const
+{
+    return clamp_or(get_setting(key), 1.0, 0.0, 1.0);
+}
+
+double SaveManager::battle_speed() const
+{
+    const double s = clamp_or(get_setting(QStringLiteral("battle_speed")), 1.0, 0.0, 10.0);
+    return s > 0.0 ? s : 1.0;
+}
+
+double SaveManager::ui_scale() const
+{
+    const double s = clamp_or(get_setting(QStringLiteral("ui_scale")), 1.0, -1.0, 3.0);
+    if (s <= 0.0)
+        return 1.0;
+    return std::max(s, 0.5);
+}
+
+bool SaveManager::flag(const QString& key, bool fallback) const
+{
+    const QVariant v = get_setting(key);
+    return v.typeId() == QMetaType::Bool ? v.toBool() : fallback;
+}
+
+int SaveManager::stat(const QString& key) const
+{
+    return rec::get_int(save_data, key, 0);
+}
+
+void SaveManager::load_game()
+{
+    const QString path = file_path();
+    QFile f(path);
+    if (!f.exists()) {
+        _log->print(QStringLiteral("No save file found. Starting fresh."));
+        return;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        _log->error(QStringLiteral("Save file corrupted. Starting fresh."));
+        return;
+    }
+    const json_io::ParseResult parsed = json_io::parse(f.readAll());
+    f.close();
+    if (!parsed.ok || parsed.value.typeId() != QMetaType::QVariantMap) {
+        _log->error(QStringLiteral("Save file corrupted. Starting fresh."));
+        // Keep the unreadable file aside so lifetime statistics are not lost
+        // when the next save writes a fresh one.
+        const QString aside = path + QStringLiteral(".corrupt");
+        QFile::remove(aside);
+        QFile::rename(path, aside);
+        return;
+    }
+    const QVariantMap stored = parsed.value.toMap();
+    for (auto it = stored.constBegin(); it != stored.constEnd(); ++it)
+        save_data.insert(it.key(), it.value());
+    // A stored settings object that lacks a key takes that key's default.
+    QVariantMap settings = default_settings();
+    const QVariant stored_settings = stored.value(kSettings);
+    if (stored_settings.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap s = stored_settings.toMap();
+        for (auto it = s.constBegin(); it != s.constEnd(); ++it)
+            settings.insert(it.key(), it.value());
+    }
+    save_data.insert(kSettings, settings);
+    _log->print(QStringLiteral("Save data loaded."));
+}
+
+void SaveManager::save_game()
+{
+    if (!json_io::write_file_atomic(file_path(), json_io::write_tabbed(save_data))) {
+        _log->error(QStringLiteral("Failed to save game data."));
+        return;
+    }
+    _log->print(QStringLiteral("Game saved successfully."));
+}

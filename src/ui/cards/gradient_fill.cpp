@@ -1,0 +1,316 @@
+#include "ui/cards/gradient_fill.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// The gradient's colours at 1024 evenly spaced positions, premultiplied and
+// at the fill's opacity, as the painter's own colour table holds them.
+constexpr int RAMP = 1024;
+using Ramp = std::array<QRgb, RAMP>;
+
+Ramp make_ramp(const QGradientStops& stops, double opacity)
+{
+    Ramp table{};
+    if (stops.isEmpty())
+        return table;
+    // The stops' colours premultiplied, in 0..255.
+    std::vector<std::array<float, 4>> colours;
+    colours.reserve(std::size_t(stops.size()));
+    for (const auto& stop : stops) {
+        const float a = float(stop.second.alphaF() * opacity);
+        colours.push_back({a * 255.0f, float(stop.second.redF()) * a * 255.0f, float(stop.second.greenF()) * a * 255.0f,
+                           float(stop.second.blueF()) * a * 255.0f});
+    }
+    const auto pixel = [](const std::array<float, 4>& c) {
+        const auto byte = [](float v) { return std::clamp(int(v + 0.5f), 0, 255); };
+        return qRgba(byte(c[1]), byte(c[2]), byte(c[3]), byte(c[0]));
+    };
+    const QRgb first = pixel(colours.front()), last = pixel(colours.back());
+    std::size_t k = 0;
+    for (int i = 0; i < RAMP; ++i) {
+        const double pos = double(i) / (RAMP - 1);
+        if (pos <= stops.first().first) {
+            table[std::size_t(i)] = first;
+            continue;
+        }
+        if (pos >= stops.last().first) {
+            table[std::size_t(i)] = last;
+            continue;
+        }
+        // The last stop at or before the position; the next one lies past it.
+        while (k + 1 < std::size_t(stops.size()) && stops.at(qsizetype(k + 1)).first <= pos)
+            ++k;
+        const double p0 = stops.at(qsizetype(k)).first, p1 = stops.at(qsizetype(k + 1)).first;
+        const float f = float((pos - p0) / (p1 - p0));
+        const auto& a = colours[k];
+        const auto& b = colours[k + 1];
+        table[std::size_t(i)] = pixel({a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f, a[2] + (b[2] - a[2]) * f,
+                                       a[3] + (b[3] - a[3]) * f});
+    }
+    return table;
+}
+
+// The last few tables made, since a sweep keeps its colours from frame to
+// frame while it moves.
+const Ramp& cached_ramp(const QGradientStops& stops, double opacity)
+{
+    struct Entry
+    {
+        QGradientStops stops;
+        double opacity = -1.0;
+        Ramp table;
+    };
+    thread_local std::array<Entry, 4> entries;
+    thread_local std::size_t next = 0;
+    for (const Entry& e : entries)
+        if (e.opacity == opacity && e.stops == stops)
+            return e.table;
+    Entry& e = entries[next];
+    next = (next + 1) % entries.size();
+    e.stops = stops;
+    e.opacity = opacity;
+    e.table = make_ramp(stops, opacity);
+    return e.table;
+}
+
+// The table laid out over 2048 entries so that a spread gradient needs no
+// branch: the reflected or repeated table follows the first 1024 entries,
+// and a padded gradient's index is clamped to them.
+std::array<QRgb, 2 * RAMP> spread_table(const Ramp& table, QGradient::Spread spread)
+{
+    std::array<QRgb, 2 * RAMP> out{};
+    for (int i = 0; i < 2 * RAMP; ++i) {
+        const int j = i < RAMP ? i : spread == QGradient::ReflectSpread ? 2 * RAMP - 1 - i : i - RAMP;
+        out[std::size_t(i)] = table[std::size_t(j)];
+    }
+    return out;
+}
+
+// Each channel of a premultiplied pixel times a / 255, rounded.
+inline QRgb byte_mul(QRgb x, uint a)
+{
+    uint t = (x & 0xff00ff) * a;
+    t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a;
+    x = (x + ((x >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return x | t;
+}
+
+inline uint div_255(uint v) { return (v + (v >> 8) + 0x80) >> 8; }
+
+// One row of source pixels composed onto the destination, channel by
+// channel: screen is s + d - s*d, source-over is s + d * (1 - alpha of s).
+void compose_row(QRgb* dst, const QRgb* src, int count, gradient_fill::Mode mode)
+{
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi16(0x80), full = _mm_set1_epi16(0xff);
+    const auto div = [bias](__m128i v) {
+        v = _mm_add_epi16(v, bias);
+        return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+    };
+    for (; x + 4 <= count; x += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff)
+            continue;
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+        __m128i parts[2];
+        for (int half = 0; half < 2; ++half) {
+            const __m128i s16 = half ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
+            const __m128i d16 = half ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
+            if (mode == gradient_fill::Mode::Screen) {
+                parts[half] = _mm_sub_epi16(_mm_add_epi16(s16, d16), div(_mm_mullo_epi16(s16, d16)));
+            } else {
+                // The alpha of each pixel in all four of its lanes.
+                __m128i a = _mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
+                a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+                parts[half] = _mm_add_epi16(s16, div(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a))));
+            }
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_packus_epi16(parts[0], parts[1]));
+    }
+#endif
+    for (; x < count; ++x) {
+        const QRgb s = src[x], d = dst[x];
+        if (s == 0)
+            continue;
+        if (mode == gradient_fill::Mode::SourceOver) {
+            dst[x] = s + byte_mul(d, 255 - qAlpha(s));
+            continue;
+        }
+        QRgb out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const uint a = (s >> shift) & 0xff, b = (d >> shift) & 0xff;
+            out |= (a + b - div_255(a * b)) << shift;
+        }
+        dst[x] = out;
+    }
+}
+
+} // namespace
+
+namespace gradient_fill {
+
+Mask coverage_mask(QSize device_size, const QPainterPath& shape, const QTransform& to_device)
+{
+    Mask mask;
+    mask.coverage = QImage(device_size.expandedTo(QSize(1, 1)), QImage::Format_Alpha8);
+    mask.coverage.fill(0);
+    {
+        QPainter p(&mask.coverage);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setTransform(to_device);
+        p.fillPath(shape, Qt::black);
+    }
+    const int w = mask.coverage.width();
+    mask.rows.resize(mask.coverage.height());
+    for (int y = 0; y < mask.coverage.height(); ++y) {
+        const uchar* c = mask.coverage.constScanLine(y);
+        Mask::Row& row = mask.rows[y];
+        int begin = 0, end = w;
+        while (begin < end && c[begin] == 0)
+            ++begin;
+        while (end > begin && c[end - 1] == 0)
+            --end;
+        row.begin = begin;
+        row.end = end;
+        // The longest run of full cover.
+        for (int x = begin; x < end;) {
+            if (c[x] != 255) {
+                ++x;
+                continue;
+            }
+            int run_end = x;
+            while (run_end < end && c[run_end] == 255)
+                ++run_end;
+            if (run_end - x > row.solid_end - row.solid_begin) {
+                row.solid_begin = x;
+                row.solid_end = run_end;
+            }
+            x = run_end;
+        }
+    }
+    return mask;
+}
+
+void fill(QImage& target, const Mask& mask, const QLinearGradient& gradient, const QTransform& to_device,
+          double opacity, Mode mode)
+{
+    if (mask.coverage.size() != target.size() || mask.coverage.format() != QImage::Format_Alpha8 ||
+        mask.rows.size() != target.height() || opacity <= 0.0)
+        return;
+    bool invertible = false;
+    const QTransform from_device = to_device.inverted(&invertible);
+    if (!invertible)
+        return;
+    if (target.format() != QImage::Format_ARGB32_Premultiplied)
+        target.convertTo(QImage::Format_ARGB32_Premultiplied);
+
+    const Ramp& ramp = cached_ramp(gradient.stops(), std::min(1.0, opacity));
+    const QGradient::Spread spread = gradient.spread();
+    const bool pad = spread != QGradient::ReflectSpread && spread != QGradient::RepeatSpread;
+    const std::array<QRgb, 2 * RAMP> table = spread_table(ramp, spread);
+    // The entries that colour anything; past them a padded gradient leaves
+    // the picture as it is, so each row is walked only where it can change.
+    int lo = 0, hi = RAMP - 1;
+    while (lo <= hi && qAlpha(ramp[std::size_t(lo)]) == 0)
+        ++lo;
+    while (hi >= lo && qAlpha(ramp[std::size_t(hi)]) == 0)
+        --hi;
+    if (lo > hi)
+        return;
+    const bool banded = pad && (lo > 0 || hi < RAMP - 1);
+
+    // The position along the gradient of a pixel's centre.
+    const QPointF start = gradient.start(), along = gradient.finalStop() - start;
+    const double length2 = along.x() * along.x() + along.y() * along.y();
+    const auto position = [&](double x, double y) {
+        if (length2 <= 0.0)
+            return 0.0; // a gradient of no length is its first colour everywhere
+        const QPointF p = from_device.map(QPointF(x, y)) - start;
+        return (p.x() * along.x() + p.y() * along.y()) / length2;
+    };
+    const bool affine = to_device.isAffine();
+    const double u00 = position(0.5, 0.5);
+    const double ux = position(1.5, 0.5) - u00, uy = position(0.5, 1.5) - u00;
+
+    // Positions in 16.16 fixed point of table steps, rounded to the nearest entry.
+    constexpr double STEPS = (RAMP - 1) * 65536.0;
+    const auto fixed = [](double u) { return qint64(std::floor(u * STEPS + 32768.0)); };
+    const qint64 step = qint64(std::floor(ux * STEPS + 0.5));
+    const auto entry = [&table, pad](qint64 at) {
+        const int i = int(at >> 16);
+        return table[std::size_t(pad ? std::clamp(i, 0, RAMP - 1) : i & (2 * RAMP - 1))];
+    };
+
+    const int w = target.width(), h = target.height();
+    std::vector<QRgb> src(static_cast<std::size_t>(w));
+    for (int y = 0; y < h; ++y) {
+        const Mask::Row& cover_row = mask.rows.at(y);
+        const double row_u = u00 + uy * y;
+        int x0 = cover_row.begin, x1 = cover_row.end; // pixels x0 .. x1 - 1
+        if (banded && affine) {
+            // The pixels whose entry lies in lo..hi, with a pixel to spare.
+            const double ua = (lo - 0.5) / (RAMP - 1), ub = (hi + 0.5) / (RAMP - 1);
+            if (std::abs(ux) < 1e-12) {
+                if (row_u < ua || row_u >= ub)
+                    continue;
+            } else {
+                const double xa = (ua - row_u) / ux, xb = (ub - row_u) / ux;
+                x0 = std::max(x0, int(std::floor(std::min(xa, xb))) - 1);
+                x1 = std::min(x1, int(std::ceil(std::max(xa, xb))) + 2);
+            }
+        }
+        if (x0 >= x1)
+            continue;
+        const uchar* cover = mask.coverage.constScanLine(y);
+        // The row's source pixels: the table's colour through the coverage,
+        // without the coverage over the run the shape covers whole.
+        const int solid0 = std::clamp(cover_row.solid_begin, x0, x1);
+        const int solid1 = std::clamp(cover_row.solid_end, solid0, x1);
+        const auto edge = [&](int from, int to) {
+            for (int x = from; x < to; ++x) {
+                const qint64 at = affine ? fixed(row_u + ux * x) : fixed(position(x + 0.5, y + 0.5));
+                src[std::size_t(x)] = byte_mul(entry(at), cover[x]);
+            }
+        };
+        edge(x0, solid0);
+        if (affine) {
+            qint64 at = fixed(row_u + ux * solid0);
+            QRgb* out = src.data();
+            if (pad) {
+                for (int x = solid0; x < solid1; ++x, at += step)
+                    out[x] = table[std::size_t(std::clamp(int(at >> 16), 0, RAMP - 1))];
+            } else {
+                for (int x = solid0; x < solid1; ++x, at += step)
+                    out[x] = table[std::size_t(int(at >> 16) & (2 * RAMP - 1))];
+            }
+        } else {
+            edge(solid0, solid1);
+        }
+        edge(solid1, x1);
+        compose_row(reinterpret_cast<QRgb*>(target.scanLine(y)) + x0, src.data() + x0, x1 - x0, mode);
+    }
+}
+
+void compose(QImage& target, const QImage& source)
+{
+    if (source.size() != target.size() || source.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    if (target.format() != QImage::Format_ARGB32_Premultiplied)
+        target.convertTo(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < target.height(); ++y)
+        compose_row(reinterpret_cast<QRgb*>(target.scanLine(y)), reinterpret_cast<const QRgb*>(source.constScanLine(y)),
+                    target.width(), Mode::SourceOver);
+}
+
+} // namespace gradient_fill

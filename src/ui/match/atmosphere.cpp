@@ -1,0 +1,683 @@
+#include "ui/match/atmosphere.h"
+
+#include "core/world.h"
+#include "services/colors.h"
+#include "services/particle_textures.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+
+double smooth(double t)
+{
+    t = std::clamp(t, 0.0, 1.0);
+    return t * t * (3.0 - 2.0 * t);
+}
+
+// Dark wood planks with grain, knots and nail heads, between two iron bands.
+void paint_planks(QPainter& p, QSize size, QRandomGenerator& rng)
+{
+    const int w = size.width(), h = size.height();
+    const int plank_h = 58;
+    for (int y = -rng.bounded(plank_h), row = 0; y < h; y += plank_h, ++row) {
+        const int tone = rng.bounded(-7, 8);
+        QLinearGradient g(0, y, 0, y + plank_h);
+        g.setColorAt(0.0, QColor(0x32 + tone, 0x23 + tone, 0x17 + tone / 2));
+        g.setColorAt(0.5, QColor(0x2a + tone, 0x1d + tone, 0x13 + tone / 2));
+        g.setColorAt(1.0, QColor(0x22 + tone, 0x17 + tone, 0x0f + tone / 2));
+        p.fillRect(QRect(0, y, w, plank_h), g);
+        // Grain: wavy dark strokes along the plank, a few faint light ones.
+        p.setBrush(Qt::NoBrush);
+        for (int i = 0; i < 11; ++i) {
+            const double gy = y + 4 + rng.bounded(plank_h - 8);
+            const double amp = 1.5 + rng.generateDouble() * 3.5;
+            const double freq = 0.006 + rng.generateDouble() * 0.018;
+            const double phase = rng.generateDouble() * 6.0;
+            QPainterPath path(QPointF(0, gy));
+            for (int x = 0; x <= w; x += 12)
+                path.lineTo(x, gy + amp * std::sin(phase + x * freq) + 0.8 * amp * std::sin(phase * 1.7 + x * freq * 2.3));
+            const bool light = rng.bounded(4) == 0;
+            p.setPen(QPen(light ? QColor(0x6a, 0x4c, 0x32, 16) : QColor(0x0a, 0x05, 0x02, 26 + rng.bounded(30)),
+                          0.6 + rng.generateDouble() * 0.9));
+            p.drawPath(path);
+        }
+        // Joints between plank lengths, staggered row by row, with nail heads.
+        const int length = 380 + rng.bounded(160);
+        for (int x = (row % 2) * length / 2 + rng.bounded(60); x < w; x += length) {
+            p.fillRect(QRect(x, y, 2, plank_h), QColor(0x0c, 0x07, 0x04, 200));
+            for (const int ny : {y + 12, y + plank_h - 14}) {
+                for (const int nx : {x - 9, x + 10}) {
+                    p.setPen(Qt::NoPen);
+                    p.setBrush(QColor(0x12, 0x10, 0x0e));
+                    p.drawEllipse(QPointF(nx, ny), 3.2, 3.2);
+                    p.setBrush(QColor(0x6a, 0x62, 0x58, 160));
+                    p.drawEllipse(QPointF(nx - 0.8, ny - 0.8), 1.3, 1.3);
+                }
+            }
+        }
+        // A knot now and then.
+        if (rng.bounded(2) == 0) {
+            const QPointF k(rng.bounded(std::max(1, w)), y + plank_h * (0.3 + 0.4 * rng.generateDouble()));
+            QRadialGradient kg(k, 14);
+            kg.setColorAt(0, QColor(0x10, 0x08, 0x04, 200));
+            kg.setColorAt(1, QColor(0x10, 0x08, 0x04, 0));
+            p.setPen(Qt::NoPen);
+            p.setBrush(kg);
+            p.drawEllipse(k, 22, 9);
+        }
+        // The seam: a dark gap and a thin light edge under it.
+        p.fillRect(QRect(0, y + plank_h - 2, w, 2), QColor(0x08, 0x04, 0x02, 230));
+        p.fillRect(QRect(0, y, w, 1), QColor(0x60, 0x46, 0x30, 36));
+    }
+}
+
+// A riveted iron band across the whole width.
+void paint_band(QPainter& p, int y, int height, int width)
+{
+    QLinearGradient g(0, y, 0, y + height);
+    g.setColorAt(0.0, QColor(0x4a, 0x46, 0x42));
+    g.setColorAt(0.45, QColor(0x2e, 0x2b, 0x28));
+    g.setColorAt(1.0, QColor(0x16, 0x14, 0x12));
+    p.fillRect(QRect(0, y, width, height), g);
+    p.fillRect(QRect(0, y, width, 1), QColor(0x80, 0x76, 0x6a, 120));
+    p.fillRect(QRect(0, y + height - 1, width, 1), QColor(0, 0, 0, 200));
+    for (int x = 22; x < width; x += 96) {
+        const QPointF c(x, y + height / 2.0);
+        QRadialGradient r(c - QPointF(1, 1), 4.5);
+        r.setColorAt(0, QColor(0x9a, 0x90, 0x84));
+        r.setColorAt(1, QColor(0x24, 0x20, 0x1c));
+        p.setPen(Qt::NoPen);
+        p.setBrush(r);
+        p.drawEllipse(c, 4, 4);
+    }
+}
+
+// Scorched rust plates, riveted at the corners.
+void paint_plates(QPainter& p, QSize size, QRandomGenerator& rng)
+{
+    const int w = size.width(), h = size.height();
+    const int pw = 260, ph = 170;
+    for (int y = 0, row = 0; y < h; y += ph, ++row) {
+        for (int x = -(row % 2) * pw / 2; x < w; x += pw) {
+            const int tone = rng.bounded(-6, 7);
+            QLinearGradient g(x, y, x + pw, y + ph);
+            g.setColorAt(0, QColor(0x30 + tone, 0x18 + tone / 2, 0x12));
+            g.setColorAt(1, QColor(0x1c + tone, 0x0d, 0x0a));
+            p.fillRect(QRect(x, y, pw, ph), g);
+            for (int i = 0; i < 3; ++i) {
+                const QPointF c(x + rng.bounded(pw), y + rng.bounded(ph));
+                const double r = 20 + rng.bounded(50);
+                QRadialGradient rust(c, r);
+                rust.setColorAt(0, QColor(0x7a, 0x30, 0x14, 46));
+                rust.setColorAt(1, QColor(0x7a, 0x30, 0x14, 0));
+                p.setPen(Qt::NoPen);
+                p.setBrush(rust);
+                p.drawEllipse(c, r, r);
+            }
+            p.fillRect(QRect(x, y, pw, 2), QColor(0x05, 0x02, 0x01, 220));
+            p.fillRect(QRect(x, y, 2, ph), QColor(0x05, 0x02, 0x01, 220));
+            p.fillRect(QRect(x + 2, y + 2, pw - 2, 1), QColor(0x80, 0x50, 0x38, 40));
+            for (const QPointF c : {QPointF(x + 12, y + 12), QPointF(x + pw - 12, y + 12), QPointF(x + 12, y + ph - 12),
+                                    QPointF(x + pw - 12, y + ph - 12)}) {
+                p.setBrush(QColor(0x14, 0x0a, 0x08));
+                p.drawEllipse(c, 4, 4);
+                p.setBrush(QColor(0x8a, 0x60, 0x50, 150));
+                p.drawEllipse(c - QPointF(1, 1), 1.5, 1.5);
+            }
+        }
+    }
+}
+
+} // namespace
+
+namespace atmosphere {
+
+QColor theme_tint(const QString& theme, const QColor& accent)
+{
+    if (theme == QLatin1String("junkyard"))
+        return Qt::white;
+    const auto mix = [](double c) { return c + (1.0 - c) * 0.8; };
+    return QColor::fromRgbF(float(mix(accent.redF())), float(mix(accent.greenF())), float(mix(accent.blueF())));
+}
+
+QPointF parallax_target(QPointF pointer, QSizeF screen)
+{
+    if (screen.width() <= 0 || screen.height() <= 0)
+        return {};
+    const QPointF half(screen.width() / 2.0, screen.height() / 2.0);
+    const double nx = std::clamp((pointer.x() - half.x()) / half.x(), -1.0, 1.0);
+    const double ny = std::clamp((pointer.y() - half.y()) / half.y(), -1.0, 1.0);
+    return QPointF(-nx, -ny) * _PARALLAX_MAX_OFFSET;
+}
+
+QPointF parallax_step(QPointF position, QPointF target, double delta)
+{
+    const double f = std::clamp(delta * _PARALLAX_LERP_RATE, 0.0, 1.0);
+    return position + (target - position) * f;
+}
+
+QImage paint_backdrop(QSize size, bool combat)
+{
+    QImage img(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRandomGenerator rng(combat ? 0x5eed02u : 0x5eed01u);
+    if (combat) {
+        paint_plates(p, img.size(), rng);
+    } else {
+        paint_planks(p, img.size(), rng);
+        paint_band(p, 0, 26, img.width());
+        paint_band(p, img.height() - 30, 30, img.width());
+    }
+    // Light falls from above: the top a touch lighter, the floor darker.
+    QLinearGradient shade(0, 0, 0, img.height());
+    shade.setColorAt(0.0, QColor(255, 220, 170, 10));
+    shade.setColorAt(0.5, QColor(0, 0, 0, 0));
+    shade.setColorAt(1.0, QColor(0, 0, 0, 90));
+    p.fillRect(img.rect(), shade);
+    return img;
+}
+
+QImage paint_vignette(QSize size, double intensity, double softness)
+{
+    QImage img(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    // An ellipse through the edges' midpoints is distance 1; the corners are
+    // at sqrt(2). The darkening starts at 1 - softness and reaches full
+    // intensity at the corners, along a smooth curve.
+    const double corner = std::sqrt(2.0);
+    const double inner = std::clamp(1.0 - softness, 0.0, corner);
+    QRadialGradient g(QPointF(0, 0), corner);
+    for (int i = 0; i <= 8; ++i) {
+        const double d = inner + (corner - inner) * i / 8.0;
+        g.setColorAt(d / corner, QColor(0, 0, 0, int(255 * intensity * smooth(double(i) / 8.0))));
+    }
+    g.setColorAt(0.0, QColor(0, 0, 0, 0));
+    p.translate(img.width() / 2.0, img.height() / 2.0);
+    p.scale(img.width() / 2.0, img.height() / 2.0);
+    p.fillRect(QRectF(-1, -1, 2, 2), g);
+    return img;
+}
+
+QRect vignette_clear_rect(QSize size, double softness)
+{
+    // The largest rectangle inside the ellipse where the darkening starts.
+    const double inner = std::max(0.0, 1.0 - softness) / std::sqrt(2.0);
+    const double hw = size.width() / 2.0 * inner - 2, hh = size.height() / 2.0 * inner - 2;
+    if (hw <= 0 || hh <= 0)
+        return {};
+    return QRectF(size.width() / 2.0 - hw, size.height() / 2.0 - hh, 2 * hw, 2 * hh).toAlignedRect().adjusted(1, 1, -1, -1);
+}
+
+QPixmap scanline_tile()
+{
+    QImage img(4, 3, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    for (int x = 0; x < 4; ++x) {
+        img.setPixelColor(x, 2, QColor(0, 0, 0, 70));
+        img.setPixelColor(x, 0, QColor(255, 255, 255, 6));
+    }
+    return QPixmap::fromImage(img);
+}
+
+QPixmap drawn_icon(const QString& name, int px, const QColor& color)
+{
+    QImage img(px, px, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double s = px;
+    if (name == QLatin1String("coin")) {
+        // A scrap washer: rim, face and a square hole.
+        QRadialGradient g(QPointF(s * 0.38, s * 0.35), s * 0.6);
+        g.setColorAt(0, color.lighter(150));
+        g.setColorAt(1, color.darker(160));
+        p.setPen(QPen(color.darker(220), std::max(1.0, s / 14)));
+        p.setBrush(g);
+        p.drawEllipse(QRectF(1, 1, s - 2, s - 2));
+        p.setPen(QPen(color.lighter(130), std::max(1.0, s / 18)));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(s * 0.2, s * 0.2, s * 0.6, s * 0.6));
+        p.setPen(Qt::NoPen);
+        p.setBrush(color.darker(260));
+        p.drawRect(QRectF(s * 0.4, s * 0.4, s * 0.2, s * 0.2));
+    } else if (name == QLatin1String("fight")) {
+        // Two crossed blades with their guards and grips.
+        p.translate(s / 2, s / 2);
+        for (const double angle : {45.0, -45.0}) {
+            p.save();
+            p.rotate(angle);
+            p.setPen(Qt::NoPen);
+            p.setBrush(color);
+            QPainterPath blade;
+            blade.moveTo(0, -s * 0.46);
+            blade.lineTo(s * 0.06, -s * 0.36);
+            blade.lineTo(s * 0.06, s * 0.14);
+            blade.lineTo(-s * 0.06, s * 0.14);
+            blade.lineTo(-s * 0.06, -s * 0.36);
+            blade.closeSubpath();
+            p.drawPath(blade);
+            p.setBrush(color.darker(150));
+            p.drawRect(QRectF(-s * 0.17, s * 0.14, s * 0.34, s * 0.06));
+            p.drawRect(QRectF(-s * 0.04, s * 0.2, s * 0.08, s * 0.22));
+            p.restore();
+        }
+    } else if (name == QLatin1String("settings")) {
+        // A gear: eight teeth around a ring.
+        p.translate(s / 2, s / 2);
+        QPainterPath gear;
+        const int teeth = 8;
+        for (int i = 0; i < teeth * 2; ++i) {
+            const double a0 = (i - 0.5) * PI / teeth, a1 = (i + 0.5) * PI / teeth;
+            const double r = i % 2 ? s * 0.36 : s * 0.47;
+            const QPointF p0(std::cos(a0) * r, std::sin(a0) * r), p1(std::cos(a1) * r, std::sin(a1) * r);
+            i ? gear.lineTo(p0) : gear.moveTo(p0);
+            gear.lineTo(p1);
+        }
+        gear.closeSubpath();
+        QPainterPath hole;
+        hole.addEllipse(QPointF(0, 0), s * 0.15, s * 0.15);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawPath(gear.subtracted(hole));
+    }
+    return QPixmap::fromImage(img);
+}
+
+} // namespace atmosphere
+
+// ---- Particles ----------------------------------------------------------------
+
+AmbientEmitter::AmbientEmitter(const QString& name, const Params& params, quint32 seed, QObject* parent)
+    : QObject(parent), _p(params), _rng(seed)
+{
+    setObjectName(name);
+    _particles.resize(std::max(0, _p.amount));
+    // Staggered starts, so the emitter sends a steady stream; the timing
+    // randomness shifts each start by up to that share of the interval.
+    const double interval = _p.lifetime / std::max(1, _p.amount);
+    for (int i = 0; i < _particles.size(); ++i) {
+        Particle& q = _particles[i];
+        respawn(q);
+        q.age = -(i * interval) + (_rng.generateDouble() - 0.5) * _p.randomness * interval;
+    }
+    // Pre-run, so the screen opens already full.
+    for (double t = 0; t < _p.preprocess; t += 0.1)
+        advance(std::min(0.1, _p.preprocess - t));
+    for (Particle& q : _particles)
+        q.drawn = {};
+}
+
+void AmbientEmitter::set_box(const QRectF& box)
+{
+    if (box == _box || box.isEmpty())
+        return;
+    // Keep every particle at the same place relative to the box.
+    const QRectF old = _box;
+    _box = box;
+    for (Particle& q : _particles) {
+        const double fx = old.width() > 0 ? (q.pos.x() - old.left()) / old.width() : 0.5;
+        const double fy = old.height() > 0 ? (q.pos.y() - old.top()) / old.height() : 0.5;
+        q.pos = QPointF(box.left() + fx * box.width(), box.top() + fy * box.height());
+        q.drawn = {};
+    }
+}
+
+void AmbientEmitter::respawn(Particle& q)
+{
+    q.pos = QPointF(_box.left() + _rng.generateDouble() * _box.width(), _box.top() + _rng.generateDouble() * _box.height());
+    const double base = std::atan2(_p.direction.y(), _p.direction.x());
+    const double a = base + (_rng.generateDouble() * 2.0 - 1.0) * _p.spread_degrees * PI / 180.0;
+    const double speed = _p.speed_min + _rng.generateDouble() * (_p.speed_max - _p.speed_min);
+    q.vel = QPointF(std::cos(a), std::sin(a)) * speed;
+    q.damping = _p.damping_min + _rng.generateDouble() * (_p.damping_max - _p.damping_min);
+    q.size = _p.image_px * (_p.scale_min + _rng.generateDouble() * (_p.scale_max - _p.scale_min));
+    q.life = _p.lifetime;
+    q.age = 0;
+}
+
+double AmbientEmitter::strength(const Particle& q) const
+{
+    if (q.age < 0 || q.life <= 0)
+        return 0.0;
+    const double t = q.age / q.life;
+    double k = 1.0;
+    if (t < _p.fade_in_end)
+        k = t / _p.fade_in_end;
+    else if (t > _p.fade_out_start)
+        k = (1.0 - t) / std::max(1e-6, 1.0 - _p.fade_out_start);
+    return std::clamp(k, 0.0, 1.0) * _p.alpha;
+}
+
+QRect AmbientEmitter::extent(const Particle& q) const
+{
+    // The halo is twice the core.
+    const double half = q.size + 1.0;
+    return QRectF(q.pos.x() - half, q.pos.y() - half, 2 * half, 2 * half).toAlignedRect();
+}
+
+QRegion AmbientEmitter::advance(double dt)
+{
+    QRegion dirty;
+    for (Particle& q : _particles) {
+        q.age += dt;
+        if (q.age < 0)
+            continue;
+        if (q.age >= q.life) {
+            const double over = q.age - q.life;
+            respawn(q);
+            q.age = over;
+        }
+        const double speed = std::hypot(q.vel.x(), q.vel.y());
+        if (speed > 0 && q.damping > 0) {
+            const double slower = std::max(0.0, speed - q.damping * dt);
+            q.vel *= slower / speed;
+        }
+        q.pos += q.vel * dt;
+        const QRect now = strength(q) > 0.004 ? extent(q) : QRect();
+        if (now != q.drawn || !now.isEmpty()) {
+            if (!q.drawn.isEmpty())
+                dirty += q.drawn;
+            if (!now.isEmpty())
+                dirty += now;
+        }
+        q.drawn = now;
+    }
+    return dirty;
+}
+
+const QPixmap& AmbientEmitter::core_sprite(int px) const
+{
+    auto it = _cores.find(px);
+    if (it != _cores.end())
+        return it.value();
+    const QColor c = QColor::fromRgbF(float(std::min(1.0, _p.red)), float(std::min(1.0, _p.green)),
+                                      float(std::min(1.0, _p.blue)));
+    const QImage img = _p.star ? ParticleTextures::star_spark(px, c) : ParticleTextures::soft_circle(px, c);
+    return _cores.insert(px, QPixmap::fromImage(img)).value();
+}
+
+const QPixmap& AmbientEmitter::halo_sprite(int px) const
+{
+    auto it = _halos.find(px);
+    if (it != _halos.end())
+        return it.value();
+    // The part of the colour above white becomes the glow around the core.
+    const auto over = [](double c) { return float(std::clamp(c - 1.0, 0.0, 1.0)); };
+    const QColor c = QColor::fromRgbF(over(_p.red), over(_p.green), over(_p.blue));
+    return _halos.insert(px, QPixmap::fromImage(ParticleTextures::soft_circle(px * 2, c))).value();
+}
+
+void AmbientEmitter::paint(QPainter& p, bool glow) const
+{
+    const bool has_glow = glow && (_p.red > 1.0 || _p.green > 1.0 || _p.blue > 1.0);
+    const double old_opacity = p.opacity();
+    for (const Particle& q : _particles) {
+        const double k = strength(q);
+        if (k <= 0.004)
+            continue;
+        const int px = std::max(1, int(std::lround(q.size)));
+        p.setOpacity(old_opacity * k);
+        const QPixmap& core = core_sprite(px);
+        p.drawPixmap(QPointF(q.pos.x() - core.width() / 2.0, q.pos.y() - core.height() / 2.0), core);
+    }
+    if (has_glow) {
+        const QPainter::CompositionMode mode = p.compositionMode();
+        p.setCompositionMode(QPainter::CompositionMode_Plus);
+        for (const Particle& q : _particles) {
+            const double k = strength(q);
+            if (k <= 0.004)
+                continue;
+            const int px = std::max(1, int(std::lround(q.size)));
+            p.setOpacity(old_opacity * k * 0.45);
+            const QPixmap& halo = halo_sprite(px);
+            p.drawPixmap(QPointF(q.pos.x() - halo.width() / 2.0, q.pos.y() - halo.height() / 2.0), halo);
+        }
+        p.setCompositionMode(mode);
+    }
+    p.setOpacity(old_opacity);
+}
+
+// ---- Screen layers -----------------------------------------------------------
+
+ScreenLayer::ScreenLayer(Kind kind, const QString& name, QWidget* parent) : QWidget(parent), _kind(kind)
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    if (_kind == Kind::Scanlines)
+        _tile = atmosphere::scanline_tile();
+}
+
+void ScreenLayer::set_vignette(double intensity, double softness)
+{
+    _intensity = intensity;
+    _softness = softness;
+    _picture = {};
+    update();
+}
+
+void ScreenLayer::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    _picture = {};
+}
+
+void ScreenLayer::paintEvent(QPaintEvent* event)
+{
+    QPainter p(this);
+    if (_kind == Kind::Scanlines) {
+        p.fillRect(event->rect(), QBrush(_tile));
+        return;
+    }
+    if (_picture.size() != size()) {
+        _picture = atmosphere::paint_vignette(size(), _intensity, _softness);
+        _clear = atmosphere::vignette_clear_rect(size(), _softness);
+    }
+    // Only the darkened frame is drawn; the clear centre costs nothing. One
+    // clipped copy is cheaper than one copy per rectangle of the region.
+    const QRegion todo = event->region() - QRegion(_clear);
+    if (todo.isEmpty())
+        return;
+    p.setClipRegion(todo);
+    const QRect box = todo.boundingRect();
+    p.drawImage(box.topLeft(), _picture, box);
+}
+
+// ---- Tactile buttons ---------------------------------------------------------
+
+TactileButton::TactileButton(const QString& text, QWidget* parent, int side_margin)
+    : QPushButton(text, parent), _side(side_margin)
+{
+    _anim.setParent(this);
+    _anim.setStartValue(0.0);
+    _anim.setEndValue(1.0);
+    connect(&_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        const double t = v.toDouble();
+        _scale = _from[0] + (_to[0] - _from[0]) * t;
+        _offset_y = _from[1] + (_to[1] - _from[1]) * t;
+        _squash = _from[2] + (_to[2] - _from[2]) * t;
+        update();
+    });
+}
+
+QSize TactileButton::sizeHint() const { return QPushButton::sizeHint() + QSize(2 * _side, 6); }
+QSize TactileButton::minimumSizeHint() const { return QPushButton::minimumSizeHint() + QSize(2 * _side, 6); }
+
+QRect TactileButton::face_rect() const { return rect().adjusted(_side, 1, -_side, -5); }
+
+void TactileButton::set_pulse_scale(double s)
+{
+    if (qFuzzyCompare(s, _pulse))
+        return;
+    _pulse = s;
+    update();
+}
+
+void TactileButton::animate_to(double scale, double offset_y, double squash, int ms, QEasingCurve curve)
+{
+    _anim.stop();
+    _from[0] = _scale;
+    _from[1] = _offset_y;
+    _from[2] = _squash;
+    _to[0] = scale;
+    _to[1] = offset_y;
+    _to[2] = squash;
+    _anim.setDuration(ms);
+    _anim.setEasingCurve(curve);
+    _anim.start();
+}
+
+void TactileButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QRect face = face_rect();
+    const QPointF c = QRectF(face).center();
+    const double s = _scale * _pulse;
+    QTransform t;
+    t.translate(c.x(), c.y() + _offset_y);
+    t.scale(s, s * _squash);
+    t.translate(-c.x(), -c.y());
+    const bool smooth = !qFuzzyCompare(s, 1.0) || !qFuzzyCompare(_squash, 1.0);
+    opt.rect = face;
+    _bevel.paint(p, this, opt, t, smooth);
+}
+
+// ---- Buttons with a kept box ---------------------------------------------
+
+void BevelCache::paint(QPainter& p, QPushButton* button, const QStyleOptionButton& opt, const QTransform& t,
+                       bool smooth)
+{
+    // A button's box (its style sheet's background and rounded border) is
+    // the costly part to draw, so it is kept as a picture for as long as the
+    // state, the size, the sheet and the face's transform stay the same;
+    // the label is drawn over it each time. A push button is its box, then
+    // its label.
+    const qreal dpr = button->devicePixelRatioF();
+    const Key key{opt.state, button->size(), dpr, t, button->styleSheet()};
+    if (!(key == _key) || _picture.isNull()) {
+        _key = key;
+        _picture = QPixmap(button->size() * dpr);
+        _picture.setDevicePixelRatio(dpr);
+        _picture.fill(Qt::transparent);
+        QPainter q(&_picture);
+        q.setTransform(t);
+        q.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        button->style()->drawControl(QStyle::CE_PushButtonBevel, &opt, &q, button);
+    }
+    p.resetTransform();
+    p.drawPixmap(0, 0, _picture);
+    p.setTransform(t);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    button->style()->drawControl(QStyle::CE_PushButtonLabel, &opt, &p, button);
+}
+
+void KeptBoxButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    _bevel.paint(p, this, opt, {}, false);
+}
+
+void TactileButton::enterEvent(QEnterEvent* event)
+{
+    QPushButton::enterEvent(event);
+    if (!isEnabled())
+        return;
+    _hovering = true;
+    animate_to(_TACTILE_HOVER_SCALE, _offset_y, _squash, 100, QEasingCurve::Linear);
+    ovn::play_sfx(QStringLiteral("ui_hover"), -10.0);
+}
+
+void TactileButton::leaveEvent(QEvent* event)
+{
+    QPushButton::leaveEvent(event);
+    _hovering = false;
+    animate_to(1.0, _offset_y, _squash, 100, QEasingCurve::Linear);
+}
+
+void TactileButton::mousePressEvent(QMouseEvent* event)
+{
+    QPushButton::mousePressEvent(event);
+    if (!isEnabled() || event->button() != Qt::LeftButton)
+        return;
+    _rest_offset_y = _offset_y;
+    _rest_known = true;
+    animate_to(_scale, _offset_y + _TACTILE_DOWN_OFFSET_Y, _TACTILE_DOWN_SCALE_Y, 50, QEasingCurve::Linear);
+}
+
+void TactileButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The press's sink is undone before the click runs, so a click that
+    // disables the button still springs it back.
+    const double rest = _rest_known ? _rest_offset_y : _offset_y - _TACTILE_DOWN_OFFSET_Y;
+    _rest_known = false;
+    animate_to(_hovering ? _TACTILE_HOVER_SCALE : 1.0, rest, 1.0, 150, QEasingCurve::OutBack);
+    ovn::play_sfx(QStringLiteral("ui_heavy_click"), -4.0);
+    QPushButton::mouseReleaseEvent(event);
+}
+
+// ---- Slot frames -------------------------------------------------------------
+
+SlotFrames::SlotFrames(const QString& name, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+QList<QRectF> SlotFrames::frame_rects() const
+{
+    const double total = FRAMES * FRAME_W + (FRAMES - 1) * GAP;
+    const double scale = std::min({1.0, width() / total, height() / FRAME_H});
+    const double x0 = (width() - total * scale) / 2.0;
+    const double y0 = (height() - FRAME_H * scale) / 2.0;
+    QList<QRectF> out;
+    for (int i = 0; i < FRAMES; ++i)
+        out.append(QRectF(x0 + i * (FRAME_W + GAP) * scale, y0, FRAME_W * scale, FRAME_H * scale));
+    return out;
+}
+
+void SlotFrames::paintEvent(QPaintEvent* event)
+{
+    if (_cache.size() != size()) {
+        // Drawn once per size; a repaint copies only what it needs.
+        _cache = QPixmap(size());
+        _cache.fill(Qt::transparent);
+        QPainter c(&_cache);
+        c.setRenderHint(QPainter::Antialiasing);
+        static const QColor copper_lo = Colors::named(QStringLiteral("copper_lo")).isValid()
+                                            ? Colors::named(QStringLiteral("copper_lo"))
+                                            : QColor(0x6b, 0x3a, 0x1a);
+        c.setPen(QPen(copper_lo, 1));
+        c.setBrush(Qt::NoBrush);
+        for (const QRectF& r : frame_rects())
+            c.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    }
+    // The frames are thin outlines over nothing: only the bands that hold
+    // them are copied, not the empty row between and inside them.
+    if (_bands_size != size()) {
+        _bands_size = size();
+        _bands = {};
+        for (const QRectF& r : frame_rects()) {
+            const QRect outer = r.toAlignedRect().adjusted(-1, -1, 1, 1);
+            _bands += QRegion(outer) - QRegion(outer.adjusted(5, 5, -5, -5));
+        }
+    }
+    QPainter p(this);
+    for (const QRect& r : _bands.intersected(event->region()))
+        p.drawPixmap(r.topLeft(), _cache, r);
+}

@@ -1,0 +1,46 @@
+#include "ui/match/card_tooltip.h"
+
+#include "ui/ui_theme.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+CardTooltip::CardTooltip(QWidget* parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("CardTooltip"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFixedWidth(280);
+    setStyleSheet(QStringLiteral("#CardTooltip{background:rgba(20,16,13,240); border:1px solid #6b3a1a; border-radius:6px;}"
+                                 "QLabel{background:transparent; border:none;}"));
+    auto* margin = new QVBoxLayout(this);
+    margin->setObjectName(QStringLiteral("TooltipMargin"));
+    margin->setContentsMargins(12, 10, 12, 10);
+    margin->setSpacing(4);
+    auto make = [this, margin](const QString& name, const QString& css, Qt::TextFormat fmt) {
+        auto* l = new QLabel(this);
+        l->setObjectName(name);
+        l->setTextFormat(fmt);
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignHCenter);
+        l->setStyleSheet(css);
+        margin->addWidget(l);
+        return l;
+    };
+    // Card texts are shown as plain text; the keyword lines are rich text
+    // whose names and descriptions the core has escaped.
+    _name = make(QStringLiteral("TooltipName"), QStringLiteral("color:#e8dcc8; font-size:22px; font-weight:bold;"), Qt::PlainText);
+    _stats = make(QStringLiteral("TooltipStats"), QStringLiteral("color:#d4a54a; font-size:13px;"), Qt::PlainText);
+    _keywords = make(QStringLiteral("TooltipKeywords"), QStringLiteral("font-size:12px;"), Qt::RichText);
+    _ability = make(QStringLiteral("TooltipAbility"), QStringLiteral("color:#c9bfae; font-size:12px;"), Qt::PlainText);
+    hide();
+}
+
+void CardTooltip::set_content(const tooltip::Content& c)
+{
+    _name->setText(c.name);
+    _stats->setText(c.stats);
+    _keywords->setText(c.keyword_lines.join(QStringLiteral("<br>")));
+    _keywords->setVisible(c.show_keywords);
+    _ability->setText(c.ability);
+    adjustSize();
+}

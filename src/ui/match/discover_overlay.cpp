@@ -1,0 +1,67 @@
+#include "ui/match/discover_overlay.h"
+
+#include "core/cards/spell_card.h"
+#include "ui/match/zone_view.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+DiscoverOverlay::DiscoverOverlay(const QList<CardRecord>& options, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("DiscoverOverlay"));
+    auto* title = new QLabel(QStringLiteral("DISCOVER"), this);
+    title->setObjectName(QStringLiteral("DiscoverTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(QStringLiteral("color:#FFD94D; font-size:32px; font-weight:bold;"));
+    auto* sub = new QLabel(QStringLiteral("Choose a Brew"), this);
+    sub->setObjectName(QStringLiteral("DiscoverSubtitle"));
+    sub->setAlignment(Qt::AlignCenter);
+    sub->setStyleSheet(QStringLiteral("color:#CCBF99; font-size:18px;"));
+    for (int i = 0; i < options.size(); ++i) {
+        auto* card = new SpellCard(this);
+        card->setup_from_data(options.at(i));
+        _cards.append(card);
+        auto* v = new SpellCardView(card, this);
+        v->setObjectName(QStringLiteral("DiscoverOption%1").arg(i));
+        connect(v, &SpellCardView::clicked, this, [this, i] { emit chosen(i); });
+        _views.append(v);
+    }
+    if (parent)
+        setGeometry(parent->rect());
+    relayout();
+}
+
+DiscoverOverlay::~DiscoverOverlay() = default;
+
+void DiscoverOverlay::relayout()
+{
+    const int w = width(), h = height();
+    if (auto* t = findChild<QLabel*>(QStringLiteral("DiscoverTitle")))
+        t->setGeometry(w / 2 - 150, h / 2 - 220, 300, 40);
+    if (auto* s = findChild<QLabel*>(QStringLiteral("DiscoverSubtitle")))
+        s->setGeometry(w / 2 - 150, h / 2 - 175, 300, 25);
+    int total = 0;
+    for (QWidget* v : _views)
+        total += v->width();
+    total += 20 * std::max(0, int(_views.size()) - 1);
+    int x = (w - total) / 2;
+    for (QWidget* v : _views) {
+        v->move(x, h / 2 - 130);
+        x += v->width() + 20;
+    }
+}
+
+void DiscoverOverlay::resizeEvent(QResizeEvent*) { relayout(); }
+
+void DiscoverOverlay::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0, 0, 0, 178));
+}
+
+void DiscoverOverlay::mousePressEvent(QMouseEvent* event)
+{
+    // The layer takes every press: nothing beneath it can be clicked.
+    event->accept();
+}

@@ -1,0 +1,357 @@
+#include "ui/match/playtest_notepad.h"
+
+#include "core/base/frame_tick.h"
+#include "core/base/json_io.h"
+#include "core/base/paths.h"
+#include "core/world.h"
+#include "services/network_manager.h"
+#include "ui/ui_theme.h"
+
+#include <QDate>
+#include <QEvent>
+#include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A font declaration for style sheets: the family when it loaded, a pixel size.
+QString font_css(const QString& family, int px, bool bold = false)
+{
+    QString css = QStringLiteral("font-size:%1px;").arg(px);
+    if (!family.isEmpty())
+        css += QStringLiteral(" font-family:\"%1\";").arg(family);
+    if (bold)
+        css += QStringLiteral(" font-weight:bold;");
+    return css;
+}
+
+QString label_css(const QColor& color, const QString& family, int px, bool bold = false)
+{
+    return QStringLiteral("color:%1; %2 background:transparent;").arg(UITheme::css_color(color), font_css(family, px, bold));
+}
+
+const QColor PANEL_BACKGROUND = QColor::fromRgbF(0.08f, 0.07f, 0.06f, 0.96f);
+const QColor STRIP_COLOR = QColor::fromRgbF(0.0f, 0.0f, 0.0f, 0.3f);
+
+} // namespace
+
+QString PlaytestNotepad::SAVE_PATH() { return Paths::user_file(QStringLiteral("playtest_notes.txt")); }
+
+PlaytestNotepad::PlaytestNotepad(World* world, QWidget* parent) : QWidget(parent), _world(world)
+{
+    setObjectName(QStringLiteral("PlaytestNotepad"));
+    // The strip swallows every pointer event: nothing beneath the panel can
+    // be clicked, and clicks on the panel's own empty parts go no further.
+    setAttribute(Qt::WA_NoMousePropagation);
+    build();
+    hide();
+    if (parent) {
+        parent->installEventFilter(this);
+        place();
+    }
+    if (_world && _world->frames)
+        connect(_world->frames, &FrameTick::frame, this, &PlaytestNotepad::on_frame);
+    load();
+}
+
+void PlaytestNotepad::build()
+{
+    UITheme::ensure_fonts();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    _panel = new QFrame(this);
+    _panel->setObjectName(QStringLiteral("NotepadPanel"));
+    _panel->setAttribute(Qt::WA_StyledBackground, true);
+    _panel->setStyleSheet(QStringLiteral("#NotepadPanel{background:%1; border:none; border-left:2px solid %2;}")
+                              .arg(UITheme::css_color(PANEL_BACKGROUND), UITheme::css_color(UITheme::BORDER_ACCENT)));
+    outer->addWidget(_panel);
+    auto* column = new QVBoxLayout(_panel);
+    column->setContentsMargins(12, 10, 12, 10);
+    column->setSpacing(8);
+
+    // 1. The title and the close button.
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    auto* title = new QLabel(QStringLiteral("Playtest Notes"), _panel);
+    title->setObjectName(QStringLiteral("NotepadTitle"));
+    title->setTextFormat(Qt::PlainText);
+    title->setStyleSheet(label_css(UITheme::BONE_WHITE, UITheme::font_display, 24, !UITheme::font_display.isEmpty()));
+    header->addWidget(title, 1);
+    auto* close = new QPushButton(QStringLiteral("X"), _panel);
+    close->setObjectName(QStringLiteral("NotepadCloseButton"));
+    close->setFixedSize(32, 32);
+    close->setFocusPolicy(Qt::NoFocus);
+    UITheme::style_button_tertiary(close);
+    // The rank's padding would leave no room for the letter in 32 px.
+    close->setStyleSheet(close->styleSheet() + QStringLiteral("\nQAbstractButton { font-size:18px; padding:0px; }"));
+    close->setFont(UITheme::font(UITheme::font_display, 18));
+    connect(close, &QPushButton::clicked, this, &PlaytestNotepad::hide_panel);
+    header->addWidget(close);
+    column->addLayout(header);
+
+    // 2. The separator.
+    auto* line = new QFrame(_panel);
+    line->setObjectName(QStringLiteral("NotepadSeparator"));
+    line->setFixedHeight(1);
+    line->setAttribute(Qt::WA_StyledBackground, true);
+    line->setStyleSheet(QStringLiteral("background:%1; border:none;").arg(UITheme::css_color(UITheme::BORDER_DEFAULT)));
+    column->addWidget(line);
+
+    // 3. The hint.
+    auto* hint = new QLabel(QStringLiteral("Right-click cards to link them"), _panel);
+    hint->setObjectName(QStringLiteral("NotepadHint"));
+    hint->setTextFormat(Qt::PlainText);
+    hint->setWordWrap(true);
+    hint->setStyleSheet(label_css(UITheme::TEXT_DISABLED, UITheme::font_body, 12));
+    column->addWidget(hint);
+
+    // 4. The notes. Qt's style sheets cannot colour the caret, so it is
+    // drawn in the text colour. The text and placeholder colours go in the
+    // palette: a style-sheet colour would also decide the placeholder's.
+    _notes = new QPlainTextEdit(_panel);
+    _notes->setObjectName(QStringLiteral("NotepadText"));
+    _notes->setPlaceholderText(QStringLiteral("Type your notes here...\nRight-click cards to link them."));
+    _notes->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    _notes->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QPalette pal = _notes->palette();
+    pal.setColor(QPalette::Text, UITheme::BONE_WHITE);
+    pal.setColor(QPalette::PlaceholderText, UITheme::TEXT_DISABLED);
+    _notes->setPalette(pal);
+    _notes->setFont(UITheme::font(UITheme::font_body, 14));
+    _notes->setStyleSheet(QStringLiteral("QPlainTextEdit{background:rgba(0,0,0,0.25); border:1px solid %1; %2}"
+                                         "QPlainTextEdit:focus{border-color:%3;}")
+                              .arg(UITheme::css_color(UITheme::BORDER_DEFAULT), font_css(UITheme::font_body, 14),
+                                   UITheme::css_color(UITheme::BORDER_ACCENT)));
+    connect(_notes, &QPlainTextEdit::textChanged, this, &PlaytestNotepad::on_player_edit);
+    column->addWidget(_notes, 1);
+
+    // 5. The status line.
+    _status = new QLabel(_panel);
+    _status->setObjectName(QStringLiteral("NotepadStatus"));
+    _status->setTextFormat(Qt::PlainText);
+    set_status(QStringLiteral("Ready"), UITheme::TEXT_DISABLED);
+    column->addWidget(_status);
+
+    // 6. Submit.
+    _submit = new QPushButton(QStringLiteral("Submit Report"), _panel);
+    _submit->setObjectName(QStringLiteral("NotepadSubmitButton"));
+    _submit->setMinimumHeight(40);
+    _submit->setFocusPolicy(Qt::NoFocus);
+    UITheme::style_button_primary(_submit);
+    _submit->setStyleSheet(_submit->styleSheet() + QStringLiteral("\nQAbstractButton { font-size:20px; }"));
+    _submit->setFont(UITheme::font(UITheme::font_display, 20));
+    connect(_submit, &QPushButton::clicked, this, &PlaytestNotepad::submit);
+    column->addWidget(_submit);
+}
+
+// ---- Showing ----------------------------------------------------------------
+
+void PlaytestNotepad::toggle()
+{
+    if (_visible)
+        hide_panel();
+    else
+        show_panel();
+}
+
+void PlaytestNotepad::show_panel()
+{
+    _visible = true;
+    place();
+    show();
+    raise();
+    focus_after_frame();
+}
+
+void PlaytestNotepad::hide_panel()
+{
+    _visible = false;
+    hide();
+}
+
+void PlaytestNotepad::focus_after_frame()
+{
+    // Focusing in the middle of the click or key that opened the panel
+    // would let that event's own focus handling take it back.
+    const auto focus = [this] {
+        if (_visible)
+            _notes->setFocus(Qt::OtherFocusReason);
+    };
+    if (_world && _world->frames)
+        _world->frames->defer(this, focus);
+    else
+        focus();
+}
+
+void PlaytestNotepad::place()
+{
+    if (QWidget* p = parentWidget())
+        setGeometry(p->width() - PANEL_WIDTH, 0, PANEL_WIDTH, p->height());
+}
+
+bool PlaytestNotepad::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        place();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PlaytestNotepad::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), STRIP_COLOR);
+}
+
+// ---- The text -----------------------------------------------------------------
+
+void PlaytestNotepad::replace_text(const QString& text)
+{
+    _own_edit = true;
+    _notes->setPlainText(text);
+    _own_edit = false;
+}
+
+void PlaytestNotepad::on_player_edit()
+{
+    if (!_own_edit)
+        mark_unsaved();
+}
+
+void PlaytestNotepad::mark_unsaved()
+{
+    _dirty = true;
+    set_status(QStringLiteral("Unsaved changes"), UITheme::WARNING_AMBER);
+}
+
+void PlaytestNotepad::append_card_link(const QString& card_name)
+{
+    if (!_visible)
+        show_panel();
+    QString addition;
+    const QString text = _notes->toPlainText();
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
+        addition += QLatin1Char('\n');
+    addition += QStringLiteral("[%1] - ").arg(card_name);
+    // Appended where the text ends, whatever the caret's place, and then
+    // the caret follows it there so the player types the observation.
+    QTextCursor cursor(_notes->document());
+    cursor.movePosition(QTextCursor::End);
+    _own_edit = true;
+    cursor.insertText(addition);
+    _own_edit = false;
+    _notes->setTextCursor(cursor);
+    _notes->ensureCursorVisible();
+    mark_unsaved();
+    focus_after_frame();
+}
+
+void PlaytestNotepad::set_status(const QString& text, const QColor& color)
+{
+    _status->setText(text);
+    _status_color = color;
+    _status->setStyleSheet(label_css(color, UITheme::font_body, 12));
+}
+
+QString PlaytestNotepad::status_text() const { return _status->text(); }
+
+// ---- The file -----------------------------------------------------------------
+
+void PlaytestNotepad::load()
+{
+    QFile file(SAVE_PATH());
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return;
+    const QString text = QString::fromUtf8(file.readAll());
+    replace_text(text);
+    if (!text.trimmed().isEmpty())
+        set_status(QStringLiteral("Loaded draft"), UITheme::OXIDIZED_TEAL);
+}
+
+void PlaytestNotepad::on_frame(double delta)
+{
+    // Only shown time counts, and only while something is unsaved; the
+    // count goes back to zero at a save attempt, never at a new edit.
+    if (!_visible || !_dirty)
+        return;
+    _autosave_timer += delta;
+    if (_autosave_timer >= AUTOSAVE_INTERVAL) {
+        _autosave_timer = 0.0;
+        save();
+    }
+}
+
+void PlaytestNotepad::save()
+{
+    const QString text = _notes->toPlainText();
+    const QString path = SAVE_PATH();
+    if (text.trimmed().isEmpty()) {
+        // Nothing worth keeping: no file either.
+        if (QFile::exists(path))
+            QFile::remove(path);
+    } else if (!json_io::write_file_atomic(path, text.toUtf8())) {
+        set_status(QStringLiteral("Save failed"), UITheme::BLOOD_RED);
+        return;
+    }
+    _dirty = false;
+    set_status(QStringLiteral("Saved"), UITheme::OXIDIZED_TEAL);
+}
+
+// ---- Submitting ---------------------------------------------------------------
+
+void PlaytestNotepad::submit()
+{
+    const QString notes = _notes->toPlainText().trimmed();
+    if (notes.isEmpty()) {
+        set_status(QStringLiteral("Nothing to submit"), UITheme::WARNING_AMBER);
+        return;
+    }
+    auto* network = _world ? qobject_cast<NetworkManager*>(_world->find(QStringLiteral("NetworkManager"))) : nullptr;
+    if (!network || network->auth_failed()) {
+        set_status(QStringLiteral("Login required to submit"), UITheme::BLOOD_RED);
+        return;
+    }
+    QString name = network->local_username();
+    if (name.isEmpty())
+        name = QStringLiteral("Anonymous");
+    const QString title = QStringLiteral("Playtest Report \u2014 %1 %2")
+                              .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), name);
+    const QJsonObject report{{QStringLiteral("title"), title},
+                             {QStringLiteral("description"), notes},
+                             {QStringLiteral("source_type"), QStringLiteral("playtest")}};
+    _submit->setEnabled(false);
+    set_status(QStringLiteral("Submitting..."), UITheme::FROST_CYAN);
+    QPointer<PlaytestNotepad> self(this);
+    network->api_request(
+        QStringLiteral("/api/tracker"),
+        [self](bool ok, const QVariantMap& reply) {
+            if (self)
+                self->on_submitted(ok, reply);
+        },
+        QStringLiteral("POST"), QString::fromUtf8(QJsonDocument(report).toJson(QJsonDocument::Compact)));
+}
+
+void PlaytestNotepad::on_submitted(bool ok, const QVariantMap& reply)
+{
+    _submit->setEnabled(true);
+    if (!ok) {
+        // The notes and their file stay as they are for another try.
+        QString error = reply.value(QStringLiteral("error")).toString();
+        if (error.isEmpty())
+            error = QStringLiteral("Unknown error");
+        set_status(QStringLiteral("Failed: ") + error, UITheme::BLOOD_RED);
+        return;
+    }
+    replace_text(QString());
+    _dirty = false;
+    QFile::remove(SAVE_PATH());
+    set_status(QStringLiteral("Submitted!"), UITheme::TOXIC_GREEN);
+}

@@ -1,0 +1,363 @@
+#include "ui/match/standings_panel.h"
+
+#include "core/base/frame_tick.h"
+#include "core/match/match_manager.h"
+#include "core/base/signal_bus.h"
+#include "core/match/standings.h"
+#include "core/world.h"
+#include "ui/ui_theme.h"
+#include "ui/widgets/hp_gauge.h"
+
+#include <QEasingCurve>
+#include <QFrame>
+#include <QGraphicsEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSequentialAnimationGroup>
+#include <QTextDocument>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace {
+
+constexpr int ACCENT_WIDTH = 3;
+constexpr int MARKED_ACCENT_WIDTH = 4;
+constexpr int PULSE_HALF_MS = 800;
+
+// Half brightness at 60 % opacity: every colour channel times 0.5 and the
+// alpha times 0.6, over the whole panel (the look of an eliminated player).
+class TintEffect : public QGraphicsEffect
+{
+public:
+    using QGraphicsEffect::QGraphicsEffect;
+
+protected:
+    void draw(QPainter* painter) override
+    {
+        QPoint offset;
+        const QPixmap src = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::NoPad);
+        if (src.isNull())
+            return;
+        QImage img = src.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        {
+            // Source-atop black at half alpha halves each premultiplied
+            // channel and keeps the alpha.
+            QPainter p(&img);
+            p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+            p.fillRect(img.rect(), QColor::fromRgbF(0, 0, 0, 0.5));
+        }
+        painter->save();
+        painter->setWorldTransform(QTransform());
+        painter->setOpacity(painter->opacity() * 0.6);
+        painter->drawImage(offset, img);
+        painter->restore();
+    }
+};
+
+QString panel_css(bool marked)
+{
+    QString css = QStringLiteral("QFrame#StandingPanel { background: %1; border-radius: 4px; ")
+                      .arg(UITheme::css_color(UITheme::PANEL_BG));
+    if (marked) {
+        QColor edge = UITheme::BLOOD_RED;
+        edge.setAlphaF(0.5);
+        css += QStringLiteral("border: 2px solid %1; }").arg(UITheme::css_color(edge));
+    } else {
+        css += QStringLiteral("border: none; }");
+    }
+    return css;
+}
+
+QString label_css(const QColor& c)
+{
+    return QStringLiteral("color: %1; background: transparent;").arg(UITheme::css_color(c));
+}
+
+} // namespace
+
+OutlinedLabel::OutlinedLabel(QWidget* parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+}
+
+void OutlinedLabel::set_color(const QColor& c)
+{
+    _color = c;
+    update();
+}
+
+void OutlinedLabel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QFontMetrics fm(font());
+    const QRect r = contentsRect();
+    const int w = fm.horizontalAdvance(text());
+    int x = r.left();
+    if (alignment() & Qt::AlignRight)
+        x = r.right() - w - outline_width;
+    else if (alignment() & Qt::AlignHCenter)
+        x = r.left() + (r.width() - w) / 2;
+    const int y = r.top() + (r.height() + fm.ascent() - fm.descent()) / 2;
+    QPainterPath path;
+    path.addText(QPointF(x, y), font(), text());
+    p.setPen(QPen(Qt::black, outline_width * 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+    p.setPen(Qt::NoPen);
+    p.setBrush(_color);
+    p.drawPath(path);
+}
+
+StandingsPanel::StandingsPanel(World* world, QWidget* parent) : QWidget(parent), _world(world)
+{
+    setObjectName(QStringLiteral("ScoreboardSection"));
+    UITheme::ensure_fonts();
+    _list = new QVBoxLayout(this);
+    _list->setContentsMargins(0, 0, 0, 0);
+    _list->setSpacing(3);
+    _list->addStretch(1);
+
+    if (world && world->bus) {
+        connect(world->bus, &SignalBus::combat_ended, this, [this](const QString&) { refresh(); });
+        connect(world->bus, &SignalBus::player_eliminated, this, [this](PlayerState*) { refresh(); });
+        connect(world->bus, &SignalBus::pairings_generated, this,
+                [this](const QVariantList&) { mark_next_opponent(); });
+    }
+    // The match creates its players while the screen opens; build once they exist.
+    if (world && world->frames)
+        world->frames->defer(this, [this] { _build_panels(); });
+}
+
+QWidget* StandingsPanel::make_panel(int id)
+{
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("StandingPanel"));
+    panel->setProperty("player_id", id);
+    panel->setMinimumHeight(30);
+    panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(6, 1, 4, 1);
+    row->setSpacing(0);
+
+    auto* accent = new QWidget(panel);
+    accent->setObjectName(QStringLiteral("BorderAccent"));
+    accent->setAttribute(Qt::WA_StyledBackground, true);
+    row->addWidget(accent);
+
+    auto* column = new QVBoxLayout();
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(1);
+    row->addLayout(column, 1);
+
+    // Names come from other players and the server: never read as markup.
+    auto* name = new QLabel(panel);
+    name->setObjectName(QStringLiteral("NameLabel"));
+    name->setTextFormat(Qt::PlainText);
+    name->setAlignment(Qt::AlignCenter);
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QFont name_font = UITheme::font(UITheme::font_display, 11);
+    name_font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    name->setFont(name_font);
+    name->setStyleSheet(label_css(UITheme::BONE_WHITE));
+    column->addWidget(name);
+
+    auto* tag = new QLabel(QStringLiteral("NEXT"), panel);
+    tag->setObjectName(QStringLiteral("OpponentTag"));
+    tag->setTextFormat(Qt::PlainText);
+    tag->setAlignment(Qt::AlignCenter);
+    tag->setFont(UITheme::font(UITheme::font_display, 10));
+    tag->setStyleSheet(label_css(UITheme::BLOOD_RED));
+    tag->hide();
+    column->addWidget(tag);
+
+    auto* hp_row = new QHBoxLayout();
+    hp_row->setContentsMargins(0, 0, 0, 0);
+    hp_row->setSpacing(3);
+    auto* gauge = new HPGauge(panel);
+    gauge->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    gauge->setFixedHeight(8);
+    hp_row->addWidget(gauge, 1, Qt::AlignVCenter);
+    auto* health = new OutlinedLabel(panel);
+    health->setObjectName(QStringLiteral("HealthLabel"));
+    health->setFont(UITheme::font(UITheme::font_display, 13));
+    health->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    health->setMinimumWidth(28);
+    health->set_color(UITheme::WARNING_AMBER);
+    hp_row->addWidget(health);
+    column->addLayout(hp_row);
+
+    // The panel takes the mouse for its hover text; its parts let it through.
+    for (QWidget* w : std::initializer_list<QWidget*>{accent, name, tag, gauge, health})
+        w->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+
+    panels.insert(id, panel);
+    name_labels.insert(id, name);
+    health_labels.insert(id, health);
+    hp_gauges.insert(id, gauge);
+    border_accents.insert(id, accent);
+    opponent_tags.insert(id, tag);
+    panel_styles.insert(id, panel_css(false));
+    panel->setStyleSheet(panel_styles.value(id));
+    set_accent(id, id == 0 ? UITheme::WARNING_AMBER : QColor(Qt::transparent), ACCENT_WIDTH);
+    return panel;
+}
+
+void StandingsPanel::_build_panels()
+{
+    stop_pulse();
+    for (QWidget* p : std::as_const(panels)) {
+        _list->removeWidget(p);
+        delete p;
+    }
+    panels.clear();
+    name_labels.clear();
+    health_labels.clear();
+    panel_styles.clear();
+    hp_gauges.clear();
+    border_accents.clear();
+    opponent_tags.clear();
+    _tooltips.clear();
+    if (!_world || !_world->match)
+        return;
+    for (const PlayerPtr& p : std::as_const(_world->match->players))
+        if (p && !panels.contains(p->player_id))
+            make_panel(p->player_id);
+    refresh();
+    // A build keeps the marked opponent marked, so the first shop phase
+    // already shows who is next.
+    if (panels.contains(current_opponent_id) && current_opponent_id != 0)
+        set_marked(current_opponent_id, true);
+}
+
+void StandingsPanel::refresh()
+{
+    if (!_world || !_world->match)
+        return;
+    QList<PlayerState*> shown;
+    for (const PlayerPtr& p : std::as_const(_world->match->players))
+        if (p && panels.contains(p->player_id))
+            shown.append(p.get());
+    const QList<StandingEntry> rows = Standings::rank(shown, current_opponent_id);
+    for (int i = 0; i < rows.size(); ++i) {
+        const StandingEntry& e = rows.at(i);
+        const int id = e.player->player_id;
+        QWidget* panel = panels.value(id);
+        _list->removeWidget(panel);
+        _list->insertWidget(i, panel);
+
+        name_labels.value(id)->setText(e.name_text);
+        OutlinedLabel* health = health_labels.value(id);
+        health->setText(e.health_text);
+        health->set_color(QColor(e.health_color));
+        HPGauge* gauge = hp_gauges.value(id);
+        gauge->set_health(e.gauge_health, MAX_HEALTH);
+        gauge->set_greyed(e.out);
+        if (e.out && !panel->graphicsEffect())
+            panel->setGraphicsEffect(new TintEffect(panel));
+        else if (!e.out && panel->graphicsEffect())
+            panel->setGraphicsEffect(nullptr);
+
+        _tooltips.insert(id, e.tooltip);
+        panel->setToolTip(Qt::convertFromPlainText(e.tooltip, Qt::WhiteSpacePre));
+    }
+}
+
+void StandingsPanel::mark_next_opponent()
+{
+    if (!_world || !_world->match)
+        return;
+    const int next = _world->match->get_human_opponent_id();
+    if (current_opponent_id >= 0)
+        set_marked(current_opponent_id, false);
+    stop_pulse();
+    current_opponent_id = next;
+    if (panels.contains(next) && next != 0)
+        set_marked(next, true);
+    // Only the hover texts change here; the order and the ranks stay.
+    QList<PlayerState*> shown;
+    for (const PlayerPtr& p : std::as_const(_world->match->players))
+        if (p && panels.contains(p->player_id)) {
+            const QString tip = Standings::tooltip(*p, Standings::is_next_opponent(p->player_id, next));
+            _tooltips.insert(p->player_id, tip);
+            panels.value(p->player_id)->setToolTip(Qt::convertFromPlainText(tip, Qt::WhiteSpacePre));
+        }
+}
+
+void StandingsPanel::set_marked(int id, bool marked)
+{
+    if (QLabel* tag = opponent_tags.value(id))
+        tag->setVisible(marked);
+    if (id == 0 || !panels.contains(id))
+        return;
+    panel_styles.insert(id, panel_css(marked));
+    panels.value(id)->setStyleSheet(panel_styles.value(id));
+    if (marked) {
+        set_accent(id, UITheme::BLOOD_RED, MARKED_ACCENT_WIDTH);
+        start_pulse(id);
+    } else {
+        set_accent(id, Qt::transparent, ACCENT_WIDTH);
+    }
+}
+
+void StandingsPanel::set_accent(int id, const QColor& color, int width)
+{
+    QWidget* accent = border_accents.value(id);
+    if (!accent)
+        return;
+    accent->setFixedWidth(width);
+    accent->setProperty("accent_color", color);
+    accent->setStyleSheet(QStringLiteral("background: %1;").arg(UITheme::css_color(color)));
+}
+
+void StandingsPanel::stop_pulse()
+{
+    if (_pulse) {
+        _pulse->stop();
+        delete _pulse;
+    }
+}
+
+void StandingsPanel::start_pulse(int id)
+{
+    stop_pulse();
+    QWidget* accent = border_accents.value(id);
+    if (!accent)
+        return;
+    QColor faint = UITheme::BLOOD_RED;
+    faint.setAlphaF(0.25);
+    auto* group = new QSequentialAnimationGroup(accent);
+    const auto half = [&](const QColor& from, const QColor& to) {
+        auto* a = new QVariantAnimation(group);
+        a->setStartValue(from);
+        a->setEndValue(to);
+        a->setDuration(PULSE_HALF_MS);
+        a->setEasingCurve(QEasingCurve::InOutSine);
+        connect(a, &QVariantAnimation::valueChanged, accent, [accent](const QVariant& v) {
+            const QColor c = v.value<QColor>();
+            accent->setProperty("accent_color", c);
+            accent->setStyleSheet(QStringLiteral("background: %1;").arg(UITheme::css_color(c)));
+        });
+        group->addAnimation(a);
+    };
+    half(UITheme::BLOOD_RED, faint);
+    half(faint, UITheme::BLOOD_RED);
+    group->setLoopCount(-1);
+    group->start();
+    _pulse = group;
+}
+
+bool StandingsPanel::pulse_running() const
+{
+    return _pulse && _pulse->state() == QAbstractAnimation::Running;
+}
+
+QList<int> StandingsPanel::shown_order() const
+{
+    QList<int> out;
+    for (int i = 0; i < _list->count(); ++i)
+        if (QWidget* w = _list->itemAt(i)->widget())
+            out.append(w->property("player_id").toInt());
+    return out;
+}

@@ -1,0 +1,459 @@
+#include "ui/match/zone_view.h"
+
+#include "core/match_screen/game_manager.h"
+#include "core/cards/minion_card.h"
+#include "core/cards/spell_card.h"
+#include "core/world.h"
+#include "core/cards/zone.h"
+#include "ui/cards/minion_card_view.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <utility>
+#include <QFontMetricsF>
+#include <algorithm>
+
+// ---- Spell face --------------------------------------------------------------
+
+SpellCardView::SpellCardView(SpellCard* card, QWidget* parent) : QWidget(parent), _card(card)
+{
+    setObjectName(QStringLiteral("SpellCardView"));
+    setFixedSize(sizeHint());
+    setAttribute(Qt::WA_Hover);
+    connect(card, &SpellCard::stats_changed, this, [this] {
+        _face = {};
+        update();
+    });
+}
+
+void SpellCardView::set_tint(const QColor& c)
+{
+    _tint = c;
+    _face = {};
+    update();
+}
+
+void SpellCardView::paintEvent(QPaintEvent* event)
+{
+    if (!_card)
+        return;
+    // The face is painted once and then copied, until the card or its tint
+    // changes: the screen repaints small pieces of it often (particles).
+    const qreal dpr = devicePixelRatioF();
+    if (_face.isNull() || _face.size() != size() * dpr) {
+        _face = QPixmap(size() * dpr);
+        _face.setDevicePixelRatio(dpr);
+        _face.fill(Qt::transparent);
+        QPainter f(&_face);
+        paint_face(f);
+    }
+    QPainter p(this);
+    const QRect box = event->region().boundingRect();
+    p.drawPixmap(box, _face, QRectF(QPointF(box.topLeft()) * dpr, QSizeF(box.size()) * dpr));
+}
+
+QRectF SpellCardView::text_box(QSize card)
+{
+    const QRectF r = QRectF(QPointF(), QSizeF(card)).adjusted(4, 4, -4, -4);
+    return {r.left() + 10, r.top() + 88, r.width() - 20, r.height() - 120};
+}
+
+int SpellCardView::text_pixel_size(const QFont& font, QSizeF box, const QString& text)
+{
+    // The card's text at 12 px, smaller only as far as a long text needs to
+    // fit its box, down to 9 px.
+    QFont f = font;
+    for (int px = 12; px > 9; --px) {
+        f.setPixelSize(px);
+        const QRectF need = QFontMetricsF(f).boundingRect(QRectF(QPointF(), box), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
+        if (need.height() <= box.height() && need.width() <= box.width())
+            return px;
+    }
+    return 9;
+}
+
+void SpellCardView::paint_face(QPainter& p)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(4, 4, -4, -4);
+    const bool brew = _card->is_brew();
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, brew ? QColor(0x3a, 0x1c, 0x40) : QColor(0x2c, 0x24, 0x40));
+    g.setColorAt(1, brew ? QColor(0x1c, 0x0e, 0x20) : QColor(0x16, 0x12, 0x24));
+    p.setBrush(g);
+    p.setPen(QPen(brew ? QColor(0xcc, 0x55, 0xcc) : QColor(0x7a, 0x8c, 0xe0), 2));
+    p.drawRoundedRect(r, 8, 8);
+    // Cost gem.
+    p.setBrush(QColor(0xd4, 0xa5, 0x4a));
+    p.setPen(QPen(QColor(0x20, 0x14, 0x08), 2));
+    p.drawEllipse(QPointF(r.left() + 20, r.top() + 20), 15, 15);
+    QFont f = font();
+    f.setBold(true);
+    f.setPixelSize(18);
+    p.setFont(f);
+    p.setPen(QColor(0x20, 0x14, 0x08));
+    p.drawText(QRectF(r.left() + 5, r.top() + 5, 30, 30), Qt::AlignCenter, QString::number(std::max(0, _card->cost)));
+    // Name and text (card data, drawn as plain text).
+    f.setPixelSize(15);
+    p.setFont(f);
+    p.setPen(QColor(0xe8, 0xdc, 0xc8));
+    p.drawText(QRectF(r.left() + 8, r.top() + 42, r.width() - 16, 40), Qt::AlignCenter | Qt::TextWordWrap,
+               _card->spell_name.toUpper());
+    f.setBold(false);
+    const QRectF text_box = SpellCardView::text_box(size());
+    f.setPixelSize(text_pixel_size(f, text_box.size(), _card->ability_text));
+    p.setFont(f);
+    p.setPen(QColor(0xc9, 0xbf, 0xae));
+    p.drawText(text_box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, _card->ability_text);
+    f.setPixelSize(11);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(brew ? QColor(0xcc, 0x66, 0xcc) : QColor(0x8c, 0x9c, 0xe8));
+    p.drawText(QRectF(r.left(), r.bottom() - 26, r.width(), 20), Qt::AlignCenter,
+               brew ? QStringLiteral("BREW") : QStringLiteral("CURIO"));
+    if (_tint != Qt::white) {
+        p.setBrush(QColor(_tint.red(), _tint.green(), _tint.blue(), 60));
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(r, 8, 8);
+    }
+}
+
+void SpellCardView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        _press_pos = event->position().toPoint();
+        _armed = true;
+        emit clicked();
+    }
+}
+
+void SpellCardView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!_armed || !_card || !(event->buttons() & Qt::LeftButton))
+        return;
+    if ((event->position().toPoint() - _press_pos).manhattanLength() < QApplication::startDragDistance())
+        return;
+    _armed = false;
+    if (!MinionCard::drag_allowed(MinionCard::match_context()))
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(new CardDragPayload(_card));
+    drag->setPixmap(grab());
+    drag->setHotSpot(QPoint(width() / 2, height() / 2));
+    drag->exec(Qt::MoveAction);
+}
+
+void SpellCardView::enterEvent(QEnterEvent*)
+{
+    World* w = World::current();
+    if (_card && w && w->game && w->game->current_state == GameState::SHOP_PHASE && _card->zone()
+        && _card->zone()->kind() != ZoneKind::Display)
+        w->game->show_card_tooltip(_card);
+}
+
+void SpellCardView::leaveEvent(QEvent*)
+{
+    if (World* w = World::current(); w && w->game)
+        w->game->hide_card_tooltip();
+}
+
+// ---- Zones -----------------------------------------------------------------
+
+namespace {
+// How far a hand card's widget may reach below the zone: its transparent
+// margin, where only the drop shadow is drawn.
+constexpr double kFanBottomMargin = 10.0;
+} // namespace
+
+ZoneView::ZoneView(Zone* zone, GameManager* gm, QWidget* parent) : QWidget(parent), _zone(zone), _gm(gm)
+{
+    setObjectName(zone->objectName());
+    setAcceptDrops(zone->kind() != ZoneKind::OpponentBoard);
+    setMinimumHeight(zone->kind() == ZoneKind::Hand ? 200 : 232);
+    for (Card* c : zone->cards())
+        add_view(c);
+    connect(zone, &Zone::card_added, this, [this](Card* c, int) { add_view(c); });
+    connect(zone, &Zone::card_removed, this, &ZoneView::remove_view);
+    connect(zone, &Zone::changed, this, &ZoneView::relayout);
+    relayout();
+}
+
+QList<QWidget*> ZoneView::card_views() const
+{
+    QList<QWidget*> out;
+    if (_zone)
+        for (Card* c : _zone->cards())
+            if (QWidget* v = _views.value(c))
+                out.append(v);
+    return out;
+}
+
+void ZoneView::add_view(Card* card)
+{
+    if (_views.contains(card))
+        return;
+    QWidget* v = nullptr;
+    if (auto* u = qobject_cast<MinionCard*>(card))
+        v = new MinionCardView(u, this);
+    else if (auto* s = qobject_cast<SpellCard*>(card))
+        v = new SpellCardView(s, this);
+    if (!v)
+        return;
+    v->installEventFilter(this);
+    v->show();
+    _views.insert(card, v);
+}
+
+void ZoneView::remove_view(Card* card)
+{
+    if (QWidget* v = _views.take(card)) {
+        v->deleteLater();
+        _close_up = true;
+    }
+    if (_hovered && !_views.values().contains(_hovered))
+        _hovered = nullptr;
+}
+
+void ZoneView::relayout()
+{
+    const QList<QWidget*> views = card_views();
+    const int n = int(views.size());
+    const bool slide = std::exchange(_close_up, false);
+    if (n == 0)
+        return;
+    if (_zone && _zone->kind() == ZoneKind::Hand) {
+        // The fan: card widths come from the faces, the arc and the
+        // spacing rules from the core's fan layout.
+        const double cw = views.first()->sizeHint().width();
+        const double k = cw / zone_rules::CARD_WIDTH;
+        int hovered = -1;
+        for (int i = 0; i < n; ++i)
+            if (views.at(i) == _hovered)
+                hovered = i;
+        const auto places = zone_rules::fan_layout(n, width() / k, height() / k, hovered);
+        QList<double> ys;
+        double overflow = 0.0;
+        for (int i = 0; i < n; ++i) {
+            QWidget* v = views.at(i);
+            v->resize(v->sizeHint());
+            const double y = places.at(i).y * k - (v->height() - zone_rules::CARD_HEIGHT * k) / 2.0;
+            ys.append(y);
+            // The card's own face ends above its shadow margin at the bottom.
+            overflow = std::max(overflow, y + v->height() - kFanBottomMargin - height());
+        }
+        // A fan deeper than the zone rises as a whole, keeping its arc, so
+        // the outer cards' stats stay on screen.
+        for (int i = 0; i < n; ++i) {
+            QWidget* v = views.at(i);
+            const double y = std::max(-30.0, ys.at(i) - overflow);
+            v->move(int(places.at(i).x * k), int(y));
+        }
+        // Drawing order: left to right, the hovered card on top.
+        for (QWidget* v : views)
+            v->raise();
+        if (_hovered)
+            _hovered->raise();
+        return;
+    }
+    // A centred row, squeezed when it would overflow.
+    int total = 0;
+    for (QWidget* v : views) {
+        v->resize(v->sizeHint());
+        total += v->width();
+    }
+    double gap = 6.0;
+    if (total + gap * (n - 1) > width() && n > 1)
+        gap = double(width() - total) / (n - 1);
+    double x = (width() - (total + gap * (n - 1))) / 2.0;
+    for (QWidget* v : views) {
+        place(v, QPoint(int(std::round(x)), std::max(0, (height() - v->height()) / 2)), slide);
+        x += v->width() + gap;
+    }
+}
+
+void ZoneView::place(QWidget* view, const QPoint& to, bool slide)
+{
+    static const char* const kSlide = "ovn_row_slide";
+    // A newer layout wins over a slide still under way.
+    if (auto* running = view->property(kSlide).value<QVariantAnimation*>()) {
+        running->stop();
+        running->deleteLater();
+        view->setProperty(kSlide, QVariant());
+    }
+    if (!slide || !view->isVisible() || view->pos() == to) {
+        view->move(to);
+        return;
+    }
+    auto* anim = new QVariantAnimation(view);
+    anim->setDuration(200);
+    anim->setEasingCurve(QEasingCurve::OutCubic);
+    anim->setStartValue(QPointF(view->pos()));
+    anim->setEndValue(QPointF(to));
+    QPointer<QWidget> guard(view);
+    connect(anim, &QVariantAnimation::valueChanged, view, [guard](const QVariant& v) {
+        if (guard)
+            guard->move(v.toPointF().toPoint());
+    });
+    connect(anim, &QVariantAnimation::finished, view, [guard, anim] {
+        if (guard && guard->property(kSlide).value<QVariantAnimation*>() == anim)
+            guard->setProperty(kSlide, QVariant());
+        anim->deleteLater();
+    });
+    view->setProperty(kSlide, QVariant::fromValue(anim));
+    anim->start();
+}
+
+void ZoneView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void ZoneView::paintEvent(QPaintEvent*)
+{
+    // The zone itself is transparent: only a drag's highlight is drawn.
+    // (The boards' slot frames stand behind the zone, in its clipping frame.)
+    if (_highlight == zone_rules::Highlight::None)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    switch (_highlight) {
+    case zone_rules::Highlight::HandBright:
+        p.fillRect(rect(), QColor(255, 255, 255, 26));
+        break;
+    case zone_rules::Highlight::BoardSpell:
+        p.setBrush(QColor(0x1a, 0x26, 0x40, 77));
+        p.setPen(QPen(QColor(0x4d, 0x80, 0xd9, 178), 2));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+        break;
+    case zone_rules::Highlight::BoardUnit:
+        p.setBrush(QColor(0x26, 0x40, 0x1a, 77));
+        p.setPen(QPen(QColor(0x66, 0xd9, 0x4d, 178), 2));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+        break;
+    default:
+        break;
+    }
+}
+
+void ZoneView::set_highlight(zone_rules::Highlight h)
+{
+    if (_highlight == h)
+        return;
+    _highlight = h;
+    update();
+}
+
+void ZoneView::dragEnterEvent(QDragEnterEvent* event)
+{
+    const auto v = zone_rules::accepts(_gm, _zone, CardDragPayload::card_of(event->mimeData()));
+    set_highlight(v.highlight);
+    if (v.accepted())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ZoneView::dragMoveEvent(QDragMoveEvent* event)
+{
+    const auto v = zone_rules::accepts(_gm, _zone, CardDragPayload::card_of(event->mimeData()));
+    set_highlight(v.highlight);
+    if (v.accepted())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ZoneView::dragLeaveEvent(QDragLeaveEvent*)
+{
+    set_highlight(zone_rules::Highlight::None);
+}
+
+void ZoneView::dropEvent(QDropEvent* event)
+{
+    set_highlight(zone_rules::Highlight::None);
+    Card* card = CardDragPayload::card_of(event->mimeData());
+    if (zone_rules::drop(_gm, _zone, card, event->position().x(), width()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+bool ZoneView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (_zone && _zone->kind() == ZoneKind::Hand) {
+        auto* v = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Enter && v) {
+            _hovered = v;
+            relayout();
+        } else if (event->type() == QEvent::Leave && v == _hovered) {
+            _hovered = nullptr;
+            relayout();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- Sell zone ---------------------------------------------------------------
+
+SellZoneView::SellZoneView(Zone* zone, GameManager* gm, QWidget* parent) : BoxFrame(parent), _zone(zone), _gm(gm)
+{
+    setObjectName(Zone::SELL_ZONE);
+    setAcceptDrops(true);
+    auto* lay = new QVBoxLayout(this);
+    lay->setObjectName(QStringLiteral("SalvageLayout"));
+    lay->setContentsMargins(6, 8, 6, 8);
+    auto* icon = new QLabel(QStringLiteral("♻"), this);
+    icon->setObjectName(QStringLiteral("RecycleIcon"));
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setStyleSheet(QStringLiteral("color:#b06a3a; font-size:30px; background:transparent; border:none;"));
+    _sell = new QLabel(QStringLiteral("SALVAGE"), this);
+    _sell->setObjectName(QStringLiteral("SellLabel"));
+    _sell->setAlignment(Qt::AlignCenter);
+    _sell->setStyleSheet(QStringLiteral("color:#e8dcc8; font-size:18px; font-weight:bold; background:transparent; border:none;"));
+    auto* value = new QLabel(QStringLiteral("+%1 Scrap").arg(GameManager::UNIT_SELL_VALUE), this);
+    value->setObjectName(QStringLiteral("ScrapValueLabel"));
+    value->setAlignment(Qt::AlignCenter);
+    value->setStyleSheet(QStringLiteral("color:#d4a54a; font-size:13px; background:transparent; border:none;"));
+    lay->addWidget(icon);
+    lay->addWidget(_sell);
+    lay->addWidget(value);
+    set_hot(false);
+}
+
+void SellZoneView::set_hot(bool hot)
+{
+    _sell->setText(hot ? QStringLiteral("SELL") : QStringLiteral("SALVAGE"));
+    set_box(hot ? Box{QColor(51, 26, 10, 199), QColor(0xE0, 0x90, 0x60), 2, 6}
+                : Box{QColor(26, 13, 8, 140), QColor(176, 106, 58, 242), 2, 6});
+}
+
+void SellZoneView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void SellZoneView::dragMoveEvent(QDragMoveEvent* event)
+{
+    const auto v = zone_rules::accepts(_gm, _zone, CardDragPayload::card_of(event->mimeData()));
+    set_hot(v.accepted());
+    if (v.accepted())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void SellZoneView::dragLeaveEvent(QDragLeaveEvent*) { set_hot(false); }
+
+void SellZoneView::dropEvent(QDropEvent* event)
+{
+    set_hot(false);
+    if (zone_rules::drop(_gm, _zone, CardDragPayload::card_of(event->mimeData()), event->position().x(), width()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}

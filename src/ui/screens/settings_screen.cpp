@@ -1,0 +1,212 @@
+#include "ui/screens/settings_screen.h"
+
+#include "core/base/save_manager.h"
+#include "core/world.h"
+#include "ui/ui_theme.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+QSlider* make_slider(const QString& name, int lo, int hi, QWidget* parent)
+{
+    auto* s = new QSlider(Qt::Horizontal, parent);
+    s->setObjectName(name);
+    s->setRange(lo, hi);
+    s->setMinimumWidth(260);
+    // A rust-orange fill on a dark groove, with a bone-white handle.
+    s->setStyleSheet(QStringLiteral(
+        "QSlider::groove:horizontal{height:6px; background:#2a2420; border:1px solid #4a4038; border-radius:3px;}"
+        "QSlider::sub-page:horizontal{background:#c8743a; border:1px solid #8a4f28; border-radius:3px;}"
+        "QSlider::handle:horizontal{background:#e8dcc8; border:2px solid #8a4f28; width:14px; margin:-6px 0;"
+        " border-radius:8px;}"
+        "QSlider::handle:horizontal:hover{background:#ffffff; border-color:#d08a4a;}"));
+    return s;
+}
+
+QLabel* make_value(const QString& name, QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
+    l->setMinimumWidth(56);
+    l->setStyleSheet(QStringLiteral("color:#e8dcc8; font-size:14px;"));
+    return l;
+}
+
+QCheckBox* make_toggle(const QString& name, QWidget* parent)
+{
+    auto* c = new QCheckBox(parent);
+    c->setObjectName(name);
+    c->setStyleSheet(QStringLiteral(
+        "QCheckBox{color:#e8dcc8;}"
+        "QCheckBox::indicator{width:20px; height:20px; background:#2a2420; border:2px solid #6a5a48; border-radius:4px;}"
+        "QCheckBox::indicator:hover{border-color:#d08a4a;}"
+        "QCheckBox::indicator:checked{background:#c8743a; border-color:#e8a060;}"));
+    return c;
+}
+} // namespace
+
+QString SettingsScreen::scale_text(double scale)
+{
+    return QString::number(int(std::trunc(scale * 100.0 + 1e-9))) + QStringLiteral("%");
+}
+
+QString SettingsScreen::speed_text(double speed)
+{
+    QString t = QString::number(speed, 'g', 6);
+    if (!t.contains(QLatin1Char('.')))
+        t += QStringLiteral(".0");
+    return t + QStringLiteral("x");
+}
+
+SettingsScreen::SettingsScreen(World* world, QWidget* parent) : QWidget(parent), _world(world)
+{
+    setObjectName(QStringLiteral("SettingsMenu"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("#SettingsMenu{background:rgba(10,7,6,0.88);}"));
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addStretch(1);
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("SettingsPanel"));
+    panel->setAttribute(Qt::WA_StyledBackground, true);
+    panel->setStyleSheet(QStringLiteral(
+        "#SettingsPanel{background:rgba(26,22,18,0.95); border:1px solid #3a2e22; border-radius:6px;}"
+        "QLabel{color:#e8dcc8; font-size:14px;}"));
+    panel->setMaximumWidth(620);
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(24, 20, 24, 20);
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(12);
+    auto* title = new QLabel(QStringLiteral("SETTINGS"), panel);
+    title->setStyleSheet(QStringLiteral("color:#d08a4a; font-size:26px; font-weight:bold;"));
+    grid->addWidget(title, 0, 0, 1, 3);
+
+    int row = 1;
+    auto add_row = [&](const QString& label, QWidget* control, QLabel* value) {
+        auto* l = new QLabel(label, panel);
+        l->setTextFormat(Qt::PlainText);
+        grid->addWidget(l, row, 0);
+        grid->addWidget(control, row, 1);
+        if (value)
+            grid->addWidget(value, row, 2);
+        ++row;
+    };
+    _master = make_slider(QStringLiteral("MasterSlider"), 0, 100, panel);
+    _master_value = make_value(QStringLiteral("MasterValueLabel"), panel);
+    add_row(QStringLiteral("Master Volume"), _master, _master_value);
+    _music = make_slider(QStringLiteral("MusicSlider"), 0, 100, panel);
+    _music_value = make_value(QStringLiteral("MusicValueLabel"), panel);
+    add_row(QStringLiteral("Music Volume"), _music, _music_value);
+    _sfx = make_slider(QStringLiteral("SFXSlider"), 0, 100, panel);
+    _sfx_value = make_value(QStringLiteral("SFXValueLabel"), panel);
+    add_row(QStringLiteral("Effects Volume"), _sfx, _sfx_value);
+    _shake = make_toggle(QStringLiteral("ShakeToggle"), panel);
+    add_row(QStringLiteral("Screen Shake"), _shake, nullptr);
+    _fullscreen = make_toggle(QStringLiteral("FullscreenToggle"), panel);
+    add_row(QStringLiteral("Full Screen"), _fullscreen, nullptr);
+    _ui_scale = make_slider(QStringLiteral("UIScaleSlider"), 50, 200, panel);
+    _ui_scale->setSingleStep(5);
+    _ui_scale_value = make_value(QStringLiteral("UIScaleValueLabel"), panel);
+    add_row(QStringLiteral("UI Scale"), _ui_scale, _ui_scale_value);
+    _speed = make_slider(QStringLiteral("BattleSpeedSlider"), 5, 30, panel);
+    _speed_value = make_value(QStringLiteral("BattleSpeedValueLabel"), panel);
+    add_row(QStringLiteral("Battle Speed"), _speed, _speed_value);
+    _crt = make_toggle(QStringLiteral("CRTToggle"), panel);
+    add_row(QStringLiteral("CRT Scanlines"), _crt, nullptr);
+
+    auto* back = new QPushButton(QStringLiteral("Back"), this);
+    back->setObjectName(QStringLiteral("BackButton"));
+    UITheme::style_button_secondary(back);
+    connect(back, &QPushButton::clicked, this, &SettingsScreen::on_back);
+
+    auto* centre = new QHBoxLayout;
+    centre->addStretch(1);
+    centre->addWidget(panel, 2);
+    centre->addStretch(1);
+    outer->addLayout(centre);
+    outer->addSpacing(16);
+    outer->addWidget(back, 0, Qt::AlignHCenter);
+    outer->addStretch(1);
+
+    fill();
+    connect_handlers();
+}
+
+void SettingsScreen::fill()
+{
+    const SaveManager* s = _world->save;
+    // A key without a value keeps the control's own start value.
+    auto set_volume = [&](QSlider* slider, QLabel* value, const QString& key) {
+        slider->setValue(100);
+        const QVariant v = s->get_setting(key);
+        if (v.isValid())
+            slider->setValue(int(std::lround(s->volume(key) * 100.0)));
+        value->setText(volume_text(slider->value()));
+    };
+    set_volume(_master, _master_value, QStringLiteral("master_volume"));
+    set_volume(_music, _music_value, QStringLiteral("music_volume"));
+    set_volume(_sfx, _sfx_value, QStringLiteral("sfx_volume"));
+    _shake->setChecked(s->flag(QStringLiteral("screen_shake"), true));
+    _fullscreen->setChecked(s->flag(QStringLiteral("fullscreen"), false));
+    _ui_scale->setValue(int(std::lround(s->ui_scale() * 100.0)));
+    _ui_scale_value->setText(scale_text(_ui_scale->value() / 100.0));
+    _speed->setValue(int(std::lround(s->battle_speed() * 10.0)));
+    _speed_value->setText(speed_text(_speed->value() / 10.0));
+    _crt->setChecked(s->get_setting(QStringLiteral("crt_scanlines")).toBool()
+                     && s->get_setting(QStringLiteral("crt_scanlines")).typeId() == QMetaType::Bool);
+}
+
+void SettingsScreen::connect_handlers()
+{
+    // Connected after filling, so filling stores and applies nothing.
+    SaveManager* s = _world->save;
+    auto volume = [this, s](QSlider* slider, QLabel* value, const QString& key) {
+        connect(slider, &QSlider::valueChanged, this, [this, s, value, key](int v) {
+            value->setText(volume_text(v));
+            s->set_setting(key, v / 100.0);
+            if (apply_volume_settings)
+                apply_volume_settings();
+        });
+    };
+    volume(_master, _master_value, QStringLiteral("master_volume"));
+    volume(_music, _music_value, QStringLiteral("music_volume"));
+    volume(_sfx, _sfx_value, QStringLiteral("sfx_volume"));
+    connect(_shake, &QCheckBox::toggled, this, [s](bool on) { s->set_setting(QStringLiteral("screen_shake"), on); });
+    connect(_fullscreen, &QCheckBox::toggled, this, [this, s](bool on) {
+        s->set_setting(QStringLiteral("fullscreen"), on);
+        if (set_fullscreen)
+            set_fullscreen(on);
+    });
+    connect(_ui_scale, &QSlider::valueChanged, this, [this, s](int v) {
+        _ui_scale_value->setText(scale_text(v / 100.0));
+        s->set_setting(QStringLiteral("ui_scale"), v / 100.0);
+        s->apply_ui_scale();
+    });
+    connect(_speed, &QSlider::valueChanged, this, [this, s](int v) {
+        _speed_value->setText(speed_text(v / 10.0));
+        s->set_setting(QStringLiteral("battle_speed"), v / 10.0);
+    });
+    connect(_crt, &QCheckBox::toggled, this, [this, s](bool on) {
+        s->set_setting(QStringLiteral("crt_scanlines"), on);
+        if (set_crt_overlay)
+            set_crt_overlay(on);
+    });
+}
+
+void SettingsScreen::on_back()
+{
+    if (is_overlay) {
+        emit closed();
+        deleteLater();
+        return;
+    }
+    if (go_to_main_menu)
+        go_to_main_menu();
+}
