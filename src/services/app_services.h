@@ -15,6 +15,7 @@ class Colors;
 class MatchTheme;
 class NetworkManager;
 class QtHttpClient;
+class ThemeManager;
 
 class AppServices : public QObject
 {
@@ -38,4 +39,5 @@ public:
     AudioManager* audio = nullptr;
     CardArt* card_art = nullptr;
     Colors* colors = nullptr;
+    ThemeManager* theme_manager = nullptr;
 };
