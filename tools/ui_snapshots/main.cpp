@@ -1,5 +1,5 @@
 // Saves a picture of every screen in the table below into a folder (the
-// first argument, "snapshots" by default). Each screen is built in a fresh
+// one argument, "snapshots" by default; --help prints the usage). Each screen is built in a fresh
 // world with an instant pacer and a seeded random source, shown, given a
 // moment for its entry animations to settle, and grabbed.
 
@@ -86,12 +86,67 @@ void settle(int ms)
     loop.exec();
 }
 
+void print_usage(std::FILE* to)
+{
+    std::fprintf(to,
+                 "usage: ui_snapshots [FOLDER]\n"
+                 "Saves a picture of every screen into FOLDER (\"snapshots\" by default).\n"
+                 "Run it under xvfb-run -a on a machine without a display.\n"
+                 "  -h, --help  show this help and exit\n");
+}
+
+} // namespace
+
+// What the command line asks for: the folder, or help, or an error for an
+// option it does not know (anything beginning with "-" is an option, never
+// a folder name).
+namespace {
+
+struct Arguments
+{
+    QString folder = QStringLiteral("snapshots");
+    bool help = false;
+    QString error;
+};
+
+Arguments parse_arguments(const QStringList& args)
+{
+    Arguments a;
+    bool folder_given = false;
+    for (const QString& arg : args) {
+        if (arg == QStringLiteral("-h") || arg == QStringLiteral("--help")) {
+            a.help = true;
+        } else if (arg.startsWith(QLatin1Char('-'))) {
+            a.error = QStringLiteral("unknown option %1").arg(arg);
+        } else if (folder_given) {
+            a.error = QStringLiteral("more than one folder given");
+        } else {
+            a.folder = arg;
+            folder_given = true;
+        }
+    }
+    return a;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    QStringList raw;
+    for (int i = 1; i < argc; ++i)
+        raw.append(QString::fromLocal8Bit(argv[i]));
+    const Arguments args = parse_arguments(raw);
+    if (args.help) {
+        print_usage(stdout);
+        return 0;
+    }
+    if (!args.error.isEmpty()) {
+        std::fprintf(stderr, "ui_snapshots: %s\n", qPrintable(args.error));
+        print_usage(stderr);
+        return 2;
+    }
     QApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("snapshots");
+    const QString out = args.folder;
     if (!QDir().mkpath(out)) {
         std::fprintf(stderr, "ui_snapshots: cannot create %s\n", qPrintable(out));
         return 1;
