@@ -336,6 +336,13 @@ void SpellCard::setup_from_data(const CardRecord& data)
     emit stats_changed();
 }
 
+void SpellCard::handle_right_press()
+{
+    World* w = World::current();
+    if (w && w->page && !MinionCard::is_phone_build())
+        w->page->eval(MinionCard::notepad_append_script(spell_name));
+}
+
 void SpellCard::apply_to_target(MinionCard* target)
 {
     GameManager* gm = controller();

@@ -44,6 +44,9 @@ public:
     int sprite_count() const { return int(_sprites.size()); }
     const QList<SpritePtr>& sprites() const { return _sprites; }
     void set_blocking(bool on);
+    // While set, the layer draws nothing (a picture of the screen under it
+    // is being taken).
+    void set_suspended(bool on) { _suspended = on; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -51,6 +54,7 @@ protected:
 private:
     QList<SpritePtr> _sprites;
     int _blockers = 0;
+    bool _suspended = false;
 };
 
 class EffectsKit : public QObject
@@ -107,5 +111,7 @@ private:
     World* _world;
     QPointer<EffectsLayer> _layer;
     EffectsLayer::SpritePtr _edge_flash;
+    EffectsLayer::SpritePtr _zoom;
+    int _zoom_gen = 0;
     int _hit_stops = 0;
 };
