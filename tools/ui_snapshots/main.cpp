@@ -11,6 +11,7 @@
 #include "ui/match/playtest_notepad.h"
 #include "ui/screens/victory_screen.h"
 #include "scenes/full_match_scene.h"
+#include "offline_screens.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -30,6 +31,11 @@ struct Screen
     const char* name;                    // file name without ".png"
     std::function<QWidget*()> make;      // builds the screen, unparented
     int settle_ms;                       // time for entry animations
+    // Optional: something done to the settled screen (a motion started),
+    // then every animation of the given name paused at a moment.
+    std::function<void(QWidget*)> act = {};
+    const char* pose_animation = nullptr;
+    int pose_ms = 0;
 };
 
 QWidget* full_match_screen()
@@ -75,6 +81,14 @@ const QList<Screen>& screens()
                           4, 14);
              return v;
          }, 2500},
+        {"offline_card_faces", offline_screens::card_faces, 500},
+        {"shop_entrance_mid_slide", offline_screens::match_screen, 1500, offline_screens::pose_entrance,
+         "ShopEntrance", 150},
+        {"landing_bounce", offline_screens::match_screen, 1500, offline_screens::start_bounces, "LandingBounce", 75},
+        {"shop_frozen_pulse_bright", offline_screens::match_screen, 1500, offline_screens::freeze_shop,
+         "FrozenPulse", 0},
+        {"shop_frozen_pulse_dim", offline_screens::match_screen, 1500, offline_screens::freeze_shop, "FrozenPulse",
+         800},
     };
     return table;
 }
@@ -168,6 +182,12 @@ int main(int argc, char** argv)
         w->resize(w->sizeHint());
         w->show();
         settle(s.settle_ms);
+        if (s.act) {
+            s.act(w.get());
+            settle(80); // a frame for the motion to begin
+        }
+        if (s.pose_animation)
+            offline_screens::pose(w.get(), QString::fromLatin1(s.pose_animation), s.pose_ms);
         const QString path = QDir(out).filePath(QString::fromLatin1(s.name) + QStringLiteral(".png"));
         if (w->grab().save(path)) {
             std::printf("ui_snapshots: wrote %s\n", qPrintable(path));

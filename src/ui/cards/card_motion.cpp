@@ -19,6 +19,30 @@ namespace {
 const char* const kSlide = "ovn_row_slide";
 const char* const kPulse = "ovn_frozen_pulse";
 
+// A motion's animation belongs to the face's parent, never to the face: an
+// animation deleted with its face would report its end to a face that is
+// half gone. Its reports reach the face only while the face lives.
+QVariantAnimation* make_animation(QWidget* view, const QString& name, int duration_ms)
+{
+    auto* a = new QVariantAnimation(view->parentWidget());
+    a->setObjectName(name);
+    a->setStartValue(0.0);
+    a->setEndValue(double(duration_ms));
+    a->setDuration(duration_ms);
+    return a;
+}
+
+// Runs `done` on the face when the animation stops, finished or stopped.
+template <typename Fn>
+void when_stopped(QVariantAnimation* a, QWidget* view, Fn done)
+{
+    QObject::connect(a, &QAbstractAnimation::stateChanged, view,
+                     [done](QAbstractAnimation::State now, QAbstractAnimation::State) {
+                         if (now == QAbstractAnimation::Stopped)
+                             done();
+                     });
+}
+
 QEasingCurve slight_overshoot()
 {
     QEasingCurve c(QEasingCurve::OutBack);
@@ -38,11 +62,7 @@ QVariantAnimation* play_entrance(QWidget* view, QPoint to, int delay_ms)
         running->deleteLater();
     }
     const int total = delay_ms + 200;
-    auto* anim = new QVariantAnimation(view);
-    anim->setObjectName(QStringLiteral("ShopEntrance"));
-    anim->setStartValue(0.0);
-    anim->setEndValue(double(total));
-    anim->setDuration(total);
+    auto* anim = make_animation(view, QStringLiteral("ShopEntrance"), total);
     QPointer<QWidget> guard(view);
     const auto step = [guard, m, to, delay_ms](double ms) {
         if (!guard)
@@ -54,55 +74,13 @@ QVariantAnimation* play_entrance(QWidget* view, QPoint to, int delay_ms)
     };
     QObject::connect(anim, &QVariantAnimation::valueChanged, view, [step](const QVariant& v) { step(v.toDouble()); });
     // However it ends (finished, or stopped by a newer layout), the face shows fully.
-    QObject::connect(anim, &QObject::destroyed, view, [guard, m] {
-        if (guard)
-            m->set_motion_opacity(1.0);
-    });
-    QObject::connect(anim, &QVariantAnimation::finished, view, [guard, anim] {
-        if (guard && guard->property(kSlide).value<QVariantAnimation*>() == anim)
+    when_stopped(anim, view, [guard, m, anim] {
+        m->set_motion_opacity(1.0);
+        if (guard->property(kSlide).value<QVariantAnimation*>() == anim)
             guard->setProperty(kSlide, QVariant());
-        anim->deleteLater();
     });
     view->setProperty(kSlide, QVariant::fromValue(anim));
     step(0.0);
-    anim->start();
-    return anim;
-}
-
-QVariantAnimation* play_landing_bounce(QWidget* view, double from, double peak, int up_ms, int down_ms)
-{
-    CardMotions* m = CardMotions::of(view);
-    if (!m)
-        return nullptr;
-    // A newer bounce of the same face replaces a running one.
-    for (QVariantAnimation* old : view->findChildren<QVariantAnimation*>(QStringLiteral("LandingBounce"),
-                                                                          Qt::FindDirectChildrenOnly)) {
-        old->stop();
-        old->deleteLater();
-    }
-    const int total = up_ms + down_ms;
-    auto* anim = new QVariantAnimation(view);
-    anim->setObjectName(QStringLiteral("LandingBounce"));
-    anim->setStartValue(0.0);
-    anim->setEndValue(double(total));
-    anim->setDuration(total);
-    QPointer<QWidget> guard(view);
-    QObject::connect(anim, &QVariantAnimation::valueChanged, view, [guard, m, from, peak, up_ms, down_ms](const QVariant& v) {
-        if (!guard)
-            return;
-        const double ms = v.toDouble();
-        double s;
-        if (ms < up_ms)
-            s = from + (peak - from) * slight_overshoot().valueForProgress(ms / up_ms);
-        else
-            s = peak + (1.0 - peak) * QEasingCurve(QEasingCurve::OutQuad).valueForProgress((ms - up_ms) / down_ms);
-        m->set_motion_scale(s);
-    });
-    QObject::connect(anim, &QObject::destroyed, view, [guard, m] {
-        if (guard)
-            m->set_motion_scale(1.0);
-    });
-    m->set_motion_scale(from);
     anim->start(QAbstractAnimation::DeleteWhenStopped);
     return anim;
 }
@@ -127,19 +105,17 @@ void set_frozen(QWidget* view, bool on)
     if (pulse)
         return;
     // One cycle: 1.0 to 0.7 in 0.8 s and back in 0.8 s, sine in and out.
-    pulse = new QVariantAnimation(view);
-    pulse->setObjectName(QStringLiteral("FrozenPulse"));
-    pulse->setStartValue(0.0);
-    pulse->setEndValue(1600.0);
-    pulse->setDuration(1600);
+    pulse = make_animation(view, QStringLiteral("FrozenPulse"), 1600);
     pulse->setLoopCount(-1);
-    QPointer<QWidget> guard(view);
-    QObject::connect(pulse, &QVariantAnimation::valueChanged, view, [guard, m](const QVariant& v) {
-        if (!guard)
-            return;
+    QObject::connect(pulse, &QVariantAnimation::valueChanged, view, [m](const QVariant& v) {
         const double ms = v.toDouble();
         const double half = ms < 800 ? ms / 800.0 : (1600.0 - ms) / 800.0;
         m->set_motion_opacity(1.0 - 0.3 * QEasingCurve(QEasingCurve::InOutSine).valueForProgress(half));
+    });
+    // A face that goes (bought, sold, the row rolled) takes its pulse along.
+    QObject::connect(view, &QObject::destroyed, pulse, [pulse] {
+        pulse->stop();
+        pulse->deleteLater();
     });
     view->setProperty(kPulse, QVariant::fromValue(pulse));
     pulse->start();

@@ -1,10 +1,9 @@
 #pragma once
-// The shop and drop motions of a card face, shared by the unit face and the
-// spell face: the row entrance (fade in while sliding down), the landing
-// bounce of a drop, and the frozen shop's look (tint, frost, "FROZEN") with
-// its opacity pulse. A face takes part by implementing CardMotions; the
-// animations are named ("ShopEntrance", "LandingBounce", "FrozenPulse") so
-// tools can find and pose them. Nothing runs once a motion has ended; only
+// The shop motions of a card face, shared by the unit face and the spell
+// face: the row entrance (fade in while sliding down) and the frozen shop's
+// look (tint, frost, "FROZEN") with its opacity pulse. A face takes part by
+// implementing CardMotions; the animations are named ("ShopEntrance",
+// "FrozenPulse") so tools can find and pose them. Nothing runs once a motion has ended; only
 // the pulse loops, for as long as the shop stays frozen.
 
 #include <QColor>
@@ -19,12 +18,10 @@ class CardMotions
 {
 public:
     virtual ~CardMotions() = default;
-    // An opacity on top of the face's own (entrance, frozen pulse).
+    // An opacity on top of the face's own (entrance, frozen pulse, and 0
+    // while a picture of it bounces over the screen).
     virtual void set_motion_opacity(double opacity) = 0;
     virtual double motion_opacity() const = 0;
-    // A scale about the face's centre on top of its own (landing bounce).
-    virtual void set_motion_scale(double scale) = 0;
-    virtual double motion_scale() const = 0;
     // The frozen shop's tint, frost and label, without the pulse.
     virtual void set_frozen_marks(bool on) = 0;
     virtual bool frozen_marks() const = 0;
@@ -42,10 +39,6 @@ inline const QColor FROZEN_TINT{0xB3, 0xD9, 0xFF};
 // 0.2 s with a slight overshoot. A newer layout of the row that moves the
 // face stops it (through the row's slide property) and the face shows fully.
 QVariantAnimation* play_entrance(QWidget* view, QPoint to, int delay_ms);
-
-// The landing bounce: the face's scale set to `from`, up to `peak` in
-// `up_ms` (overshooting, easing out) and back to 1 in `down_ms`.
-QVariantAnimation* play_landing_bounce(QWidget* view, double from, double peak, int up_ms, int down_ms);
 
 // The frozen look on or off: tint, frost and label, and the pulse of the
 // face's opacity between 1.0 and 0.7, 0.8 s each way (sine), which stops

@@ -768,7 +768,7 @@ QTransform MinionCardView::visuals_transform() const
     const QPointF centre(MARGIN + fitted.width() / 2, MARGIN + fitted.height() / 2);
     QTransform t;
     t.translate(centre.x() + _shake.x(), centre.y() + _shake.y());
-    t.scale(_card_scale * _motion_scale, _card_scale * _motion_scale);
+    t.scale(_card_scale, _card_scale);
     t.translate(-centre.x(), -centre.y());
     t.translate(MARGIN, MARGIN - _hover_lift);
     t.rotateRadians(_hover_tilt);
@@ -997,14 +997,6 @@ void MinionCardView::set_motion_opacity(double opacity)
     _motion_opacity = opacity;
     if (_motion_opacity >= 1.0)
         _motion_buffer = {};
-    update();
-}
-
-void MinionCardView::set_motion_scale(double scale)
-{
-    if (scale == _motion_scale)
-        return;
-    _motion_scale = scale;
     update();
 }
 

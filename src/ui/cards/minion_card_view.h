@@ -159,8 +159,6 @@ public:
     // CardMotions: the shop and drop motions of the match screen.
     void set_motion_opacity(double opacity) override;
     double motion_opacity() const override { return _motion_opacity; }
-    void set_motion_scale(double scale) override;
-    double motion_scale() const override { return _motion_scale; }
     void set_frozen_marks(bool on) override;
     bool frozen_marks() const override { return _face.shop_frozen; }
 
@@ -287,7 +285,6 @@ private:
     int _action_gen = 0;
     double _drag_dim = 1.0;
     double _motion_opacity = 1.0;
-    double _motion_scale = 1.0;
     QImage _motion_buffer;
     double _shimmer = 0.0;
 

@@ -106,16 +106,6 @@ void SpellCardView::paintEvent(QPaintEvent* event)
     }
     QPainter p(this);
     p.setOpacity(_drag_dim * _motion_opacity);
-    if (_motion_scale != 1.0) {
-        // A bounce scales the whole face about its centre.
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QPointF c = QRectF(rect()).center();
-        p.translate(c);
-        p.scale(_motion_scale, _motion_scale);
-        p.translate(-c);
-        p.drawPixmap(0, 0, _face);
-        return;
-    }
     const QRect box = event->region().boundingRect();
     p.drawPixmap(box, _face, QRectF(QPointF(box.topLeft()) * dpr, QSizeF(box.size()) * dpr));
 }
@@ -126,14 +116,6 @@ void SpellCardView::set_motion_opacity(double opacity)
     if (opacity == _motion_opacity)
         return;
     _motion_opacity = opacity;
-    update();
-}
-
-void SpellCardView::set_motion_scale(double scale)
-{
-    if (scale == _motion_scale)
-        return;
-    _motion_scale = scale;
     update();
 }
 

@@ -61,8 +61,6 @@ public:
     // CardMotions: the shop and drop motions of the match screen.
     void set_motion_opacity(double opacity) override;
     double motion_opacity() const override { return _motion_opacity; }
-    void set_motion_scale(double scale) override;
-    double motion_scale() const override { return _motion_scale; }
     void set_frozen_marks(bool on) override;
     bool frozen_marks() const override { return _frozen; }
 
@@ -90,6 +88,5 @@ private:
     QColor _tint = Qt::white;
     double _drag_dim = 1.0;
     double _motion_opacity = 1.0;
-    double _motion_scale = 1.0;
     bool _frozen = false;
 };

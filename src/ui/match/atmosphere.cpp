@@ -542,7 +542,10 @@ void TactileButton::play_gold_flash()
 {
     if (_gold_anim)
         _gold_anim->stop();
-    auto* a = new QVariantAnimation(this);
+    // Not a child of the button: deleted with it while running, it would
+    // report to a button that is half gone. Its reports reach the button
+    // only while the button lives.
+    auto* a = new QVariantAnimation;
     a->setObjectName(QStringLiteral("GoldFlash"));
     a->setStartValue(1.0);
     a->setEndValue(0.0);
@@ -551,7 +554,7 @@ void TactileButton::play_gold_flash()
         _gold = v.toDouble();
         update();
     });
-    connect(a, &QObject::destroyed, this, [this] {
+    connect(a, &QVariantAnimation::finished, this, [this] {
         _gold = 0.0;
         update();
     });

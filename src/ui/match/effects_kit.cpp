@@ -1,5 +1,7 @@
 #include "ui/match/effects_kit.h"
 
+#include "ui/cards/card_motion.h"
+
 #include "core/base/pacer.h"
 #include "core/world.h"
 
@@ -454,6 +456,60 @@ QCoro::Task<> EffectsKit::_hit_stop_body(QPointer<EffectsKit> self, World* world
     co_await world->pacer->wait(duration, Pacer::Scale::Unscaled, QStringLiteral("hit_stop"));
     if (self)
         --self->_hit_stops;
+}
+
+void EffectsKit::bounce_face(QWidget* face, const QPixmap& picture, QPointF centre, double from, double peak,
+                             int up_ms, int down_ms)
+{
+    CardMotions* m = CardMotions::of(face);
+    if (!_layer || !m || !face->isVisible())
+        return;
+    static const char* const kBounce = "ovn_landing_bounce";
+    if (auto* old = face->property(kBounce).value<QVariantAnimation*>())
+        old->stop(); // deleted; the new bounce takes over the hidden face
+    EffectsLayer::Sprite s;
+    s.kind = EffectsLayer::Sprite::Image;
+    s.pixmap = picture;
+    s.pos = centre;
+    s.scale = from;
+    s.z = 8;
+    auto sp = _layer->add(s);
+    m->set_motion_opacity(0.0);
+    const int total = up_ms + down_ms;
+    // The animation belongs to the face's row, not to the layer its reports
+    // go to: deleted with the layer, it would report to a layer half gone.
+    auto* anim = new QVariantAnimation(face->parentWidget());
+    anim->setObjectName(QStringLiteral("LandingBounce"));
+    anim->setStartValue(0.0);
+    anim->setEndValue(double(total));
+    anim->setDuration(total);
+    QPointer<EffectsLayer> layer = _layer;
+    QPointer<QWidget> guard(face);
+    connect(anim, &QVariantAnimation::valueChanged, _layer, [sp, layer, from, peak, up_ms, down_ms](const QVariant& v) {
+        const double ms = v.toDouble();
+        QEasingCurve up(QEasingCurve::OutBack);
+        up.setOvershoot(1.2);
+        sp->scale = ms < up_ms ? from + (peak - from) * up.valueForProgress(ms / up_ms)
+                               : peak + (1.0 - peak) * ease(QEasingCurve::OutQuad, (ms - up_ms) / down_ms);
+        if (layer)
+            layer->update();
+    });
+    // Stopped by a newer bounce, the picture goes and the face stays hidden
+    // for the newer one; at the end the face shows again.
+    connect(anim, &QAbstractAnimation::stateChanged, _layer,
+            [sp, layer](QAbstractAnimation::State now, QAbstractAnimation::State) {
+                if (now == QAbstractAnimation::Stopped && layer)
+                    layer->remove(sp);
+            });
+    connect(anim, &QVariantAnimation::finished, _layer, [guard, anim] {
+        if (!guard || guard->property(kBounce).value<QVariantAnimation*>() != anim)
+            return;
+        guard->setProperty(kBounce, QVariant());
+        if (CardMotions* f = CardMotions::of(guard))
+            f->set_motion_opacity(1.0);
+    });
+    face->setProperty(kBounce, QVariant::fromValue(anim));
+    anim->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void EffectsKit::_camera_zoom_on_kill()

@@ -88,6 +88,14 @@ public:
     void _punch_label(QWidget* label);
     QCoro::Task<> _hit_stop(double duration = 0.025);
     void _camera_zoom_on_kill();
+    // A card face landing from a drop: `picture` of it, drawn over the
+    // screen at `centre` (the face itself hidden meanwhile, so the bounce
+    // is not cut at the edges of its row), scaled from `from` to `peak` in
+    // `up_ms` (overshooting, easing out) and back to 1 in `down_ms`. The
+    // animation is named "LandingBounce"; a newer bounce of the same face
+    // replaces a running one.
+    void bounce_face(QWidget* face, const QPixmap& picture, QPointF centre, double from, double peak, int up_ms,
+                     int down_ms);
     void _screen_edge_flash(const QColor& color = QColor(0xFF, 0x1A, 0x1A, 38));
     void _damage_vignette(int amount);
     QCoro::Task<> _show_combat_overlay(QString title, QString subtitle, QColor color, double duration = 2.0);

@@ -925,7 +925,7 @@ void MainBoard::play_sell_shrink(const Card* card)
         return;
     EffectsLayer::Sprite s;
     s.kind = EffectsLayer::Sprite::Image;
-    s.pixmap = v->grab();
+    s.pixmap = CombatView::grab_face(v);
     s.pos = centre_of(v);
     s.z = 9;
     auto sp = _layer->add(s);
@@ -955,7 +955,7 @@ void MainBoard::card_landed(const Card* card, bool deployed)
         return;
     // Into the hand: a quick bounce, no sound of its own.
     if (card->zone() && card->zone()->kind() == ZoneKind::Hand) {
-        card_motion::play_landing_bounce(v, 0.85, 1.06, 100, 80);
+        _effects->bounce_face(v, CombatView::grab_face(v), centre_of(v), 0.85, 1.06, 100, 80);
         return;
     }
     const auto* unit = qobject_cast<const MinionCard*>(card);
@@ -967,7 +967,7 @@ void MainBoard::card_landed(const Card* card, bool deployed)
         ovn::play_sfx(QStringLiteral("round_bell"), -3.0);
         EffectsLayer::Sprite s;
         s.kind = EffectsLayer::Sprite::Image;
-        s.pixmap = v->grab();
+        s.pixmap = CombatView::grab_face(v);
         s.pos = centre_of(v);
         s.z = 100;
         auto sp = _layer->add(s);
@@ -1000,7 +1000,7 @@ void MainBoard::card_landed(const Card* card, bool deployed)
         if (!guard)
             return;
         ovn::play_sfx(QStringLiteral("card_slam"), -6.0);
-        card_motion::play_landing_bounce(guard, 0.8, 1.15, 80, 120);
+        _effects->bounce_face(guard, CombatView::grab_face(guard), centre_of(guard), 0.8, 1.15, 80, 120);
         if (!deployed)
             return;
         _world->frames->defer(this, [this, guard, burst, count] {
