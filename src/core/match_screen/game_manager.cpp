@@ -81,7 +81,7 @@ void GameManager::open_match()
 
     // The mode is decided here, once per opening of the screen.
     NetworkLink* net = _world->network;
-    if (net && net->ws_connected() && !net->current_room_code().isEmpty()) {
+    if (net && net->ws_connected && !net->current_room_code.isEmpty()) {
         // Online: the online match driver takes the match from here.
         _setup_online_mode();
     } else {
@@ -91,6 +91,7 @@ void GameManager::open_match()
         _on_begin_button_pressed();
     }
 
+    _listen_for_direct_messages();
     _create_sandbox_banner();
     // The atmosphere, once the match is set up; the scanlines only when
     // the player asked for them.

@@ -310,6 +310,8 @@ public:
     // The toast of a direct message (every match, online or not).
     void _on_dm_received_in_game(const QString& sender_id, const QString& sender_name, const QString& text,
                                  const QString& time_stamp);
+    // Every match hears direct messages while the client is connected.
+    void _listen_for_direct_messages();
     static QString dm_toast_text(const QString& sender_name, const QString& text);
     void _create_sandbox_banner();
     bool sandbox_banner_shown = false;

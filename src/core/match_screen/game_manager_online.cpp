@@ -9,10 +9,11 @@
 #include "core/match/match_manager.h"
 #include "core/match/player_state.h"
 #include "core/online/online_bridge.h"
-#include "core/ports.h"
+#include "core/online/network_link.h"
 #include "core/world.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -31,10 +32,48 @@ void GameManager::_setup_online_mode()
     NetworkLink* net = _world->network;
     // 1, 2.
     is_online = true;
-    is_rumble = net && net->current_mode() == QLatin1String("rumble");
-    my_discord_id = net ? net->local_discord_id() : QString();
+    is_rumble = net && net->current_mode == QLatin1String("rumble");
+    my_discord_id = net ? net->local_discord_id : QString();
     _init_online_players();
+    if (!net) {
+        update_ui();
+        return;
+    }
+
+    // 3, 5. The match events, for as long as the driver (the screen) lives.
+    OnlineBridge* b = online_bridge;
+    connect(net, &NetworkLink::round_started, b, &OnlineBridge::on_network_round_started);
+    connect(net, &NetworkLink::shop_updated, b, &OnlineBridge::on_network_shop_updated);
+    connect(net, &NetworkLink::combat_result_received, b, &OnlineBridge::on_network_combat_result);
+    connect(net, &NetworkLink::health_updated, b, &OnlineBridge::on_network_health_updated);
+    connect(net, &NetworkLink::game_over, b, &OnlineBridge::on_network_game_over);
+    connect(net, &NetworkLink::opponent_ready, b, &OnlineBridge::on_network_opponent_ready);
+    connect(net, &NetworkLink::player_left, b, &OnlineBridge::on_network_player_left);
+    if (is_rumble) {
+        connect(net, &NetworkLink::player_eliminated, b, &OnlineBridge::on_network_player_eliminated);
+        connect(net, &NetworkLink::standings_updated, b, &OnlineBridge::on_network_standings_updated);
+    }
+    // Each failed reconnect raises `disconnected`; the one after the last
+    // attempt means the match is lost.
+    connect(net, &NetworkLink::disconnected, b, [b, net] {
+        if (net->_reconnect_attempts >= NetworkLink::MAX_RECONNECT_ATTEMPTS)
+            b->on_connection_lost();
+    });
+
+    // 6. The round start that came while the lobby was still on screen.
+    if (net->pending_round_data) {
+        const RoundStartRecord first = *std::exchange(net->pending_round_data, std::nullopt);
+        b->on_network_round_started(first.round, first.scrap, first.shop);
+    }
+    // 7.
     update_ui();
+}
+
+void GameManager::_listen_for_direct_messages()
+{
+    if (NetworkLink* net = _world->network)
+        connect(net, &NetworkLink::direct_message_received, this, &GameManager::_on_dm_received_in_game,
+                Qt::UniqueConnection);
 }
 
 void GameManager::_init_online_players()
@@ -43,11 +82,11 @@ void GameManager::_init_online_players()
     MatchManager* match = _world->match;
     match->players.clear();
     match->current_round = 0;
-    const QString own = net ? net->local_username() : QString();
+    const QString own = net ? net->local_username : QString();
     match->players.append(make_player(0, own.isEmpty() ? QStringLiteral("You") : own));
-    const QStringList names = net ? net->room_player_names() : QStringList();
+    const QStringList names = net ? net->room_player_names : QStringList();
     if (is_rumble) {
-        const QVariantList standings; // the server client's last standings
+        const QVariantList standings = net ? net->last_round_standings : QVariantList();
         if (!standings.isEmpty()) {
             _populate_from_standings(standings);
         } else {

@@ -14,6 +14,7 @@
 #include "core/match_screen/game_manager.h"
 #include "core/match_screen/match_presenter.h"
 #include "core/match_screen/shop_manager.h"
+#include "core/online/network_link.h"
 #include "core/ports.h"
 #include "core/world.h"
 
@@ -40,22 +41,14 @@ int int_of(const QVariantMap& m, const char* key, int fallback = 0)
     return rec::get_int(m, QString::fromLatin1(key), fallback);
 }
 
-// What the bridge reads of the server client beyond its events.
-QVariantList last_standings(NetworkLink* n)
+// The name this client signs in with (the auth frame's `username`).
+QString auth_name(const NetworkLink* n)
 {
-    (void)n;
-    return {};
-}
-QVariantMap game_over_extra(NetworkLink* n)
-{
-    (void)n;
-    return {};
-}
-QString auth_name(NetworkLink* n) { return n ? n->local_username() : QString(); }
-void submit(NetworkLink* n, const QVariantList& board)
-{
-    if (n)
-        n->send_json({{QStringLiteral("type"), QStringLiteral("submit_board")}, {QStringLiteral("board"), board}});
+    if (!n->local_username.isEmpty())
+        return n->local_username;
+    if (!n->local_discord_id.isEmpty())
+        return QString();
+    return n->auth_token.isEmpty() ? QStringLiteral("LocalPlayer") : QStringLiteral("Player");
 }
 
 } // namespace
@@ -112,7 +105,7 @@ QCoro::Task<> OnlineBridge::_run_shop_start(QPointer<OnlineBridge> self, int rou
 
     // 4. Rumble standings that name more players than the match knows.
     if (gm->is_rumble && self->net()) {
-        const QVariantList standings = last_standings(self->net());
+        const QVariantList standings = self->net()->last_round_standings;
         if (!standings.isEmpty()) {
             bool rebuild = false;
             if (match->players.size() < standings.size()) {
@@ -270,7 +263,8 @@ void OnlineBridge::submit_board_to_server()
                   Channel::Both);
     }
     // 4.
-    submit(net(), _board_records());
+    if (net())
+        net()->submit_board(_board_records());
     // 5.
     waiting_for_server = true;
     gm->shop_deadline_msec = 0;
@@ -611,7 +605,7 @@ void OnlineBridge::on_network_player_eliminated(const QString& player_name, int 
 
 void OnlineBridge::on_network_game_over(const QString& winner_name, int your_health, int opponent_health)
 {
-    const QVariantMap extra = game_over_extra(net());
+    const QVariantMap extra = net() ? net()->last_game_over_extra : QVariantMap();
     if (_holding()) {
         pending_game_over = {{QStringLiteral("winner"), winner_name},
                              {QStringLiteral("your_hp"), your_health},
