@@ -182,6 +182,8 @@ void FriendsPanelModel::show_status(const QString& text, StatusKind kind)
     });
 }
 
+void FriendsPanelModel::stop() { _delays->clear(); }
+
 void FriendsPanelModel::on_friend_request_result(bool success, const QString& message, const QString&)
 {
     if (success) {

@@ -83,6 +83,8 @@ public:
     void invite(const QString& friend_id);
 
     void show_status(const QString& text, StatusKind kind);
+    // Drops the pending waits (the screen closed): their steps never come.
+    void stop();
 
     // The friend events both lobbies hear.
     void on_friend_request_result(bool success, const QString& message, const QString& username);

@@ -121,6 +121,7 @@ void MultiplayerLobbyModel::close()
         disconnect(c);
     _connections.clear();
     _delays->clear();
+    _friends->stop();
     _open = false;
 }
 

@@ -67,6 +67,7 @@ void RumbleLobbyModel::close()
         list->clear();
     }
     _delays->clear();
+    _friends->stop();
     _attempt = Attempt::None;
 }
 
