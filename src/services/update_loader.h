@@ -18,9 +18,12 @@ class LogSink;
 class UpdateLoader : public QObject
 {
     Q_OBJECT
+    // For readers that find the service by name and know no more of it.
+    Q_PROPERTY(QString BUILD_VERSION READ build_version CONSTANT)
 public:
     // The installed build's version, sent with the socket sign-in.
     static const QString BUILD_VERSION;
+    QString build_version() const { return BUILD_VERSION; }
     // Resource roots of the two packs.
     static const QString HOTFIX_ROOT;
     static const QString DATA_PACK_ROOT;
