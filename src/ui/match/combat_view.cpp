@@ -11,6 +11,7 @@
 #include "ui/scene_transition.h"
 #include "ui/screens/standings_overlay.h"
 #include "ui/screens/victory_screen.h"
+#include "ui/effects/junkyard_phase_title.h"
 #include "ui/match/zone_view.h"
 
 #include <QEasingCurve>
@@ -339,9 +340,12 @@ void CombatView::show_combat_overlay(const QString& title, const QString& subtit
 
 void CombatView::show_phase_banner(const QString& text, const QString& subtitle, const QString& color_hex)
 {
-    Q_UNUSED(subtitle); // the kit's banner looks its subtitle up itself
-    if (_board && _board->effects())
-        keep(_board->effects()->_show_phase_banner(text, QColor(color_hex)));
+    Q_UNUSED(subtitle); // the screen's own table gives the subtitle
+    if (!_board)
+        return;
+    QColor color(color_hex);
+    color.setAlphaF(1.0f);
+    _board->phase_title()->show_phase(text, EffectsKit::_PHASE_SUBTITLES.value(text), false, color);
 }
 
 void CombatView::dim_other_cards(const MinionCard* keep_lit, const MinionCard* also)

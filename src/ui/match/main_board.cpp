@@ -20,6 +20,7 @@
 #include "ui/cards/minion_card_view.h"
 #include "ui/match/playtest_notepad.h"
 #include "ui/effects/glitch_transition.h"
+#include "ui/effects/junkyard_phase_title.h"
 #include "ui/match/atmosphere.h"
 #include "ui/ui_theme.h"
 #include "ui/widgets/box_frame.h"
@@ -502,6 +503,8 @@ void MainBoard::resizeEvent(QResizeEvent* event)
     _targeting_prompt->setGeometry(width() / 2 - 200, 8, 400, 30);
     if (_discover)
         _discover->setGeometry(rect());
+    if (_phase_title)
+        _phase_title->setGeometry(rect());
     restack();
 }
 
@@ -517,6 +520,8 @@ void MainBoard::restack()
     if (_crt)
         _crt->raise();
     _layer->raise();
+    if (_phase_title)
+        _phase_title->raise();
     playtest_notepad->raise();
     _tooltip->raise();
     _targeting_prompt->raise();
@@ -727,6 +732,17 @@ QRectF MainBoard::card_rect(const Card* card) const
     if (!v || !v->isVisible())
         return {};
     return QRectF(v->mapTo(this, QPoint(0, 0)), v->size());
+}
+
+JunkyardPhaseTitle* MainBoard::phase_title()
+{
+    if (!_phase_title) {
+        _phase_title = new JunkyardPhaseTitle(this);
+        _phase_title->setObjectName(QStringLiteral("PhaseTitle"));
+        _phase_title->setGeometry(rect());
+        restack();
+    }
+    return _phase_title;
 }
 
 QPointF MainBoard::centre_of(const QWidget* w) const

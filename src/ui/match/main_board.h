@@ -17,6 +17,7 @@ class DiscoverOverlay;
 class EffectsKit;
 class EffectsLayer;
 class GameManager;
+class JunkyardPhaseTitle;
 class PlaytestNotepad;
 class QFrame;
 class CombatLog;
@@ -59,6 +60,9 @@ public:
     QWidget* view_for(const Card* card) const;
     // A card's rectangle in this screen's coordinates (empty when not shown).
     QRectF card_rect(const Card* card) const;
+    // The screen's own title card ("SURGE PHASE", "COMBAT PHASE"), made on
+    // first use and again when it is gone; it lies above the effects.
+    JunkyardPhaseTitle* phase_title();
 
     // MatchPresenter.
     void spawn_floating_text(const Card* at, const QString& text, const QString& color_hex, int size) override;
@@ -147,6 +151,7 @@ private:
     CardTooltip* _tooltip = nullptr;
     QLabel* _targeting_prompt = nullptr;
     QPointer<DiscoverOverlay> _discover;
+    QPointer<JunkyardPhaseTitle> _phase_title;
     QString _phase = QStringLiteral("shop");
     int _fight_look = -1;
     int _fight_pulse_step = -1;
