@@ -28,21 +28,12 @@ namespace {
 // A server client that records what it was asked to send.
 struct FakeLink : NetworkLink
 {
-    QString name;
     QList<QVariantMap> sent;
-    bool ws_connected() const override { return true; }
-    QString current_room_code() const override { return {}; }
-    QString current_mode() const override { return {}; }
-    QString local_username() const override { return name; }
-    QString local_discord_id() const override { return {}; }
-    QStringList room_player_names() const override { return {}; }
-    void send_json(const QVariantMap& m) override { sent.append(m); }
-    void roll_shop(int) override {}
-    void send_upgrade(int) override {}
-    void send_spell_effect(const QString&, int) override {}
-    void send_round_ack(int) override {}
-    void leave_room() override {}
-    void disconnect_from_server() override {}
+    bool send_json(const QVariantMap& m) override
+    {
+        sent.append(m);
+        return true;
+    }
 };
 
 // The character format of the fragment that holds `text` (an invalid format
@@ -323,7 +314,7 @@ void TestCombatLog::upload_record_keys_in_order()
     server.route("/api/combat-logs", 200, "{}");
     qputenv("OSTREVANE_SERVER_URL", server.base_url().toUtf8());
     TestWorld t(1, true);
-    t.services->network->local_username_value = QStringLiteral("Zo\u00eb \"Z\"");
+    t.services->network->local_username = QStringLiteral("Zo\u00eb \"Z\"");
     QWidget screen;
     CombatLog log(t.world, &screen);
     t.w().match->current_round = 7;
@@ -408,7 +399,7 @@ void TestCombatLog::chat_send_and_receive()
     {
         TestWorld t;
         FakeLink link;
-        link.name = QStringLiteral("Ana");
+        link.local_username = QStringLiteral("Ana");
         t.w().network = &link;
         QWidget screen;
         CombatLog log(t.world, &screen);

@@ -1,18 +1,17 @@
 #include "services/network_manager.h"
 
 #include "core/base/paths.h"
+#include "core/ports.h"
 #include "core/world.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
 
-NetworkManager::NetworkManager(World* world, QObject* parent) : QObject(parent), _world(world)
+NetworkManager::NetworkManager(World* world, QObject* parent) : NetworkLink(world, parent), _world(world)
 {
     setObjectName(QStringLiteral("NetworkManager"));
 }
-
-QString NetworkManager::SERVER_BASE_URL() { return ServerConfig::base_url(); }
 
 void NetworkManager::api_request(const QString& endpoint, ApiCallback callback, const QString& method,
                                  const QString& body)
@@ -49,51 +48,10 @@ void NetworkManager::api_request(const QString& endpoint, ApiCallback callback, 
         http->get(url, headers, done);
 }
 
-void NetworkManager::send_json(const QVariantMap& message)
+bool NetworkManager::send_json(const QVariantMap& message)
 {
-    if (!ws_connected_flag) {
-        _world->log.warn(QStringLiteral("NetworkManager: Not connected, can't send message"));
-        return;
-    }
     // The socket is not opened in this build yet; nothing can be sent.
-    Q_UNUSED(message);
+    return NetworkLink::send_json(message);
 }
 
-void NetworkManager::roll_shop(int shop_level)
-{
-    send_json({{QStringLiteral("type"), QStringLiteral("roll_shop")}, {QStringLiteral("shop_level"), shop_level}});
-}
-
-void NetworkManager::send_upgrade(int new_level)
-{
-    send_json({{QStringLiteral("type"), QStringLiteral("upgrade")}, {QStringLiteral("new_level"), new_level}});
-}
-
-void NetworkManager::send_spell_effect(const QString& effect, int amount)
-{
-    send_json({{QStringLiteral("type"), QStringLiteral("spell_effect")},
-               {QStringLiteral("effect"), effect},
-               {QStringLiteral("amount"), amount}});
-}
-
-void NetworkManager::send_round_ack(int round)
-{
-    send_json({{QStringLiteral("type"), QStringLiteral("round_ack")}, {QStringLiteral("round"), round}});
-}
-
-void NetworkManager::leave_room()
-{
-    send_json({{QStringLiteral("type"), QStringLiteral("leave_room")}});
-    current_room_code_value.clear();
-    current_mode_value.clear();
-    room_player_names_value.clear();
-}
-
-void NetworkManager::disconnect_from_server()
-{
-    ws_connected_flag = false;
-    current_room_code_value.clear();
-    current_mode_value.clear();
-    local_username_value.clear();
-    local_discord_id_value.clear();
-}
+void NetworkManager::disconnect_from_server() { NetworkLink::disconnect_from_server(); }

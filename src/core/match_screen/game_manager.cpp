@@ -78,7 +78,7 @@ void GameManager::open_match()
 
     // The mode is decided here, once per opening of the screen.
     NetworkLink* net = _world->network;
-    if (net && net->ws_connected() && !net->current_room_code().isEmpty()) {
+    if (net && net->ws_connected && !net->current_room_code.isEmpty()) {
         // Online: the online match driver takes the match from here; its
         // round starts arrive through start_shop_phase_online.
         is_online = true;

@@ -195,7 +195,7 @@ void CombatLog::send_chat()
         return;
     _chat_input->clear();
     NetworkLink* net = _world ? _world->network : nullptr;
-    const QString own = net ? net->local_username() : QString();
+    const QString own = net ? net->local_username : QString();
     add_chat_line(own.isEmpty() ? QStringLiteral("You") : own, CombatLogText::OWN_NAME_COLOR, text);
     // The server client drops it (with its own warning) while offline; the
     // line stays on screen either way.
