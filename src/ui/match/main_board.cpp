@@ -14,6 +14,7 @@
 #include "core/cards/spell_card.h"
 #include "core/world.h"
 #include "core/cards/zone.h"
+#include "ui/match/card_detail_modal.h"
 #include "ui/match/card_tooltip.h"
 #include "ui/match/discover_overlay.h"
 #include "ui/match/effects_kit.h"
@@ -398,6 +399,12 @@ void MainBoard::build()
     _targeting_prompt->hide();
     // The playtest notepad along the right edge, hidden until asked for.
     playtest_notepad = new PlaytestNotepad(_world, this);
+    // The card detail sheet, hidden until a card asks for it.
+    _detail = new CardDetailModal(this);
+    _detail->hide_card_tooltip = [this] {
+        if (_gm)
+            _gm->hide_card_tooltip();
+    };
 
     style_buttons_and_labels();
     apply_button_icons();
@@ -505,6 +512,7 @@ void MainBoard::resizeEvent(QResizeEvent* event)
         _discover->setGeometry(rect());
     if (_phase_title)
         _phase_title->setGeometry(rect());
+    _detail->setGeometry(rect());
     restack();
 }
 
@@ -527,6 +535,8 @@ void MainBoard::restack()
     _targeting_prompt->raise();
     if (_discover)
         _discover->raise();
+    // The detail sheet's layer (80) lies over all of these.
+    _detail->raise();
 }
 
 bool MainBoard::eventFilter(QObject* watched, QEvent* event)
@@ -702,6 +712,10 @@ void MainBoard::step_atmosphere(double delta)
 
 void MainBoard::keyPressEvent(QKeyEvent* event)
 {
+    if (_detail && _detail->handle_key(event->key())) {
+        event->accept();
+        return;
+    }
     if (_gm && _gm->handle_unconsumed_key(event->key(), event->isAutoRepeat()))
         event->accept();
     else
@@ -1085,6 +1099,12 @@ void MainBoard::show_discover(const QList<QVariantMap>& options)
     connect(_discover, &DiscoverOverlay::chosen, _gm, &GameManager::choose_discover_option);
     _discover->show();
     _discover->raise();
+}
+
+void MainBoard::show_card_detail(const Card* card, const QVariantMap& record)
+{
+    Card* live = const_cast<Card*>(card);
+    _detail->show_for_card(live, view_for(card), record);
 }
 
 void MainBoard::hide_discover()

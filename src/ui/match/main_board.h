@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class AmbientEmitter;
+class CardDetailModal;
 class CardTooltip;
 class ScreenLayer;
 class TactileButton;
@@ -94,6 +95,9 @@ public:
     void set_targeting_tints(const Card* source, bool on) override;
     void show_discover(const QList<QVariantMap>& options) override;
     void hide_discover() override;
+    void show_card_detail(const Card* card, const QVariantMap& record) override;
+    // The card detail sheet, made with the screen.
+    CardDetailModal* card_detail_modal() const { return _detail; }
 
 signals:
     void menu_requested();
@@ -152,6 +156,7 @@ private:
     QLabel* _targeting_prompt = nullptr;
     QPointer<DiscoverOverlay> _discover;
     QPointer<JunkyardPhaseTitle> _phase_title;
+    CardDetailModal* _detail = nullptr;
     QString _phase = QStringLiteral("shop");
     int _fight_look = -1;
     int _fight_pulse_step = -1;
