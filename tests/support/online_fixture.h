@@ -36,3 +36,7 @@ struct OnlineFixture
     std::unique_ptr<TestWorld> t;
     NetworkManager* net = nullptr;
 };
+
+// Every member of the server client's state by name (hand-over records as
+// maps, an empty one as an invalid variant), to compare before and after.
+QVariantMap client_state(const NetworkLink* n);
