@@ -4,6 +4,7 @@
 // types, too large, too deep) that leave the client as it was with one
 // capped log line; and every case of a JSON parser test corpus.
 
+#include "services/frame_reader.h"
 #include "support/online_fixture.h"
 
 #include <QFile>
@@ -135,6 +136,7 @@ private slots:
     void refused_texts();
     void size_limit_boundary();
     void parser_corpus();
+    void reader_agrees_with_qt();
 };
 
 void TestNetworkHostile::malformed_fields_data()
@@ -290,6 +292,47 @@ void TestNetworkHostile::parser_corpus()
     QVERIFY(f.w().log.warnings().size() <= sent);
     for (const QString& line : f.w().log.warnings())
         QVERIFY(line.size() <= 80 + 6 * 200 + 30);
+}
+
+// The frame reader follows the JSON grammar: it reads every object or list
+// of the corpus that must parse and refuses every case that must not; wherever
+// Qt's own parser reads a text too, both give the same values.
+void TestNetworkHostile::reader_agrees_with_qt()
+{
+    QFile file(QStringLiteral(OVN_SOURCE_DIR "/tests/data/json_corpus/parsing.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QList<QPair<QString, QString>> cases; // name, text
+    for (const QJsonValue& c : QJsonDocument::fromJson(file.readAll()).array())
+        cases.append({c.toObject().value("name").toString(), c.toObject().value("input").toString()});
+    const QString y = "y_own.json", n = "n_own.json", i = "i_own.json";
+    cases.append({y, "{\"type\":\"combat_result\",\"damage\":3,\"x\":-0,\"y\":1.5e3,\"z\":9223372036854775807,"
+                     "\"w\":9223372036854775808,\"v\":[true,false,null,\"a\\u00e9\\ud83d\\ude00\\/\"],\"k\":1,\"k\":2}"});
+    cases.append({y, deep("[", "]", 1024)});
+    cases.append({n, deep("[", "]", 1025)});
+    cases.append({y, " {} "});
+    for (const char* bad : {"{} x", "{\"a\":1,}", "[1,]", "{\"a\" 1}", "[01]", "[1.]", "[.5]", "[-]", "[1e]", "[\"\t\"]",
+                            "[\"\\x\"]", "[\"\\u12\"]", "5", "null", "\"text\"", ""})
+        cases.append({n, QString::fromUtf8(bad)});
+    for (const char* odd : {"[1e400]", "[-1e400]", "[1e-400]", "\xef\xbb\xbf{}"})
+        cases.append({i, QString::fromUtf8(odd)});
+    QStringList wrong;
+    for (const auto& [name, text] : cases) {
+        const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+        const frame_reader::Result mine = frame_reader::parse(text);
+        // A frame is an object or a list; a lone value is refused.
+        const QString trimmed = text.trimmed();
+        const bool document = trimmed.startsWith('{') || trimmed.startsWith('[');
+        if (name.startsWith("y_") && mine.ok != document)
+            wrong << "refused " + name;
+        if (name.startsWith("n_") && mine.ok)
+            wrong << "read " + name + " " + text.left(40);
+        if (mine.ok && !doc.isNull()) {
+            const QVariant qt = doc.isObject() ? QVariant(doc.object().toVariantMap()) : QVariant(doc.array().toVariantList());
+            if (qt != mine.value)
+                wrong << "values differ " + name + " " + text.left(40);
+        }
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
 }
 
 QTEST_GUILESS_MAIN(TestNetworkHostile)

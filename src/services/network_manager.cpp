@@ -1,5 +1,7 @@
 #include "services/network_manager.h"
 
+#include "services/frame_reader.h"
+
 #include "core/base/clock.h"
 #include "core/base/frame_tick.h"
 #include "core/base/paths.h"
@@ -13,7 +15,6 @@
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonParseError>
 #include <QSaveFile>
 #include <QTimer>
 #include <QWebSocket>
@@ -590,15 +591,14 @@ void NetworkManager::_handle_message(const QString& text)
                              .arg(log_quote(text)));
         return;
     }
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || doc.isNull()) {
+    const frame_reader::Result parsed = frame_reader::parse(text);
+    if (!parsed.ok) {
         _world->log.warn(QStringLiteral("NetworkManager: Invalid JSON received: ") + log_quote(text));
         return;
     }
-    if (!doc.isObject())
-        return;
-    const QVariantMap message = doc.object().toVariantMap();
+    if (parsed.value.typeId() != QMetaType::QVariantMap)
+        return; // a list: not a message
+    const QVariantMap message = parsed.value.toMap();
     const QString type = str(message, "type");
     const auto reader = readers().constFind(type);
     if (reader == readers().constEnd()) {
