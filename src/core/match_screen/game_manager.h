@@ -145,6 +145,9 @@ public:
     // Tooltips and the notepad, through the screen.
     void show_card_tooltip(Card* card);
     void hide_card_tooltip();
+    // Hides the tooltip also when it is pinned (the start of a fight, whose
+    // rebuild frees the card it shows).
+    void hide_card_tooltip_unpinned();
     void append_card_link(const QString& name) { presenter()->append_card_link(name); }
     void _spawn_floating_text(const Card* at, const QString& text, const QString& color_hex, int size = 16)
     {
