@@ -548,7 +548,9 @@ bool NetworkManager::send_json(const QVariantMap& message)
 bool NetworkManager::_authenticate()
 {
     const QString sandbox = _get_sandbox_id();
-    const QString app_version = QStringLiteral(OVN_BUILD_VERSION);
+    // The installed build's version, from the hot-fix loader when it runs.
+    const QObject* loader = _world ? _world->find(QStringLiteral("UpdateLoader")) : nullptr;
+    const QString app_version = loader ? loader->property("BUILD_VERSION").toString() : QString();
     QVariantMap frame{{kType, QStringLiteral("auth")}};
     const QString token = credential_for(QUrl(server_url));
     if (!local_discord_id.isEmpty()) {
