@@ -48,7 +48,8 @@ private slots:
     void server_gone_in_a_room();
     void accept_then_close_stops_after_three();
     void signed_in_retry_resets_the_count();
-    void disconnect_cancels_a_waiting_reconnect();
+    void waiting_reconnect_called_off_data();
+    void waiting_reconnect_called_off();
     void attempt_that_hangs_counts_as_closed();
     void replaced_attempt_is_ignored();
     void listener_closing_stops_the_drain();
@@ -234,19 +235,33 @@ void TestNetworkSocket::signed_in_retry_resets_the_count()
     QCOMPARE(disconnected.count(), 6);
 }
 
-void TestNetworkSocket::disconnect_cancels_a_waiting_reconnect()
+// While a reconnect waits, disconnecting calls it off, and a screen's own
+// connect stands in for it.
+void TestNetworkSocket::waiting_reconnect_called_off_data()
 {
+    QTest::addColumn<bool>("reconnect_by_hand");
+    QTest::addColumn<int>("connections");
+    QTest::newRow("disconnect_from_server") << false << 1;
+    QTest::newRow("connect_to_server") << true << 2;
+}
+
+void TestNetworkSocket::waiting_reconnect_called_off()
+{
+    QFETCH(bool, reconnect_by_hand);
     OnlineFixture f;
     QVERIFY(f.open());
     QVERIFY(enter_room(f, "R1"));
     QSignalSpy disconnected(f.net, &NetworkLink::disconnected);
     f.server.drop();
     QVERIFY(pump_until([&] { return disconnected.count() == 1; }));
-    f.net->disconnect_from_server();
+    if (reconnect_by_hand)
+        QVERIFY(f.open());
+    else
+        f.net->disconnect_from_server();
     f.clock().advance(5000);
     pump_for(100);
-    QVERIFY(f.net->socket == nullptr);
-    QCOMPARE(f.server.connections(), 1);
+    QTEST(f.server.connections(), "connections");
+    QCOMPARE(f.net->ws_connected, reconnect_by_hand);
     QCOMPARE(disconnected.count(), 1);
 }
 

@@ -411,6 +411,7 @@ void NetworkManager::connect_to_server()
 {
     if (socket && ws_connected)
         return;
+    _reconnect_due_ms = -1; // this attempt stands in for a waiting reconnect
     server_url = _build_server_url();
     // A replaced attempt is aborted; its late events are ignored.
     drop_socket();
