@@ -169,7 +169,8 @@ inline QWidget* rumble_lobby(QSize size)
 inline QWidget* message_overlay(QSize size)
 {
     auto* base = new QWidget;
-    base->setStyleSheet(QStringLiteral("background:#201a14;"));
+    base->setObjectName(QStringLiteral("SceneBase"));
+    base->setStyleSheet(QStringLiteral("#SceneBase{background:#201a14;}"));
     base->setFixedSize(size);
     auto* link = new SceneLink(World::current());
     link->setParent(base);

@@ -47,6 +47,8 @@ MessageOverlay::MessageOverlay(World* world, QWidget* screen)
 {
     setObjectName(QStringLiteral("MessageOverlay"));
     setFocusPolicy(Qt::StrongFocus);
+    UITheme::ensure_fonts();
+    setFont(UITheme::font(UITheme::font_body, 15));
     setAttribute(Qt::WA_StyledBackground, false);
 
     _panel = new QFrame(this);
