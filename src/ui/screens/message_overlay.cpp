@@ -209,7 +209,8 @@ void MessageOverlay::render_friends()
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(4);
-        auto* button = new QPushButton(r.label, row);
+        // A button reads "&" as a shortcut mark; a friend's name shows as it is.
+        auto* button = new QPushButton(QString(r.label).replace(QLatin1Char('&'), QStringLiteral("&&")), row);
         button->setObjectName(QStringLiteral("DmFriendButton"));
         button->setMinimumHeight(40);
         button->setStyleSheet(QStringLiteral("QPushButton{text-align:left; padding:4px 8px; border:none; border-radius:4px;"
