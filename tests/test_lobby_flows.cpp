@@ -10,6 +10,7 @@
 #include "ui/match/main_board.h"
 #include "ui/scene_transition.h"
 #include "ui/screens/multiplayer_lobby.h"
+#include "ui/screens/online_menu.h"
 #include "ui/screens/rumble_lobby.h"
 
 #include <QLabel>
@@ -70,6 +71,9 @@ private slots:
     void create_a_duel_room_and_play_it();
     void join_a_duel_room_by_code_and_play_it();
     void signed_in_rumble_start_opens_a_server_match();
+    void rumble_invite_connects_and_opens_a_room();
+    void rumble_invite_with_the_server_refusing_times_out();
+    void online_menu_signs_in_and_shows_the_record();
 };
 
 void TestLobbyFlows::create_a_duel_room_and_play_it()
@@ -143,6 +147,73 @@ void TestLobbyFlows::signed_in_rumble_start_opens_a_server_match()
              QStringLiteral("rumble"));
     QCOMPARE(flow.f.server.count_of(QStringLiteral("start_game")), 1);
     QCOMPARE(flow.f.net->current_mode, QStringLiteral("rumble"));
+}
+
+void TestLobbyFlows::rumble_invite_connects_and_opens_a_room()
+{
+    Flow flow;
+    QVERIFY(flow.f.started);
+    flow.f.net->local_discord_id = QStringLiteral("1001");
+    flow.f.server.reply(QStringLiteral("create_room"),
+                        QVariantMap{{QStringLiteral("type"), QStringLiteral("room_created")},
+                                    {QStringLiteral("code"), QStringLiteral("ABCD")},
+                                    {QStringLiteral("mode"), QStringLiteral("rumble")}});
+    flow.f.server.http().route("/api/friends", 200,
+                               R"({"friends":[{"friend_id":"f1","username":"Ada","is_online":1}]})");
+    QVERIFY(flow.window->transition()->switch_to(QStringLiteral("rumble_lobby")));
+    auto* invite = flow.find<QPushButton>(QStringLiteral("InviteButton"));
+    invite->click();
+    QCOMPARE(invite->text(), QStringLiteral("Connecting..."));
+    QVERIFY(pump_until([&] { return flow.text(QStringLiteral("StatusLabel")) == QStringLiteral("Room: ABCD — invite friends to join!"); }));
+    QCOMPARE(invite->text(), QStringLiteral("Friends"));
+    QVERIFY(!flow.find(QStringLiteral("FriendsPanel"))->isHidden());
+    // The friend list came from the server, with an Invite button in the room.
+    QVERIFY(pump_until([&] { return flow.find<QPushButton>(QStringLiteral("InviteFriendButton")) != nullptr; }));
+    flow.find<QPushButton>(QStringLiteral("InviteFriendButton"))->click();
+    QVERIFY(flow.f.server.wait_for_frames(QStringLiteral("invite_friend")));
+    QCOMPARE(flow.f.server.frames_of(QStringLiteral("invite_friend")).first().value(QStringLiteral("friend_id")).toString(),
+             QStringLiteral("f1"));
+    // A friend joins the room.
+    flow.f.server.push({{QStringLiteral("type"), QStringLiteral("player_joined")},
+                        {QStringLiteral("name"), QStringLiteral("Scout")},
+                        {QStringLiteral("player_count"), 2}});
+    QVERIFY(pump_until([&] { return flow.text(QStringLiteral("StatusLabel")) == QLatin1String("Scout joined! (2/8 players)"); }));
+}
+
+void TestLobbyFlows::rumble_invite_with_the_server_refusing_times_out()
+{
+    Flow flow;
+    QVERIFY(flow.f.started);
+    flow.f.net->local_discord_id = QStringLiteral("1001");
+    flow.f.server.set_admission(LoopbackGameServer::Admission::Refuse);
+    QVERIFY(flow.window->transition()->switch_to(QStringLiteral("rumble_lobby")));
+    auto* invite = flow.find<QPushButton>(QStringLiteral("InviteButton"));
+    invite->click();
+    QVERIFY(pump_until([&] { return flow.text(QStringLiteral("StatusLabel")) == QStringLiteral("Connection timed out — playing solo"); },
+                       15000));
+    QCOMPARE(invite->text(), QStringLiteral("Invite Friend"));
+    QVERIFY(invite->isEnabled());
+    QVERIFY(!flow.f.net->ws_connected);
+    // Start then plays offline at once.
+    flow.find<QPushButton>(QStringLiteral("StartButton"))->click();
+    QCOMPARE(flow.window->transition()->current_name(), QStringLiteral("main_board"));
+}
+
+void TestLobbyFlows::online_menu_signs_in_and_shows_the_record()
+{
+    Flow flow;
+    QVERIFY(flow.f.started);
+    flow.f.net->local_discord_id = QStringLiteral("1001");
+    flow.f.server.http().route("/api/stats/1001", 200,
+                               R"({"stats":{"duel_wins":3,"duel_losses":2,"duel_draws":1,"current_streak":2,"best_streak":4}})");
+    QVERIFY(flow.window->transition()->switch_to(QStringLiteral("online_menu")));
+    QCOMPARE(flow.text(QStringLiteral("StatusLabel")), QStringLiteral("Connecting..."));
+    QVERIFY(pump_until([&] { return flow.text(QStringLiteral("StatsLabel")) == QLatin1String("W: 3 | L: 2 | D: 1 | Streak: 2 (Best: 4)"); }));
+    QCOMPARE(flow.text(QStringLiteral("StatusLabel")), QStringLiteral("Connected as Tester"));
+    QVERIFY(flow.find<QPushButton>(QStringLiteral("DuelButton"))->isEnabled());
+    flow.find<QPushButton>(QStringLiteral("RumbleButton"))->click();
+    QCOMPARE(flow.window->transition()->current_name(), QStringLiteral("multiplayer_lobby"));
+    QCOMPARE(flow.text(QStringLiteral("StatusLabel")), QStringLiteral("Vuruve Di Zir Avize"));
 }
 
 QTEST_MAIN(TestLobbyFlows)
