@@ -48,9 +48,20 @@ AppWindow::AppWindow(World* world, QWidget* parent) : QMainWindow(parent), _worl
 void AppWindow::register_lobby_screens()
 {
     // Each lobby asks for the next screen by name; one not registered (yet)
-    // leads to the first screen instead.
-    const auto go = [this](const QString& name) {
-        _transition->change_scene(_transition->has_screen(name) ? name : QStringLiteral("main_menu"));
+    // leads to the first screen instead. A lobby stops listening when it asks,
+    // so a change asked for while a fade still runs (the lobby's own entry)
+    // waits for that fade instead of being refused.
+    const auto go = [this](const QString& wanted) {
+        const QString name = _transition->has_screen(wanted) ? wanted : QStringLiteral("main_menu");
+        if (!_transition->is_transitioning()) {
+            _transition->change_scene(name);
+            return;
+        }
+        auto* once = new QObject(this);
+        connect(_transition, &SceneTransition::transition_finished, once, [this, name, once] {
+            delete once;
+            _transition->change_scene(name);
+        });
     };
     _transition->register_screen(QStringLiteral("multiplayer_lobby"), [this, go](QWidget* parent) {
         auto* screen = new MultiplayerLobby(_world, parent);

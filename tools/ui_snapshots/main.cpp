@@ -11,6 +11,7 @@
 #include "ui/match/playtest_notepad.h"
 #include "ui/screens/victory_screen.h"
 #include "scenes/full_match_scene.h"
+#include "scenes/lobby_scenes.h"
 #include "offline_screens.h"
 
 #include <QApplication>
@@ -81,6 +82,14 @@ const QList<Screen>& screens()
                           4, 14);
              return v;
          }, 2500},
+        {"multiplayer_lobby_no_room", [] { return lobby_scenes::lobby_no_room(QSize(1280, 720)); }, 500},
+        {"multiplayer_lobby_in_room", [] { return lobby_scenes::lobby_in_room(QSize(1600, 900)); }, 500},
+        {"multiplayer_lobby_browser", [] { return lobby_scenes::lobby_browser(QSize(1920, 1080)); }, 500},
+        {"online_menu_signed_in", [] { return lobby_scenes::online_menu_signed_in(QSize(1600, 900)); }, 500},
+        {"online_menu_failed", [] { return lobby_scenes::online_menu_failed(QSize(1280, 720)); }, 300},
+        {"rumble_lobby", [] { return lobby_scenes::rumble_lobby(QSize(1280, 720)); }, 400},
+        {"rumble_lobby_large", [] { return lobby_scenes::rumble_lobby(QSize(2560, 1440)); }, 400},
+        {"message_overlay", [] { return lobby_scenes::message_overlay(QSize(1600, 900)); }, 600},
         {"offline_card_faces", offline_screens::card_faces, 500},
         {"shop_entrance_mid_slide", offline_screens::match_screen, 1500, offline_screens::pose_entrance,
          "ShopEntrance", 150},
