@@ -37,6 +37,7 @@ struct Screen
     std::function<void(QWidget*)> act = {};
     const char* pose_animation = nullptr;
     int pose_ms = 0;
+    int act_settle_ms = 80; // a frame or so for the motion to begin
 };
 
 QWidget* full_match_screen()
@@ -94,6 +95,8 @@ const QList<Screen>& screens()
         {"shop_entrance_mid_slide", offline_screens::match_screen, 1500, offline_screens::pose_entrance,
          "ShopEntrance", 150},
         {"landing_bounce", offline_screens::match_screen, 1500, offline_screens::start_bounces, "LandingBounce", 75},
+        {"tooltip_growing_in", offline_screens::match_screen, 1500, offline_screens::show_tooltip, "TooltipGrowth",
+         10, 5},
         {"shop_frozen_pulse_bright", offline_screens::match_screen, 1500, offline_screens::freeze_shop,
          "FrozenPulse", 0},
         {"shop_frozen_pulse_dim", offline_screens::match_screen, 1500, offline_screens::freeze_shop, "FrozenPulse",
@@ -193,7 +196,7 @@ int main(int argc, char** argv)
         settle(s.settle_ms);
         if (s.act) {
             s.act(w.get());
-            settle(80); // a frame for the motion to begin
+            settle(s.act_settle_ms);
         }
         if (s.pose_animation)
             offline_screens::pose(w.get(), QString::fromLatin1(s.pose_animation), s.pose_ms);
