@@ -202,13 +202,19 @@ QVariantList LoopbackReferee::ai_board(int player, int for_round) const
     const CardList& all = _catalogue->all_cards;
     if (all.isEmpty())
         return board;
-    const int count = std::min(7, 1 + for_round);
+    const int count = _options.weak_opponents ? 1 : std::min(7, 1 + for_round / 2);
     const int top_tier = std::min(6, 1 + for_round / 2);
     for (int i = 0; board.size() < count && i < all.size() * 2; ++i) {
         const CardRecord& r = all.at((player * 7 + i * 3 + for_round) % all.size());
         if (rec::tier(r) > top_tier)
             continue;
         CardRecord u = r;
+        if (_options.weak_opponents) {
+            u.insert(QStringLiteral("attack"), 0);
+            u.insert(QStringLiteral("health"), 1);
+            board.append(u);
+            continue;
+        }
         // Each AI player grows by its own step, so the fights differ.
         u.insert(QStringLiteral("attack"), rec::attack(r) + (for_round + player) / 3);
         u.insert(QStringLiteral("health"), rec::health(r) + (for_round + player % 3) / 2);
@@ -217,15 +223,17 @@ QVariantList LoopbackReferee::ai_board(int player, int for_round) const
     return board;
 }
 
-QVariantList LoopbackReferee::standings() const
+QVariantList LoopbackReferee::standings(const QStringList& placed_later) const
 {
     QVariantList rows;
     for (int i = 0; i < players.size(); ++i) {
         const Player& p = players.at(i);
+        // A player knocked out this round gets its place from its own
+        // elimination message, which follows.
         QVariantMap row{{QStringLiteral("name"), p.name},
                         {QStringLiteral("health"), p.health},
                         {QStringLiteral("alive"), p.alive},
-                        {QStringLiteral("placement"), p.placement}};
+                        {QStringLiteral("placement"), placed_later.contains(p.name) ? 0 : p.placement}};
         if (i == 0)
             row.insert(QStringLiteral("isYou"), true);
         rows.append(row);
@@ -313,7 +321,7 @@ void LoopbackReferee::resolve_round()
             const int sx = strength(x) + rest.at(k) * round;
             const int sy = strength(y) + rest.at(k + 1) * round;
             if (sx != sy)
-                (sx > sy ? y : x).health -= 2 + _options.damage_per_round * round;
+                (sx > sy ? y : x).health -= 4 + 2 * round;
         }
     }
     out({{kType, QStringLiteral("health_update")},
@@ -323,7 +331,7 @@ void LoopbackReferee::resolve_round()
     QStringList newly_out;
     eliminate_dead(&newly_out);
     if (rumble) {
-        out({{kType, QStringLiteral("standings_update")}, {QStringLiteral("standings"), standings()},
+        out({{kType, QStringLiteral("standings_update")}, {QStringLiteral("standings"), standings(newly_out)},
              {QStringLiteral("round"), round}, {QStringLiteral("eliminated"), newly_out}});
         for (const QString& name : newly_out)
             if (name != me.name)

@@ -31,8 +31,10 @@ public:
         bool duel_sends_placement = false;
         // Damage to a fight's loser grows by this per round, so a match ends
         // within a few rounds.
-        int damage_per_round = 2;
+        int damage_per_round = 1;
         QString replay_url = QStringLiteral("/replays/loop");
+        // The other players field one weak unit each round, so the human wins.
+        bool weak_opponents = false;
         // A direct message to the player at the start of this round (0: none).
         int message_round = 0;
     };
@@ -90,7 +92,7 @@ private:
     void resolve_round();
     QVariantList shop_for(int level);
     QVariantList ai_board(int player, int round) const;
-    QVariantList standings() const;
+    QVariantList standings(const QStringList& placed_later = {}) const;
     void out(const QVariantMap& frame);
     void eliminate_dead(QStringList* newly_out);
     void finish();
