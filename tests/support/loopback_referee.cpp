@@ -291,9 +291,9 @@ void LoopbackReferee::resolve_round()
     const Fight fight = resolve(fighters(me.board, QStringLiteral("a")), fighters(them.board, QStringLiteral("b")));
     const int damage = fight.winner == QLatin1String("draw") ? 0 : fight.damage + _options.damage_per_round * round;
     if (fight.winner == QLatin1String("a"))
-        them.health -= damage;
+        them.health = std::max(0, them.health - damage);
     else if (fight.winner == QLatin1String("b"))
-        me.health -= damage;
+        me.health = std::max(0, me.health - damage);
     out({{kType, QStringLiteral("combat_result")},
          {QStringLiteral("winner"), fight.winner},
          {QStringLiteral("damage"), damage},
@@ -320,8 +320,10 @@ void LoopbackReferee::resolve_round()
             };
             const int sx = strength(x) + rest.at(k) * round;
             const int sy = strength(y) + rest.at(k + 1) * round;
-            if (sx != sy)
-                (sx > sy ? y : x).health -= 4 + 2 * round;
+            if (sx == sy)
+                continue;
+            Player& loser = sx > sy ? y : x;
+            loser.health = std::max(0, loser.health - (4 + 2 * round));
         }
     }
     out({{kType, QStringLiteral("health_update")},

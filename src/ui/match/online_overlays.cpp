@@ -4,6 +4,7 @@
 #include "ui/ui_theme.h"
 
 #include <QDesktopServices>
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,6 +31,16 @@ OnlineOverlays::OnlineOverlays(QWidget* screen, QWidget* opponent_frame)
     : QObject(screen), _screen(screen), _opponent_frame(opponent_frame)
 {
     setObjectName(QStringLiteral("OnlineOverlays"));
+    // The frame is laid out after it shows: the waiting text follows it.
+    if (opponent_frame)
+        opponent_frame->installEventFilter(this);
+}
+
+bool OnlineOverlays::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _opponent_frame && event->type() == QEvent::Resize && _waiting)
+        _waiting->setGeometry(_opponent_frame->rect());
+    return QObject::eventFilter(watched, event);
 }
 
 void OnlineOverlays::set_waiting_text(const QString& text)
@@ -88,7 +99,12 @@ void OnlineOverlays::show_elimination_toast(const QString& text)
     toast->setAlignment(Qt::AlignCenter);
     toast->setFont(UITheme::font(UITheme::font_display, 24));
     toast->setStyleSheet(QStringLiteral("color:#FF4D40; background:transparent;"));
-    toast->setGeometry(_screen->width() / 2 - 200, 100, 400, 40);
+    // Toasts that are still up stand above: a new one goes below them, so
+    // two players knocked out at once are both readable.
+    int shown = 0;
+    for (const QPointer<QWidget>& w : std::as_const(_toasts))
+        shown += w && w->objectName() == QLatin1String("EliminationToast") ? 1 : 0;
+    toast->setGeometry(_screen->width() / 2 - 200, 100 + 44 * shown, 400, 40);
     run_toast(toast, 0.0, 1.5, 2.0);
 }
 

@@ -35,6 +35,9 @@ public:
     QPushButton* replays_button() const { return _replays; }
     int toast_count() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Shows `w` at full opacity for `hold` seconds, then fades it out over
     // `fade_out` seconds and frees it; `fade_in` first when above 0.
