@@ -1,7 +1,8 @@
 // The game window against a loopback game server on this machine whose
 // referee plays the server's side of a whole online match: the player signs
-// in, the room is made and readied, and the match screen opens online at
-// the first round start. Then either the player plays, or (with --shots) a
+// in and lands in the multiplayer lobby, where Create makes the room and
+// Ready starts the match; the lobby opens the match screen online at the
+// first round start. Then either the player plays, or (with --shots) a
 // small driver buys, presses Fight each round and saves a picture of each
 // moment worth looking at, until the game over.
 //
@@ -25,6 +26,8 @@
 #include "support/loopback_referee.h"
 #include "ui/app_window.h"
 #include "ui/match/main_board.h"
+#include "ui/screens/multiplayer_lobby.h"
+#include "ui/screens/multiplayer_lobby_model.h"
 #include "ui/scene_transition.h"
 #include "ui/ui_theme.h"
 
@@ -76,8 +79,10 @@ private:
     void step()
     {
         GameManager* gm = _world->game;
-        if (!gm || !gm->is_online)
+        if (!gm || !gm->is_online) {
+            step_lobby();
             return;
+        }
         OnlineBridge* b = gm->online_bridge;
         if (b->game_over_shown) {
             if (!_taken.contains(QStringLiteral("game_over"))) {
@@ -108,6 +113,26 @@ private:
         if (gm->current_state == GameState::COMBAT_PHASE && b->combat_in_progress)
             once("vs_overlay", 700);
     }
+    // In the lobby: Create, then (once the room stands) Ready.
+    void step_lobby()
+    {
+        auto* lobby = _window->findChild<MultiplayerLobby*>();
+        if (!lobby || !lobby->isVisible())
+            return;
+        MultiplayerLobbyModel* m = lobby->model();
+        const qint64 now = _world->clock->msec();
+        if (_lobby_since == 0)
+            _lobby_since = now;
+        if (!_created && now - _lobby_since > 800) {
+            _created = true;
+            m->create_pressed();
+        }
+        if (_created && !_readied && !_world->network->current_room_code.isEmpty() && now - _lobby_since > 2000) {
+            _readied = true;
+            shoot(QStringLiteral("lobby"));
+            m->ready_pressed();
+        }
+    }
     static void buy(GameManager* gm)
     {
         const QList<Card*> shop = gm->shop_container->cards();
@@ -125,6 +150,9 @@ private:
     int _shop_round = 0;
     qint64 _shop_since = 0;
     bool _bought = false;
+    qint64 _lobby_since = 0;
+    bool _created = false;
+    bool _readied = false;
 };
 
 } // namespace
@@ -178,15 +206,13 @@ int main(int argc, char** argv)
     NetworkManager* net = services.network;
     net->local_username = QStringLiteral("Ana");
     net->connect_to_server();
-    QObject::connect(net, &NetworkLink::auth_ok, net, [net, rumble] {
-        net->create_room(rumble ? QStringLiteral("rumble") : QStringLiteral("duel"));
-        net->send_ready();
-    });
-    // The match screen opens at the first round start, as the lobbies do.
-    QObject::connect(net, &NetworkLink::round_started, &window, [world] {
-        auto* transition = qobject_cast<SceneTransition*>(world->find(QStringLiteral("SceneTransition")));
-        if (transition && !world->game)
-            transition->change_scene(QStringLiteral("main_board"));
+    // Signed in: the multiplayer lobby, where Create makes the room of the
+    // mode and Ready starts the match; the lobby opens the match screen at
+    // the first round start.
+    net->pending_mode = rumble ? QStringLiteral("rumble") : QStringLiteral("duel");
+    QObject::connect(net, &NetworkLink::auth_ok, &window, [world] {
+        if (auto* transition = qobject_cast<SceneTransition*>(world->find(QStringLiteral("SceneTransition"))))
+            transition->change_scene(QStringLiteral("multiplayer_lobby"));
     });
     if (!shots.isEmpty())
         new ShotDriver(world, &window, shots, rumble ? QStringLiteral("rumble_") : QStringLiteral("duel_"));
