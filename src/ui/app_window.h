@@ -24,6 +24,9 @@ public:
     static AppWindow* instance();
 
 private:
+    // The main menu and the screens it opens that belong to no lobby.
+    void register_menu_screens();
+
     World* _world;
     QStackedWidget* _stack = nullptr;
     SceneTransition* _transition = nullptr;
