@@ -26,9 +26,11 @@ AppServices::AppServices(const World::Options& options) : world(std::make_unique
     world->phone_facts = platform;
     world->update_platform = platform;
     http = new QtHttpClient(this);
+    // The server client checks a saved sign-in as it is made: the HTTP
+    // client must be in place first.
+    world->http = http;
     network = new NetworkManager(world.get(), this);
     match_theme = new MatchTheme(world.get(), this);
-    world->http = http;
     world->network = network;
     world->theme = match_theme;
     audio = new AudioManager(world.get(), {}, this);

@@ -26,6 +26,8 @@ public:
 private:
     // The main menu and the screens it opens that belong to no lobby.
     void register_menu_screens();
+    // The multiplayer lobby, the online menu and the rumble lobby.
+    void register_lobby_screens();
 
     World* _world;
     QStackedWidget* _stack = nullptr;

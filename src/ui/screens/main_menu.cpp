@@ -8,6 +8,7 @@
 #include "services/update_flow.h"
 #include "ui/screens/main_menu_ambient.h"
 #include "ui/screens/main_menu_model.h"
+#include "ui/screens/message_overlay.h"
 #include "ui/app_window.h"
 #include "ui/scene_transition.h"
 #include "ui/ui_theme.h"
@@ -28,8 +29,6 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
-std::function<QWidget*(World*, QWidget*)> MainMenu::messages_overlay_factory;
-std::function<void(QWidget*)> MainMenu::messages_overlay_toggle;
 
 namespace {
 
@@ -736,10 +735,7 @@ void MainMenu::toggle_messages()
 {
     // The direct-message overlay is made on the first press and lives as
     // long as the hub.
-    if (!_messages_panel && messages_overlay_factory)
-        _messages_panel = messages_overlay_factory(_world, this);
-    if (_messages_panel && messages_overlay_toggle)
-        messages_overlay_toggle(_messages_panel);
+    _messages_panel = MessageOverlay::toggle_on(this, _world);
 }
 
 // ---------------------------------------------------------------------------

@@ -34,12 +34,6 @@ public:
     MainMenuModel* model() const { return _model; }
     UpdateFlow* updates() const { return _updates; }
 
-    // Where the direct-message overlay comes from: it makes the overlay as
-    // a child of the hub on the first press of Messages and toggles it on
-    // every press. Unset, Messages does nothing.
-    static std::function<QWidget*(World*, QWidget* parent)> messages_overlay_factory;
-    static std::function<void(QWidget* overlay)> messages_overlay_toggle;
-
     // The button column's place for a phone's safe area (both are computed
     // by the layout and exposed for tests).
     QRect button_column_rect() const;
@@ -111,7 +105,7 @@ private:
     QWidget* _update_dialog = nullptr;
     QWidget* _update_overlay = nullptr;
     QLabel* _update_progress = nullptr;
-    QPointer<QWidget> _messages_panel;
+    QPointer<QWidget> _messages_panel; // the direct-message overlay, made on the first press
     QVariantAnimation* _intro = nullptr;
     int _shown_friends = -1;
 };
