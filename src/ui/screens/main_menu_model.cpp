@@ -512,7 +512,8 @@ void MainMenuModel::_read_friends_result()
     if (!page)
         return;
     const QString text =
-        page->eval(QStringLiteral("(function(){return JSON.stringify(window._ovnMenuFriends||{});})()")).toString();
+        page->eval(QStringLiteral("(function(){return JSON.stringify(window[\"_ovnMenuFriends\"]||{});})()"))
+            .toString();
     if (text.isEmpty() || text == QLatin1String("{}") || text == QLatin1String("null"))
         return;
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
