@@ -18,6 +18,7 @@
 #include "support/lobby_doubles.h"
 #include "support/loopback_game_server.h"
 #include "support/loopback_http_server.h"
+#include "support/offline_match.h"
 #include "support/test_world.h"
 #include "ui/app_window.h"
 #include "ui/match/main_board.h"
@@ -798,19 +799,7 @@ void TestMainMenu::no_server_at_all_plays_offline_to_the_end()
     QTRY_VERIFY(match->current_round >= 1);
     GameManager* gm = board->gm();
     QVERIFY(!gm->is_online);
-    int rounds = 0;
-    while (!match->is_game_over() && rounds < 200) {
-        ++rounds;
-        if (match->get_human()->is_alive) {
-            QTRY_VERIFY(gm->current_state == GameState::SHOP_PHASE);
-            gm->_on_fight_button_pressed();
-            t.clock.advance(3100);
-            t.w().frames->tick(3.1);
-        }
-        QTest::qWait(0);
-        if (!match->get_human()->is_alive)
-            QTRY_VERIFY_WITH_TIMEOUT(!gm->match_end()->is_simulating(), 10000);
-    }
+    play_offline_match_to_end(t, gm);
     QVERIFY(match->is_game_over());
     QVERIFY(match->get_human()->placement >= 1);
     qunsetenv("OSTREVANE_SERVER_URL");
