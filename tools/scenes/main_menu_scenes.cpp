@@ -81,6 +81,7 @@ struct Setup
     bool online = true;
     bool synced = true;
     bool reachable = true;
+    QSize size{1600, 900};
 };
 
 MainMenu* make(const Setup& s)
@@ -108,7 +109,7 @@ MainMenu* make(const Setup& s)
     world->update_platform = platform;
     world->database->art_sync_done = s.synced;
     auto* menu = new MainMenu(world);
-    menu->setFixedSize(1600, 900);
+    menu->setFixedSize(s.size);
     return menu;
 }
 
@@ -151,6 +152,13 @@ QWidget* invite()
     QObject::disconnect(menu->updates(), &UpdateFlow::update_offered, menu, nullptr);
     menu->model()->_on_friend_invite_received(QStringLiteral("Tallow"), {}, QStringLiteral("K7QX"),
                                               QStringLiteral("rumble"));
+    return menu;
+}
+
+QWidget* hub_at(const QSize& size)
+{
+    MainMenu* menu = make({true, true, true, true, size});
+    QObject::disconnect(menu->updates(), &UpdateFlow::update_offered, menu, nullptr);
     return menu;
 }
 

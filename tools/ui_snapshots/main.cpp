@@ -71,6 +71,8 @@ const QList<Screen>& screens()
         {"menu_invite", menu_scenes::invite, 1800},
         {"menu_update_dialog", menu_scenes::update_dialog, 1800},
         {"menu_update_overlay", menu_scenes::update_overlay, 1800},
+        {"menu_hub_1280x720", [] { return menu_scenes::hub_at({1280, 720}); }, 1800},
+        {"menu_hub_3840x2160", [] { return menu_scenes::hub_at({3840, 2160}); }, 1800},
         {"match_round1_full", full_match_screen, 1500},
         {"match_notepad_open", match_with_notepad_screen, 1500},
         {"victory", [] {

@@ -13,7 +13,7 @@
 #include "ui/scene_transition.h"
 #include "ui/ui_theme.h"
 
-#include <QDesktopServices>
+#include <QEasingCurve>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -307,6 +307,8 @@ void MainMenu::build()
     // A gated button looks shut, not only greyed in its lettering.
     for (QPushButton* b : {_rumble, _duel, _find_match, _creative})
         b->setStyleSheet(b->styleSheet() + UITheme::disabled_button_css());
+    for (QPushButton* b : {_rumble, _duel, _find_match, _creative, _settings, _quit})
+        b->setProperty("base_css", b->styleSheet());
 
     _online = new QWidget(this);
     _online->setObjectName(QStringLiteral("OnlineContainer"));
@@ -534,7 +536,7 @@ void MainMenu::refresh()
     _find_match->setEnabled(m->find_match_enabled);
     _creative->setEnabled(m->creative_enabled);
     _online_status->setText(m->online_status);
-    _online_status->setStyleSheet(color_css(rgba(m->online_status_color)) + QStringLiteral(" font-size: 15px;"));
+    _online_status->setStyleSheet(color_css(rgba(m->online_status_color)) + QStringLiteral(" font-size: %1px;").arg(px(15)));
     _friends_button->setVisible(m->friends_button_visible);
     _friends_button->setText(m->friends_caption);
     _messages_button->setVisible(m->messages_button_visible);
@@ -749,8 +751,8 @@ QRect MainMenu::button_column_rect() const
         const PhoneFacts::Insets in = phone->clamped_insets();
         return QRect(QPoint(w - (280 + in.right), h / 2 - 150), QPoint(w - (20 + in.right), h / 2 + 150));
     }
-    const int col_w = std::clamp(int(w * 0.22), 280, 520);
-    const int col_h = std::clamp(int(h * 0.46), 330, 900);
+    const int col_w = std::max(280, int(w * 0.22));
+    const int col_h = std::max(330, int(h * 0.46));
     return QRect(w / 2 - col_w / 2, int(h * 0.34), col_w, col_h);
 }
 
@@ -758,11 +760,12 @@ QRect MainMenu::online_row_rect() const
 {
     const PhoneFacts* phone = _world->phone_facts;
     const PhoneFacts::Insets in = phone && phone->is_phone() ? phone->clamped_insets() : PhoneFacts::Insets{};
-    return QRect(QPoint(10 + in.left, 10 + in.top), QPoint(width() - (10 + in.right), 10 + in.top + 40));
+    return QRect(QPoint(10 + in.left, 10 + in.top), QPoint(width() - (10 + in.right), 10 + in.top + px(40)));
 }
 
 void MainMenu::layout_children()
 {
+    apply_scale();
     const QRect all = rect();
     for (QWidget* layer : {_logo, _dark, static_cast<QWidget*>(_embers), static_cast<QWidget*>(_twinkles), _login})
         layer->setGeometry(all);
@@ -772,15 +775,48 @@ void MainMenu::layout_children()
         _update_overlay->setGeometry(all);
     const QRect column = button_column_rect();
     _buttons->setGeometry(column);
-    _auth->setGeometry(column.x() - 200, column.y() - 44, column.width() + 400, 32);
+    _auth->setGeometry(column.x() - 200, column.y() - px(44), column.width() + 400, px(32));
     _online->setGeometry(online_row_rect());
     _friends_panel->setGeometry(online_row_rect().x(), online_row_rect().bottom() + 8, 300,
                                 std::clamp(_friends_panel->sizeHint().height(), 60, std::min(420, height() / 2)));
-    _stats->setGeometry(0, height() - 64, width(), 30);
-    _version->setGeometry(width() - 420, height() - 32, 400, 24);
+    _stats->setGeometry(0, height() - px(64), width(), px(30));
+    _version->setGeometry(width() - px(420), height() - px(32), px(400), px(24));
     _sandbox_banner->setGeometry(0, 58, width(), 28);
     _invite->setGeometry(width() / 2 - 200, height() / 2 - 60, std::max(400, _invite->sizeHint().width()),
                          std::max(120, _invite->sizeHint().height()));
+}
+
+int MainMenu::px(int base) const { return int(std::lround(base * _scale)); }
+
+void MainMenu::apply_scale()
+{
+    // The hub grows with the window past 1280x720, so a 4K screen shows the
+    // same hub, not a small one in its middle.
+    const double scale = std::clamp(std::min(width() / 1280.0, height() / 720.0), 1.0, 3.0);
+    if (_scale_applied && std::abs(scale - _scale) < 0.01)
+        return;
+    _scale_applied = true;
+    _scale = scale;
+    const QList<QPair<QPushButton*, int>> sizes{{_rumble, 28}, {_duel, 16},     {_find_match, 16},
+                                                {_creative, 16}, {_settings, 22}, {_quit, 22}};
+    for (const auto& [button, size] : sizes) {
+        button->setStyleSheet(button->property("base_css").toString() +
+                              QStringLiteral("\nQAbstractButton { font-size: %1px; }").arg(px(size)));
+        button->setMinimumHeight(px(button == _rumble ? 60 : 48));
+    }
+    _buttons_layout->setSpacing(px(10));
+    if (!UITheme::font_display.isEmpty())
+        _stats->setStyleSheet(color_css(UITheme::TEXT_SECONDARY) + display_css(px(18)));
+    _auth->setStyleSheet(color_css(UITheme::WARNING_AMBER) + QStringLiteral(" font-size: %1px;").arg(px(16)));
+    _version->setStyleSheet(color_css(UITheme::TEXT_SECONDARY) + QStringLiteral(" font-size: %1px;").arg(px(13)));
+    _sync_line->setStyleSheet(QStringLiteral("color: rgba(255, 217, 140, 0.9); font-size: %1px;").arg(px(14)));
+    _friends_button->setStyleSheet(bordered_button_css(8, 4) +
+                                   QStringLiteral("QPushButton { font-size: %1px; }").arg(px(14)));
+    _messages_button->setStyleSheet(bordered_button_css(12, 6) +
+                                    QStringLiteral("QPushButton { font-size: %1px; }").arg(px(14)));
+    _embers->set_scale(_scale);
+    _twinkles->set_scale(_scale);
+    refresh();
 }
 
 void MainMenu::resizeEvent(QResizeEvent* event)
@@ -819,14 +855,28 @@ void MainMenu::start_intro()
     _intro->setStartValue(0.0);
     _intro->setEndValue(1.3);
     _intro->setDuration(1300);
+    // Each button also grows from 0.85 to its size about its centre, with
+    // an overshoot, over its 0.25 s; the column's layout puts it back after.
     const auto apply = [this, effects](double t) {
         auto* logo = static_cast<Backdrop*>(_logo);
         auto* dark = static_cast<Vignette*>(_dark);
         logo->opacity = std::clamp(t / 0.8, 0.0, 1.0);
         dark->opacity = std::clamp((t - 0.3) / 0.5, 0.0, 1.0);
         _logo->update();
-        for (int i = 0; i < 5; ++i)
-            effects[i]->setOpacity(std::clamp((t - 0.3 - 0.08 * i) / 0.25, 0.0, 1.0));
+        const QList<QPushButton*> buttons{_rumble, _duel, _creative, _settings, _quit};
+        static const QEasingCurve back(QEasingCurve::OutBack);
+        for (int i = 0; i < 5; ++i) {
+            const double k = std::clamp((t - 0.3 - 0.08 * i) / 0.25, 0.0, 1.0);
+            effects[i]->setOpacity(k);
+            QLayoutItem* item = _buttons_layout->itemAt(_buttons_layout->indexOf(buttons[i]));
+            if (!item || item->geometry().isEmpty())
+                continue;
+            const QRectF home = item->geometry();
+            const double scale = 0.85 + 0.15 * back.valueForProgress(k);
+            QRectF r(QPointF(), home.size() * scale);
+            r.moveCenter(home.center());
+            buttons[i]->setGeometry(r.toRect());
+        }
         effects[5]->setOpacity(std::clamp((t - 0.8) / 0.4, 0.0, 1.0));
         effects[6]->setOpacity(std::clamp((t - 0.8) / 0.5, 0.0, 1.0));
     };
@@ -835,6 +885,8 @@ void MainMenu::start_intro()
         // At rest nothing is drawn through an effect.
         for (QWidget* w : fading)
             w->setGraphicsEffect(nullptr);
+        _buttons_layout->invalidate();
+        _buttons_layout->activate();
         for (QAbstractButton* b : {static_cast<QAbstractButton*>(_rumble), static_cast<QAbstractButton*>(_duel),
                                    static_cast<QAbstractButton*>(_creative), static_cast<QAbstractButton*>(_settings),
                                    static_cast<QAbstractButton*>(_quit), static_cast<QAbstractButton*>(_find_match)})

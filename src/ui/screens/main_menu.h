@@ -66,6 +66,8 @@ private:
     void toggle_messages();
     void submit_login();
     void start_intro();
+    void apply_scale();
+    int px(int base) const; // a size of the 1280x720 hub at this window's scale
 
     World* _world;
     MainMenuModel* _model = nullptr;
@@ -108,4 +110,6 @@ private:
     QPointer<QWidget> _messages_panel; // the direct-message overlay, made on the first press
     QVariantAnimation* _intro = nullptr;
     int _shown_friends = -1;
+    double _scale = 1.0;
+    bool _scale_applied = false;
 };

@@ -80,8 +80,8 @@ void EmberParticles::emit_one(Ember& e)
     e.pos = QPointF((640.0 + uniform(_rng, -640.0, 640.0)) * k, -20.0 + uniform(_rng, -4.0, 4.0));
     const double angle = (90.0 + uniform(_rng, -35.0, 35.0)) * std::numbers::pi / 180.0;
     const double speed = uniform(_rng, 14.0, 30.0);
-    e.vel = QPointF(std::cos(angle) * speed, std::sin(angle) * speed);
-    e.scale = uniform(_rng, 1.5, 3.5);
+    e.vel = QPointF(std::cos(angle) * speed, std::sin(angle) * speed) * _scale;
+    e.scale = uniform(_rng, 1.5, 3.5) * _scale;
 }
 
 QRect EmberParticles::bounds(const Ember& e) const
@@ -104,7 +104,7 @@ void EmberParticles::advance(double delta)
             e.live = false;
             continue;
         }
-        e.vel.ry() += 22.0 * delta;
+        e.vel.ry() += 22.0 * _scale * delta;
         e.pos += e.vel * delta;
         dirty += bounds(e);
     }
@@ -165,7 +165,7 @@ TwinkleLayer::TwinkleLayer(RandomSource* rng, QWidget* parent) : QWidget(parent)
 void TwinkleLayer::spawn()
 {
     Spark s;
-    s.size = _rng->randi_range(6, 14);
+    s.size = int(_rng->randi_range(6, 14) * _scale);
     s.centre = QPointF(width() * uniform(_rng, 0.05, 0.95), height() * uniform(_rng, 0.65, 0.95));
     s.tint = QColor::fromRgbF(float(uniform(_rng, 0.3, 0.6)), float(uniform(_rng, 0.85, 1.0)),
                               float(uniform(_rng, 0.9, 1.0)));

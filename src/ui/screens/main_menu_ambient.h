@@ -27,6 +27,8 @@ public:
 
     void advance(double delta);
     int alive() const;
+    // Sizes grow with the screen (1 at 1280x720).
+    void set_scale(double scale) { _scale = scale; }
     // The colour at a point of an ember's life, 0 to 1.
     static QColor color_at(double t);
 
@@ -46,6 +48,7 @@ private:
     QRect bounds(const Ember& e) const;
 
     RandomSource* _rng;
+    double _scale = 1.0;
     QList<Ember> _embers;
     double _emit_clock = 0.0;
     int _next = 0;
@@ -65,6 +68,7 @@ public:
 
     void advance(double delta);
     int alive() const { return int(_sparks.size()); }
+    void set_scale(double scale) { _scale = scale; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -87,6 +91,7 @@ private:
     QRect bounds(const Spark& s) const;
 
     RandomSource* _rng;
+    double _scale = 1.0;
     QList<Spark> _sparks;
     double _clock = 0.0;
 };
