@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 
+class PhaseOverlay;
 class QStackedWidget;
 class SceneTransition;
 class World;
@@ -22,6 +23,7 @@ public:
     void open_first_screen();
 
     static AppWindow* instance();
+    PhaseOverlay* phase_overlay() const { return _phase_overlay; }
 
 private:
     // The main menu and the screens it opens that belong to no lobby.
@@ -32,4 +34,6 @@ private:
     World* _world;
     QStackedWidget* _stack = nullptr;
     SceneTransition* _transition = nullptr;
+    PhaseOverlay* _phase_overlay = nullptr;
+    void make_phase_overlay();
 };
