@@ -127,6 +127,7 @@ QWidget* hub_syncing()
 QWidget* login_error()
 {
     MainMenu* menu = make({false, false, true, true});
+    QObject::disconnect(menu->updates(), &UpdateFlow::update_offered, menu, nullptr);
     menu->model()->_on_auth_response(401, R"({"error":"Invalid username or password"})");
     return menu;
 }
