@@ -114,6 +114,7 @@ private slots:
     void invites_replace_accept_and_decline();
     void guest_ids_and_messages_button();
     void labels_show_server_text_plainly();
+    void update_dialog_on_the_hub();
     void program_opens_on_the_hub_and_signs_in();
     void accepted_invite_opens_the_lobby();
     void no_server_at_all_plays_offline_to_the_end();
@@ -699,6 +700,49 @@ void TestMainMenu::labels_show_server_text_plainly()
     }
     QCOMPARE(menu.findChild<QLabel*>(QStringLiteral("OnlineStatus"))->text(), QStringLiteral("● Online as <b>Mira</b>"));
     QVERIFY(menu.findChild<QPushButton*>(QStringLiteral("FindMatchButton"))->isHidden());
+}
+
+void TestMainMenu::update_dialog_on_the_hub()
+{
+    LoopbackHttpServer server;
+    QVERIFY(server.start());
+    server.route("/api/health", 200, R"({"version":"1.6.0","full_version":"1.6.0-b2"})");
+    qputenv("OSTREVANE_SERVER_URL", server.base_url().toUtf8());
+    TestWorld t(3, true);
+    t.services->network->auth_checked = true;
+    t.services->network->auth_token = QStringLiteral("tok");
+    FakePlatform os;
+    t.w().update_platform = &os;
+    t.w().phone_facts = &os;
+    for (const QString& answer : {QStringLiteral("UpdateLater"), QStringLiteral("UpdateConfirm")}) {
+        MainMenu menu(t.world);
+        menu.resize(1280, 720);
+        QTRY_VERIFY(menu.findChild<QWidget*>(QStringLiteral("UpdateDialog")));
+        QCOMPARE(menu.findChild<QLabel*>(QStringLiteral("VersionLabel"))->text(), QStringLiteral("v1.6.0-b2 // Engine V1"));
+        QCOMPARE(menu.findChild<QLabel*>(QStringLiteral("UpdateText"))->text(), UpdateFlow::update_dialog_text("1.6.0"));
+        QCOMPARE(menu.findChild<QLabel*>(QStringLiteral("UpdateText"))->textFormat(), Qt::PlainText);
+        menu.findChild<QPushButton*>(answer)->click();
+        QTRY_VERIFY(!menu.findChild<QWidget*>(QStringLiteral("UpdateDialog")));
+    }
+    // Later remembers nothing; Update on this platform opens the archive's address.
+    QCOMPARE(os.calls, QStringList{QStringLiteral("open ") + server.base_url() + UpdateFlow::WINDOWS_ZIP_PATH});
+
+    // On Windows the overlay covers the hub while the installation runs.
+    os.platform = QStringLiteral("Windows");
+    os.temp = t.data_dir.path();
+    os.executable = t.data_dir.filePath(QStringLiteral("ostrevane.exe"));
+    MainMenu menu(t.world);
+    menu.resize(1280, 720);
+    QSignalSpy shown(menu.updates(), &UpdateFlow::overlay_shown);
+    QSignalSpy removed(menu.updates(), &UpdateFlow::overlay_removed);
+    QTRY_VERIFY(menu.findChild<QWidget*>(QStringLiteral("UpdateDialog")));
+    menu.findChild<QPushButton*>(QStringLiteral("UpdateConfirm"))->click();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(menu.findChild<QWidget*>(QStringLiteral("UpdateOverlay")));
+    QCOMPARE(menu.findChild<QLabel*>(QStringLiteral("UpdateOverlayTitle"))->text(), QStringLiteral("UPDATING..."));
+    QTRY_COMPARE(removed.size(), 1); // both downloads answer 404
+    QTRY_VERIFY(!menu.findChild<QWidget*>(QStringLiteral("UpdateOverlay")));
+    qunsetenv("OSTREVANE_SERVER_URL");
 }
 
 void TestMainMenu::program_opens_on_the_hub_and_signs_in()
