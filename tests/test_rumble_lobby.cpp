@@ -14,6 +14,7 @@
 #include "services/card_art.h"
 #include "services/match_theme.h"
 #include "support/lobby_doubles.h"
+#include "support/offline_match.h"
 #include "support/test_world.h"
 #include "ui/app_window.h"
 #include "ui/match/main_board.h"
@@ -338,19 +339,7 @@ void TestRumbleLobby::offline_start_plays_a_whole_match_on_the_match_screen()
     QVERIFY(!match->metadata.contains(QStringLiteral("custom_config")));
 
     // Fight every round as the player would, until the match is over.
-    int rounds = 0;
-    while (!match->is_game_over() && rounds < 200) {
-        ++rounds;
-        if (match->get_human()->is_alive) {
-            QTRY_VERIFY(gm->current_state == GameState::SHOP_PHASE);
-            gm->_on_fight_button_pressed();
-            t.clock.advance(3100);
-            t.w().frames->tick(3.1);
-        }
-        QTest::qWait(0);
-        if (!match->get_human()->is_alive)
-            QTRY_VERIFY_WITH_TIMEOUT(!gm->match_end()->is_simulating(), 10000);
-    }
+    play_offline_match_to_end(t, gm);
     QVERIFY(match->is_game_over());
     QVERIFY(match->get_human()->placement >= 1);
 }

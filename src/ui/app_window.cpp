@@ -2,14 +2,16 @@
 
 #include "core/world.h"
 #include "ui/match/main_board.h"
+#include "ui/screens/main_menu.h"
 #include "ui/screens/multiplayer_lobby.h"
 #include "ui/screens/online_menu.h"
-#include "ui/screens/placeholder_screen.h"
 #include "ui/screens/rumble_lobby.h"
+#include "ui/screens/settings_screen.h"
 #include "ui/scene_transition.h"
 #include "ui/effects/junkyard_phase_title.h"
 #include "ui/effects/phase_overlay.h"
 
+#include <QCoreApplication>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -29,8 +31,7 @@ AppWindow::AppWindow(World* world, QWidget* parent) : QMainWindow(parent), _worl
     world->register_service(_transition);
     make_phase_overlay();
 
-    _transition->register_screen(QStringLiteral("main_menu"),
-                                 [world](QWidget* parent) { return new PlaceholderScreen(world, parent); });
+    register_menu_screens();
     _transition->register_screen(QStringLiteral("main_board"), [this, world](QWidget* parent) {
         auto* board = new MainBoard(world, parent);
         connect(board, &MainBoard::menu_requested, this,
@@ -77,6 +78,29 @@ void AppWindow::register_lobby_screens()
         auto* screen = new RumbleLobby(_world, parent);
         connect(screen, &RumbleLobby::scene_requested, this, go);
         return screen;
+    });
+}
+
+void AppWindow::register_menu_screens()
+{
+    // A screen the menu names that is not registered (yet) keeps the menu.
+    const auto go = [this](const QString& name) {
+        if (_transition->has_screen(name))
+            _transition->change_scene(name);
+        else
+            _world->log.warn(QStringLiteral("[MainMenu] No screen '%1' in this build").arg(name));
+    };
+    _transition->register_screen(QStringLiteral("main_menu"), [this, go](QWidget* parent) {
+        auto* menu = new MainMenu(_world, parent);
+        connect(menu, &MainMenu::scene_requested, this, go);
+        connect(menu, &MainMenu::quit_requested, this, [] { QCoreApplication::quit(); });
+        return menu;
+    });
+    _transition->register_screen(QStringLiteral("settings_menu"), [this](QWidget* parent) {
+        auto* settings = new SettingsScreen(_world, parent);
+        settings->go_to_main_menu = [this] { _transition->change_scene(QStringLiteral("main_menu")); };
+        settings->set_fullscreen = [this](bool on) { on ? showFullScreen() : showNormal(); };
+        return settings;
     });
 }
 

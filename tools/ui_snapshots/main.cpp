@@ -12,6 +12,7 @@
 #include "ui/screens/victory_screen.h"
 #include "scenes/full_match_scene.h"
 #include "scenes/lobby_scenes.h"
+#include "scenes/main_menu_scenes.h"
 #include "offline_screens.h"
 
 #include <QApplication>
@@ -71,6 +72,15 @@ const QList<Screen>& screens()
 {
     static const QList<Screen> table = {
         {"card_look", [] { return new CardLookScreen; }, 700},
+        {"menu_hub_syncing", menu_scenes::hub_syncing, 2500},
+        {"menu_login_error", menu_scenes::login_error, 1800},
+        {"menu_login_offline", menu_scenes::login_offline, 1800},
+        {"menu_friends_panel", menu_scenes::friends_panel, 1800},
+        {"menu_invite", menu_scenes::invite, 1800},
+        {"menu_update_dialog", menu_scenes::update_dialog, 1800},
+        {"menu_update_overlay", menu_scenes::update_overlay, 1800},
+        {"menu_hub_1280x720", [] { return menu_scenes::hub_at({1280, 720}); }, 1800},
+        {"menu_hub_3840x2160", [] { return menu_scenes::hub_at({3840, 2160}); }, 1800},
         {"match_round1_full", full_match_screen, 1500},
         {"match_notepad_open", match_with_notepad_screen, 1500},
         {"victory", [] {
