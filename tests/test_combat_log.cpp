@@ -368,7 +368,8 @@ void TestCombatLog::upload_reply_decides_the_line()
 
 void TestCombatLog::chat_send_and_receive()
 {
-    // Offline: the line shows, the server client drops the frame and warns.
+    // Offline: the server client drops the frame and warns; the line is not
+    // shown as sent and stays in the input.
     {
         TestWorld t(1, true);
         QWidget screen;
@@ -381,16 +382,15 @@ void TestCombatLog::chat_send_and_receive()
         t.clock.advance(3000);
         log.chat_input()->setText(QStringLiteral("  gl hf  "));
         QTest::keyClick(log.chat_input(), Qt::Key_Return);
-        QCOMPARE(log.chat_input()->text(), QString());
-        QCOMPARE(log.chat_area()->document()->toPlainText(), QStringLiteral("[00:03] You gl hf\n"));
-        QCOMPARE(color_of(log.chat_area()->document(), "You"), QStringLiteral("#D4A843"));
+        QCOMPARE(log.chat_input()->text(), QStringLiteral("  gl hf  "));
+        QCOMPARE(log.chat_area()->document()->toPlainText(), QString());
         QVERIFY(t.w().log.warnings().contains(QStringLiteral("NetworkManager: Not connected, can't send message")));
 
         // Incoming, through the server client's signal.
         log.listen_to_chat(t.services->network);
         emit t.services->network->chat_message_received(QStringLiteral("Ana"), QStringLiteral("[hi]"));
         QCOMPARE(log.chat_area()->document()->toPlainText(),
-                 QStringLiteral("[00:03] You gl hf\n[00:03] Ana [hi]\n"));
+                 QStringLiteral("[00:03] Ana [hi]\n"));
         QCOMPARE(color_of(log.chat_area()->document(), "Ana"), QStringLiteral("#5DADE2"));
         QVERIFY(format_of(log.chat_area()->document(), "Ana").fontWeight() >= QFont::Bold);
         QVERIFY(!log.plain_log().contains(QStringLiteral("gl hf"))); // chat never enters the upload
@@ -407,7 +407,9 @@ void TestCombatLog::chat_send_and_receive()
         log.send_chat();
         QCOMPARE(link.sent.size(), 1);
         QCOMPARE(link.sent.first(), (QVariantMap{{"type", "chat_message"}, {"text", "ready?"}}));
+        QCOMPARE(log.chat_input()->text(), QString());
         QCOMPARE(log.chat_area()->document()->toPlainText(), QStringLiteral("[00:00] Ana ready?\n"));
+        QCOMPARE(color_of(log.chat_area()->document(), "Ana"), QStringLiteral("#D4A843"));
         t.w().network = nullptr;
     }
 }

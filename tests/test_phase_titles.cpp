@@ -1,5 +1,5 @@
 // Phase title cards and their service: one showing's timeline stepped by a
-// manual animation anim, two showings that overlap, the veil's strength
+// manual animation clock, two showings that overlap, the veil's strength
 // from the colour's alpha, the titles the event bus raises, and the titles
 // a whole headless offline match shows round after round.
 
@@ -7,52 +7,16 @@
 #include "ui/effects/junkyard_phase_title.h"
 #include "ui/effects/phase_overlay.h"
 
-#include <QAnimationDriver>
-#include <QCoreApplication>
+#include "support/manual_animation_clock.h"
+
 #include <QtTest>
 
 namespace {
 
-// Qt's animation anim, stepped by hand. Its time counts from its own start.
-class ManualDriver : public QAnimationDriver
-{
-public:
-    ManualDriver()
-    {
-        connect(this, &QAnimationDriver::started, this, [this] { now = 0; });
-    }
-    qint64 elapsed() const override { return now; }
-    qint64 now = 0;
-};
-
-struct AnimClock
-{
-    AnimClock() { driver.install(); }
-    ~AnimClock() { driver.uninstall(); }
-    // Lets newly started animations join the anim, then steps it in 10 ms
-    // frames up to `until` ms of the card's time.
-    void run_to(qint64 until)
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        while (elapsed < until) {
-            elapsed += 10;
-            driver.now += 10;
-            driver.advance();
-            for (const auto& [at, fn] : std::as_const(events))
-                if (at == elapsed)
-                    fn();
-        }
-    }
-    ManualDriver driver;
-    qint64 elapsed = 0;
-    QList<std::pair<qint64, std::function<void()>>> events;
-};
-
 // When each `phase_finished` came, in the card's time.
 struct Finishes
 {
-    Finishes(JunkyardPhaseTitle* card, const AnimClock& anim)
+    Finishes(JunkyardPhaseTitle* card, const ManualAnimationClock& anim)
     {
         QObject::connect(card, &JunkyardPhaseTitle::phase_finished, card,
                          [this, &anim] { at.append(anim.elapsed); });
@@ -69,7 +33,7 @@ struct Stage
         card = new JunkyardPhaseTitle(&screen);
         screen.show();
     }
-    AnimClock anim;
+    ManualAnimationClock anim;
     QWidget screen;
     JunkyardPhaseTitle* card = nullptr;
 };
@@ -106,7 +70,7 @@ void TestPhaseTitles::one_showing()
     QFETCH(int, entry_ms);
     QFETCH(int, total_ms);
     Stage stage;
-    AnimClock& anim = stage.anim;
+    ManualAnimationClock& anim = stage.anim;
     JunkyardPhaseTitle* card = stage.card;
     QVERIFY(card->isHidden());
     Finishes finished(card, anim);
@@ -156,7 +120,7 @@ void TestPhaseTitles::one_showing()
 void TestPhaseTitles::second_title_overlaps_the_first()
 {
     Stage stage;
-    AnimClock& anim = stage.anim;
+    ManualAnimationClock& anim = stage.anim;
     JunkyardPhaseTitle* card = stage.card;
     Finishes finished(card, anim);
     card->show_phase(QStringLiteral("VICTORY"));
@@ -184,7 +148,7 @@ void TestPhaseTitles::second_title_overlaps_the_first()
 void TestPhaseTitles::empty_subtitle_is_hidden()
 {
     Stage stage;
-    AnimClock& anim = stage.anim;
+    ManualAnimationClock& anim = stage.anim;
     JunkyardPhaseTitle* card = stage.card;
     auto* sub = card->findChild<QWidget*>(QStringLiteral("Subtitle"));
     QVERIFY(sub && card->findChild<QWidget*>(QStringLiteral("Title"))
@@ -201,7 +165,7 @@ void TestPhaseTitles::empty_subtitle_is_hidden()
 void TestPhaseTitles::half_alpha_colour_halves_the_veil()
 {
     Stage stage;
-    AnimClock& anim = stage.anim;
+    ManualAnimationClock& anim = stage.anim;
     QWidget& screen = stage.screen;
     JunkyardPhaseTitle* card = stage.card;
     card->show_phase(QStringLiteral("HALF"), {}, false, QColor::fromRgbF(1, 1, 1, 0.5f));

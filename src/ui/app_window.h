@@ -26,6 +26,9 @@ public:
     PhaseOverlay* phase_overlay() const { return _phase_overlay; }
 
 private:
+    // The multiplayer lobby, the online menu and the rumble lobby.
+    void register_lobby_screens();
+
     World* _world;
     QStackedWidget* _stack = nullptr;
     SceneTransition* _transition = nullptr;

@@ -11,6 +11,7 @@
 #include "ui/match/playtest_notepad.h"
 #include "ui/screens/victory_screen.h"
 #include "scenes/full_match_scene.h"
+#include "scenes/presentation_scenes.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -65,16 +66,14 @@ const QList<Screen>& screens()
         {"card_look", [] { return new CardLookScreen; }, 700},
         {"match_round1_full", full_match_screen, 1500},
         {"match_notepad_open", match_with_notepad_screen, 1500},
-        {"victory", [] {
-             auto* v = new Victory;
-             v->setFixedSize(1600, 900);
-             v->configure(QStringLiteral("You"),
-                          {QStringLiteral("Madame Ledger"), QStringLiteral("Jinx"), QStringLiteral("Fernwood"),
-                           QStringLiteral("Magnolia"), QStringLiteral("Brine"), QStringLiteral("Auntie Cinder"),
-                           QStringLiteral("Deacon Fuzz")},
-                          4, 14);
-             return v;
-         }, 2500},
+        {"victory", [] { return presentation_scenes::victory(false); }, 2500},
+        {"victory_splash", [] { return presentation_scenes::victory(true); }, 2500},
+        {"run_summary", presentation_scenes::run_summary, 800},
+        {"round_results", presentation_scenes::round_results, 1200},
+        {"detail_sheet_over_match", presentation_scenes::detail_sheet_over_match, 1500},
+        {"title_card_over_match", presentation_scenes::title_card_over_match, 1300},
+        {"keyword_badges", presentation_scenes::keyword_badges, 300},
+        {"card_effects", presentation_scenes::card_effects, 1450},
     };
     return table;
 }

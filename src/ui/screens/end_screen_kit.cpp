@@ -20,7 +20,8 @@ void set_display(QLabel* l, int px, const QColor& c)
 {
     UITheme::ensure_fonts();
     l->setFont(UITheme::font(UITheme::font_display, px));
-    l->setStyleSheet(QStringLiteral("color:%1; background:transparent;").arg(c.name(QColor::HexArgb)));
+    l->setStyleSheet(QStringLiteral("color:%1; background:transparent;")
+                         .arg(c.alpha() == 255 ? c.name() : c.name(QColor::HexArgb)));
 }
 
 void set_tech(QLabel* l)

@@ -8,10 +8,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPauseAnimation>
-#include <QPropertyAnimation>
 #include <QPushButton>
-#include <QSequentialAnimationGroup>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -214,16 +211,20 @@ void MatchResults::fade_in_rows()
         auto* fade = row ? qobject_cast<QGraphicsOpacityEffect*>(row->graphicsEffect()) : nullptr;
         if (!fade)
             continue;
-        auto* seq = new QSequentialAnimationGroup(row);
-        seq->addPause(100 + 60 * i);
-        auto* a = new QPropertyAnimation(fade, "opacity");
-        a->setDuration(180);
+        // One animation over the wait and the fade: the row stays clear for
+        // 0.1 s plus 0.06 s a row, then fades in over 0.18 s.
+        const int wait = 100 + 60 * i;
+        auto* a = new QVariantAnimation(row);
+        a->setDuration(wait + 180);
         a->setStartValue(0.0);
         a->setEndValue(1.0);
-        seq->addAnimation(a);
+        connect(a, &QVariantAnimation::valueChanged, fade, [fade, wait, a](const QVariant& v) {
+            const double t = v.toDouble() * a->duration();
+            fade->setOpacity(std::clamp((t - wait) / 180.0, 0.0, 1.0));
+        });
         // Opaque rows need no effect: it would cost a layer each repaint.
-        connect(seq, &QAbstractAnimation::finished, row, [row] { row->setGraphicsEffect(nullptr); });
-        seq->start(QAbstractAnimation::DeleteWhenStopped);
+        connect(a, &QAbstractAnimation::finished, row, [row] { row->setGraphicsEffect(nullptr); });
+        a->start(QAbstractAnimation::DeleteWhenStopped);
     }
 }
 

@@ -249,6 +249,11 @@ void Victory::apply_splash(const QImage& image)
     splash->update();
 }
 
+QImage Victory::splash_image() const
+{
+    return _splash ? static_cast<SplashPicture*>(_splash)->image : QImage();
+}
+
 void Victory::on_art_ready(const QString& key)
 {
     if (key != SPLASH_GROUP + QLatin1Char('/') + SPLASH_ID)
