@@ -47,6 +47,7 @@ private slots:
     void one_showing_data();
     void one_showing();
     void second_title_overlaps_the_first();
+    void a_title_at_hold_paints_nothing();
     void empty_subtitle_is_hidden();
     void half_alpha_colour_halves_the_veil();
     void bus_titles_data();
@@ -143,6 +144,44 @@ void TestPhaseTitles::second_title_overlaps_the_first()
     anim.run_to(2300);
     QCOMPARE(finished.at, (QList<qint64>{1800, 2200}));
     QVERIFY(card->isHidden());
+}
+
+void TestPhaseTitles::a_title_at_hold_paints_nothing()
+{
+    Stage stage;
+    ManualAnimationClock& anim = stage.anim;
+    JunkyardPhaseTitle* card = stage.card;
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.screen));
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    for (QWidget* part : card->findChildren<QWidget*>())
+        part->installEventFilter(&counter);
+    card->show_phase(QStringLiteral("ROUND 4"), QStringLiteral("sub"));
+    anim.run_to(200);
+    QVERIFY(counter.paints > 0); // the entry paints
+    QVERIFY(!card->is_still());
+    anim.run_to(400);
+    QVERIFY(card->is_still()); // one opaque picture of the screen under the veil
+    QVERIFY(card->testAttribute(Qt::WA_OpaquePaintEvent));
+    counter.paints = 0;
+    anim.run_to(1500); // the hold
+    QCOMPARE(counter.paints, 0);
+    anim.run_to(1600);
+    QVERIFY(!card->is_still()); // the exit shows the live screen again
+    QVERIFY(!card->testAttribute(Qt::WA_OpaquePaintEvent));
+    anim.run_to(1800);
+    QVERIFY(card->isHidden());
+    counter.paints = 0;
+    anim.run_to(2500); // and nothing once it is gone: its clock stopped
+    QCOMPARE(counter.paints, 0);
+    QCOMPARE(card->running_timelines(), 0);
 }
 
 void TestPhaseTitles::empty_subtitle_is_hidden()

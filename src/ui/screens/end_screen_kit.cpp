@@ -29,7 +29,6 @@ void set_tech(QLabel* l)
     UITheme::ensure_fonts();
     QFont f = UITheme::font(UITheme::font_body, 11);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
-    f.setCapitalization(QFont::AllUppercase);
     l->setFont(f);
     l->setStyleSheet(QStringLiteral("color:%1; background:transparent;").arg(color("taupe").name()));
 }

@@ -24,7 +24,7 @@ MatchResults::MatchResults(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("MatchResults"));
     auto* col = new QVBoxLayout(this);
-    col->setAlignment(Qt::AlignCenter);
+    col->addStretch(1);
     col->setSpacing(14);
 
     _eyebrow = label(QStringLiteral("Eyebrow"), this);
@@ -64,6 +64,7 @@ MatchResults::MatchResults(QWidget* parent) : QWidget(parent)
     _continue->setCursor(Qt::PointingHandCursor);
     connect(_continue, &QPushButton::clicked, this, &MatchResults::continue_pressed);
     col->addWidget(_continue, 0, Qt::AlignHCenter);
+    col->addStretch(1);
 }
 
 QString MatchResults::eyebrow_text(int round, const QString& opponent)
