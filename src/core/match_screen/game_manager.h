@@ -145,6 +145,9 @@ public:
     // Tooltips and the notepad, through the screen.
     void show_card_tooltip(Card* card);
     void hide_card_tooltip();
+    // Hides the tooltip also when it is pinned (the start of a fight, whose
+    // rebuild frees the card it shows).
+    void hide_card_tooltip_unpinned();
     void append_card_link(const QString& name) { presenter()->append_card_link(name); }
     void _spawn_floating_text(const Card* at, const QString& text, const QString& color_hex, int size = 16)
     {
@@ -301,15 +304,6 @@ public:
     MatchPresenter* _combat_presenter = nullptr;
     class MatchEnd* _match_end = nullptr;
 
-    // --- card detail sheet (presentation engineer; defined in card_detail.cpp) ---
-    // Connects a card's detail request to the sheet, once per card.
-    void wire_card_for_detail_modal(Card* card);
-    void _on_card_hover_detail_requested(Card* card);
-    // What the sheet shows for a card: a unit's own record with its current
-    // name, faction, tier, stats, keywords and ability text ("minion"), a
-    // spell's or brew's with its name, cost and ability text ("spell").
-    static CardRecord detail_record_for(const Card* card);
-
     // --- online match set-up (online engineer) ---
     // The match against the game server: the mode, the players, the server
     // client's match events routed to the online driver, and the first round
@@ -327,6 +321,14 @@ public:
     static QString dm_toast_text(const QString& sender_name, const QString& text);
     void _create_sandbox_banner();
     bool sandbox_banner_shown = false;
+    // --- card detail sheet (presentation engineer; defined in card_detail.cpp) ---
+    // Connects a card's detail request to the sheet, once per card.
+    void wire_card_for_detail_modal(Card* card);
+    void _on_card_hover_detail_requested(Card* card);
+    // What the sheet shows for a card: a unit's own record with its current
+    // name, faction, tier, stats, keywords and ability text ("minion"), a
+    // spell's or brew's with its name, cost and ability text ("spell").
+    static CardRecord detail_record_for(const Card* card);
 
     // --- abilities, spells and brews (abilities engineer) ---
 };

@@ -79,8 +79,10 @@ void ShopManager::generate_shop()
     }
 
     // The Dealer swaps the last unit of the row for one of a faction missing
-    // from the board. The swap trades pool copies: the replaced card's copy
-    // goes back and the newcomer's is taken, so the pool stays exact.
+    // from the board, picked from every such unit and made outside the
+    // pool: the replaced card's copy stays taken, the newcomer takes none,
+    // and the next generation returns the newcomer's id (never past its
+    // card's limit).
     if (_has_card_on_board(QStringLiteral("neutral_016")) && !row->units().isEmpty()) {
         QSet<QString> on_board;
         for (MinionCard* u : gm->player_board->units())
@@ -95,14 +97,8 @@ void ShopManager::generate_shop()
             for (const CardRecord& r : w->database->get_cards_by_faction(faction))
                 if (rec::tier(r) <= gm->workshop_level)
                     candidates.append(r);
-            candidates = match->get_available_from_pool(candidates);
-            if (!candidates.isEmpty()) {
-                const CardRecord pick = w->rng.pick(candidates);
-                MinionCard* last = row->units().last();
-                match->return_to_pool(last->card_id);
-                match->take_from_pool(rec::id(pick));
-                last->setup_from_data(pick);
-            }
+            if (!candidates.isEmpty())
+                row->units().last()->setup_from_data(w->rng.pick(candidates));
         }
     }
 

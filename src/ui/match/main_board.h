@@ -77,6 +77,7 @@ public:
     void set_phase_background(const QString& phase) override;
     void play_upgrade_flash() override;
     void set_shop_frozen_look(bool on) override;
+    void play_shop_entrance() override;
     void play_sell_shrink(const Card* card) override;
     void card_landed(const Card* card, bool deployed) override;
     void show_shop_rows() override;
