@@ -4,6 +4,7 @@
 // the MVP tile, at most five board cards) and the round results (rows,
 // movement marks, the health lines, at most eight rows, refresh).
 
+#include "test_combat_fixture.h"
 #include "services/card_art.h"
 #include "support/manual_animation_clock.h"
 #include "support/test_world.h"
@@ -62,6 +63,8 @@ private slots:
     void summary_tiles();
     void summary_mvp_and_board();
     void summary_configure_after_opening_leaves_no_defaults();
+    void end_screens_fit_the_smallest_window();
+    void eliminated_human_game_over_opens_the_summary();
 
     void results_rows_data();
     void results_rows();
@@ -306,6 +309,66 @@ void TestEndScreens::summary_configure_after_opening_leaves_no_defaults()
     QSignalSpy menu(&s, &RunSummary::main_menu_pressed);
     s.findChild<QPushButton*>(QStringLiteral("MainMenuButton"))->click();
     QCOMPARE(menu.count(), 1);
+}
+
+void TestEndScreens::end_screens_fit_the_smallest_window()
+{
+    TestWorld t;
+    CardList board;
+    for (int i = 0; i < 7; ++i)
+        board.append(unit_card(i));
+    RunSummary s;
+    s.configure(2, QStringLiteral("a"), QStringLiteral("b"), board, {}, {{QStringLiteral("card_data"), unit_card(1)}});
+    MatchResults r;
+    QList<StandingRow> rows;
+    for (int i = 0; i < 8; ++i)
+        rows.append(row(QStringLiteral("P%1").arg(i), i + 1, 0, 30));
+    r.configure(true, rows, 1, QStringLiteral("P1"), 2);
+    Victory v;
+    v.configure(QStringLiteral("a"), {QStringLiteral("Madame Ledger"), QStringLiteral("Jinx"), QStringLiteral("Fernwood"),
+                                      QStringLiteral("Magnolia"), QStringLiteral("Brine"), QStringLiteral("Auntie Cinder"),
+                                      QStringLiteral("Deacon Fuzz")},
+                1, 2);
+    for (QWidget* screen : {static_cast<QWidget*>(&s), static_cast<QWidget*>(&r), static_cast<QWidget*>(&v)}) {
+        screen->resize(1280, 720);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        auto* buttons = screen->findChild<QWidget*>(QStringLiteral("ButtonRow"));
+        if (!buttons)
+            buttons = screen->findChild<QWidget*>(QStringLiteral("ContinueButton"));
+        const QRect at(buttons->mapTo(screen, QPoint()), buttons->size());
+        QVERIFY2(screen->rect().contains(at), qPrintable(screen->objectName()));
+    }
+}
+
+void TestEndScreens::eliminated_human_game_over_opens_the_summary()
+{
+    struct Recorder : CombatScreen
+    {
+        QList<RunSummaryInfo> summaries;
+        void show_run_summary(const RunSummaryInfo& info) override { summaries.append(info); }
+    } screen;
+    CombatFixture f(11, 1);
+    f.gm->set_presenter(&screen);
+    f.put(f.mine(), unit(QStringLiteral("feral_100"), 2, 2));
+    f.put(f.mine(), unit(QStringLiteral("swarm_100"), 1, 3));
+    f.match()->current_round = 6;
+    f.human()->is_alive = false;
+    f.human()->placement = 5;
+    f.gm->show_game_over();
+    QCOMPARE(screen.summaries.size(), 1);
+    const auto& info = screen.summaries.first();
+    QCOMPARE(info.placement, 5);
+    QCOMPARE(info.name, f.human()->player_name);
+    QCOMPARE(info.loss_line, QStringLiteral("Eliminated · Round 6"));
+    QCOMPARE(info.board.size(), 2);
+    QCOMPARE(info.board.at(1).value(QStringLiteral("id")).toString(), QStringLiteral("swarm_100"));
+    QCOMPARE(RunSummary::stat_text(info.stats, QStringLiteral("rounds_survived")), QStringLiteral("6"));
+    QCOMPARE(RunSummary::stat_text(info.stats, QStringLiteral("damage_dealt")), QStringLiteral("0"));
+    QVERIFY(info.mvp.isEmpty());
+    QVERIFY(f.sounds.played.contains(QStringLiteral("game_defeat")));
+    QVERIFY(!f.sounds.played.contains(QStringLiteral("game_victory")));
+    f.gm->set_presenter(&f.screen);
 }
 
 // ---- Round results ---------------------------------------------------------------
