@@ -157,6 +157,7 @@ void BM_FrameWithSheet(benchmark::State& state)
 }
 BENCHMARK(BM_FrameWithSheet)->Unit(benchmark::kMillisecond);
 
+
 void BM_FrameWithTitle(benchmark::State& state)
 {
     MainBoard* board = g_scene->board.get();

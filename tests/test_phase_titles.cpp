@@ -6,6 +6,7 @@
 #include "test_combat_fixture.h"
 #include "ui/effects/junkyard_phase_title.h"
 #include "ui/effects/phase_overlay.h"
+#include "ui/match/main_board.h"
 
 #include "support/manual_animation_clock.h"
 
@@ -54,6 +55,7 @@ private slots:
     void bus_titles();
     void a_missing_bus_still_gives_battle_titles();
     void headless_match_shows_its_titles_in_order();
+    void match_screen_phase_banners_use_its_own_card();
 };
 
 void TestPhaseTitles::one_showing_data()
@@ -320,6 +322,35 @@ void TestPhaseTitles::headless_match_shows_its_titles_in_order()
                                QStringLiteral("VICTORY"), QStringLiteral("ROUND 2"), battle,
                                QStringLiteral("VICTORY"), QStringLiteral("ROUND 3")};
     QVERIFY2(shown.mid(0, expected.size()) == expected, qPrintable(shown.join(QStringLiteral(" | "))));
+}
+
+void TestPhaseTitles::match_screen_phase_banners_use_its_own_card()
+{
+    TestWorld t;
+    t.w().database->store(combat_catalogue());
+    t.w().match->metadata.insert(QStringLiteral("custom_config"),
+                                 QVariantMap{{QStringLiteral("num_ai"), 1},
+                                             {QStringLiteral("factions"), QStringList{QStringLiteral("The Pack")}}});
+    PhaseOverlay service(t.world);
+    MainBoard board(t.world);
+    board.resize(1280, 720);
+    board.open_match();
+    board.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&board));
+    MatchPresenter* combat = board.gm()->combat_presenter();
+    combat->show_phase_banner(QStringLiteral("SURGE PHASE"), QString(), QStringLiteral("#80FFE64D"));
+    JunkyardPhaseTitle* own = board.findChild<JunkyardPhaseTitle*>(QStringLiteral("PhaseTitle"));
+    QVERIFY(own && own != service.card());
+    QVERIFY(own->isVisible());
+    QCOMPARE(own->title(), QStringLiteral("SURGE PHASE"));
+    QCOMPARE(own->subtitle(), QStringLiteral("Power floods the wires."));
+    QCOMPARE(own->title_color(), QColor(0xFF, 0xE6, 0x4D)); // the caller's colour at alpha 1
+    QCOMPARE(own->geometry(), board.rect());
+    combat->show_phase_banner(QStringLiteral("VICTORY"), QString(), QStringLiteral("#FFD94D"));
+    QCOMPARE(own->subtitle(), QStringLiteral("The Salvage Yard pays its winner in rust."));
+    combat->show_phase_banner(QStringLiteral("ELSEWHERE"), QString(), QStringLiteral("#FFD94D"));
+    QVERIFY(!own->subtitle_shown());
+    QCOMPARE(board.findChildren<JunkyardPhaseTitle*>().size(), 1); // one card, made on first use
 }
 
 QTEST_MAIN(TestPhaseTitles)
