@@ -13,6 +13,7 @@
 #include "scenes/full_match_scene.h"
 #include "scenes/lobby_scenes.h"
 #include "scenes/main_menu_scenes.h"
+#include "scenes/presentation_scenes.h"
 #include "offline_screens.h"
 
 #include <QApplication>
@@ -83,16 +84,14 @@ const QList<Screen>& screens()
         {"menu_hub_3840x2160", [] { return menu_scenes::hub_at({3840, 2160}); }, 1800},
         {"match_round1_full", full_match_screen, 1500},
         {"match_notepad_open", match_with_notepad_screen, 1500},
-        {"victory", [] {
-             auto* v = new Victory;
-             v->setFixedSize(1600, 900);
-             v->configure(QStringLiteral("You"),
-                          {QStringLiteral("Madame Ledger"), QStringLiteral("Jinx"), QStringLiteral("Fernwood"),
-                           QStringLiteral("Magnolia"), QStringLiteral("Brine"), QStringLiteral("Auntie Cinder"),
-                           QStringLiteral("Deacon Fuzz")},
-                          4, 14);
-             return v;
-         }, 2500},
+        {"victory", [] { return presentation_scenes::victory(false); }, 2500},
+        {"victory_splash", [] { return presentation_scenes::victory(true); }, 2500},
+        {"run_summary", presentation_scenes::run_summary, 800},
+        {"round_results", presentation_scenes::round_results, 1200},
+        {"detail_sheet_over_match", presentation_scenes::detail_sheet_over_match, 1500},
+        {"title_card_over_match", presentation_scenes::title_card_over_match, 1300},
+        {"keyword_badges", presentation_scenes::keyword_badges, 300},
+        {"card_effects", presentation_scenes::card_effects, 1450},
         {"multiplayer_lobby_no_room", [] { return lobby_scenes::lobby_no_room(QSize(1280, 720)); }, 500},
         {"multiplayer_lobby_in_room", [] { return lobby_scenes::lobby_in_room(QSize(1600, 900)); }, 500},
         {"multiplayer_lobby_browser", [] { return lobby_scenes::lobby_browser(QSize(1920, 1080)); }, 500},
