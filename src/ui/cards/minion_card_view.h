@@ -56,6 +56,11 @@ class MinionCardView : public QWidget
 public:
     // Room around the card face for the hover lift, the punch and the glow.
     static constexpr int MARGIN = 8;
+    // The idle breath's scale moves in steps of this size.
+    static constexpr double BREATH_STEP = 0.002;
+    // Steps per 2.4 s cycle of the moving looks (sweeps, and the rest).
+    static constexpr double SHIMMER_STEPS_SWEEP = 72;
+    static constexpr double SHIMMER_STEPS_SLOW = 36;
 
     explicit MinionCardView(MinionCard* card, QWidget* parent = nullptr);
     ~MinionCardView() override;
@@ -174,6 +179,8 @@ private:
     // while they punch, the moving overlays, the top (foil rim, guard frame,
     // border, keyword icon), the action glow, the tint, the dead slash.
     // `k` multiplies colours by a tint already baked into the layers below.
+    // One piece of a repaint (widget coordinates).
+    void paint_now(QPainter& p, const QRect& piece);
     QTransform visuals_transform() const;
     QTransform rest_transform() const;
     void paint_face(QPainter& p, bool for_drag) const;
@@ -235,6 +242,19 @@ private:
     QImage _sheen_top;
     gradient_fill::Mask _sheen_mask;
     QImage _live;
+    // What `_live` was composed from: it is composed again only when this changes.
+    struct LiveKey
+    {
+        double shimmer = -1;
+        double opacity = -1;
+        QVector4D tint;
+        double attack_punch = 0;
+        double health_punch = 0;
+        QString attack_text;
+        QString health_text;
+        bool operator==(const LiveKey&) const = default;
+    };
+    LiveKey _live_key;
     int _cache_rebuilds = 0;
 
     QPointer<MinionCard> _card;

@@ -1,4 +1,5 @@
 #include "ui/match/atmosphere.h"
+#include "ui/region_paint.h"
 
 #include "core/world.h"
 #include "services/colors.h"
@@ -484,14 +485,11 @@ void ScreenLayer::paintEvent(QPaintEvent* event)
         _picture = atmosphere::paint_vignette(size(), _intensity, _softness);
         _clear = atmosphere::vignette_clear_rect(size(), _softness);
     }
-    // Only the darkened frame is drawn; the clear centre costs nothing. One
-    // clipped copy is cheaper than one copy per rectangle of the region.
-    const QRegion todo = event->region() - QRegion(_clear);
-    if (todo.isEmpty())
-        return;
-    p.setClipRegion(todo);
-    const QRect box = todo.boundingRect();
-    p.drawImage(box.topLeft(), _picture, box);
+    // Only the darkened frame is drawn; the clear centre costs nothing. A
+    // plain copy per rectangle: one copy clipped to a region of many
+    // rectangles goes span by span through Qt's worker threads.
+    for (const QRect& r : region_paint::pieces(event->region() - QRegion(_clear)))
+        p.drawImage(r.topLeft(), _picture, r);
 }
 
 // ---- Tactile buttons ---------------------------------------------------------
@@ -678,6 +676,6 @@ void SlotFrames::paintEvent(QPaintEvent* event)
         }
     }
     QPainter p(this);
-    for (const QRect& r : _bands.intersected(event->region()))
+    for (const QRect& r : region_paint::pieces(_bands.intersected(event->region())))
         p.drawPixmap(r.topLeft(), _cache, r);
 }

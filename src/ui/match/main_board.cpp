@@ -24,6 +24,7 @@
 #include "ui/ui_theme.h"
 #include "ui/widgets/box_frame.h"
 #include "ui/match/zone_view.h"
+#include "ui/region_paint.h"
 #include "core/cards/database.h"
 #include "services/card_art.h"
 #include "services/match_theme.h"
@@ -565,7 +566,7 @@ void MainBoard::paintEvent(QPaintEvent* event)
     if (const QRegion bare = event->region() - QRect(origin, bg.size()); !bare.isEmpty())
         for (const QRect& r : bare)
             p.fillRect(r, palette().window());
-    for (const QRect& r : event->region())
+    for (const QRect& r : region_paint::pieces(event->region()))
         p.drawPixmap(r, bg, r.translated(-origin));
     // The motes and sparks, just above the background.
     if (!_emitters.isEmpty()) {
@@ -676,6 +677,9 @@ void MainBoard::step_atmosphere(double delta)
         QRegion dirty;
         for (AmbientEmitter* e : std::as_const(_emitters))
             dirty += e->advance(_particle_clock);
+        // Hundreds of mote-sized pieces become a few dozen cells: every layer
+        // repaints a region piece by piece, so fewer pieces cost less.
+        dirty = region_paint::snapped(dirty, 32);
         _particle_clock = 0.0;
         if (!moved && !dirty.isEmpty()) {
             // What a card face covers needs no repaint: the face hides it.

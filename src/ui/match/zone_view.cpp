@@ -6,6 +6,7 @@
 #include "core/world.h"
 #include "core/cards/zone.h"
 #include "ui/cards/minion_card_view.h"
+#include "ui/region_paint.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -55,8 +56,8 @@ void SpellCardView::paintEvent(QPaintEvent* event)
         paint_face(f);
     }
     QPainter p(this);
-    const QRect box = event->region().boundingRect();
-    p.drawPixmap(box, _face, QRectF(QPointF(box.topLeft()) * dpr, QSizeF(box.size()) * dpr));
+    for (const QRect& box : region_paint::pieces(event->region()))
+        p.drawPixmap(box, _face, QRectF(QPointF(box.topLeft()) * dpr, QSizeF(box.size()) * dpr));
 }
 
 QRectF SpellCardView::text_box(QSize card)

@@ -1,5 +1,7 @@
 #include "ui/widgets/box_frame.h"
+#include "ui/region_paint.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 BoxFrame::BoxFrame(QWidget* parent) : QFrame(parent) {}
@@ -16,9 +18,16 @@ void BoxFrame::set_box(const Box& box)
     update();
 }
 
-void BoxFrame::paintEvent(QPaintEvent*)
+void BoxFrame::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
+    // Piece by piece: a translucent box as tall as the bar is otherwise
+    // filled through Qt's worker threads (see region_paint).
+    region_paint::for_each_piece(p, event->region(), [this, &p](const QRect&) { paint_box(p); });
+}
+
+void BoxFrame::paint_box(QPainter& p)
+{
     const QRectF outer = QRectF(rect());
     const double w = std::max(0, _box.border_width);
     if (_box.edges != (Qt::TopEdge | Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge)) {

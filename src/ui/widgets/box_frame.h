@@ -31,5 +31,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paint_box(QPainter& p);
     Box _box;
 };
