@@ -306,7 +306,7 @@ void TestMatchModel::ai_fights_skipped_online()
     m.initialize_game({{"num_ai", 2}});
     m.get_player(1)->board = {unit("a", 5, 5)};
     m.pairings = {{1, 2}};
-    t.services->network->current_room_code_value = QStringLiteral("ROOM42");
+    t.services->network->current_room_code = QStringLiteral("ROOM42");
     m.resolve_ai_matches();
     QCOMPARE(m.get_player(2)->health, 30);
 }

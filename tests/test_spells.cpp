@@ -13,19 +13,11 @@ namespace {
 struct RecordingLink : NetworkLink
 {
     QList<QPair<QString, int>> effects;
-    bool ws_connected() const override { return true; }
-    QString current_room_code() const override { return {}; }
-    QString current_mode() const override { return {}; }
-    QString local_username() const override { return {}; }
-    QString local_discord_id() const override { return {}; }
-    QStringList room_player_names() const override { return {}; }
-    void send_json(const QVariantMap&) override {}
-    void roll_shop(int) override {}
-    void send_upgrade(int) override {}
-    void send_spell_effect(const QString& effect, int amount) override { effects.append({effect, amount}); }
-    void send_round_ack(int) override {}
-    void leave_room() override {}
-    void disconnect_from_server() override {}
+    bool send_spell_effect(const QString& effect, int amount) override
+    {
+        effects.append({effect, amount});
+        return true;
+    }
 };
 
 } // namespace

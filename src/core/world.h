@@ -23,10 +23,12 @@ class HttpClient;
 class MatchManager;
 class NetworkLink;
 class PageBridge;
+class PhoneFacts;
 class SaveManager;
 class SignalBus;
 class SoundPort;
 class ThemePort;
+class UpdatePlatform;
 
 class World : public QObject
 {
@@ -73,6 +75,8 @@ public:
     PageBridge* page = nullptr; // set only in the browser build
     SoundPort* sound = nullptr;
     ThemePort* theme = nullptr;
+    PhoneFacts* phone_facts = nullptr;         // core/platform_ports.h
+    UpdatePlatform* update_platform = nullptr; // core/platform_ports.h
     // The match screen's controller while a match screen is open; cards on
     // display screens find none and skip what needs it.
     GameManager* game = nullptr;

@@ -2,7 +2,10 @@
 
 #include "core/world.h"
 #include "ui/match/main_board.h"
+#include "ui/screens/multiplayer_lobby.h"
+#include "ui/screens/online_menu.h"
 #include "ui/screens/placeholder_screen.h"
+#include "ui/screens/rumble_lobby.h"
 #include "ui/scene_transition.h"
 
 #include <QStackedWidget>
@@ -35,6 +38,31 @@ AppWindow::AppWindow(World* world, QWidget* parent) : QMainWindow(parent), _worl
             board->open_match();
         });
         return board;
+    });
+    register_lobby_screens();
+}
+
+void AppWindow::register_lobby_screens()
+{
+    // Each lobby asks for the next screen by name; one not registered (yet)
+    // leads to the first screen instead.
+    const auto go = [this](const QString& name) {
+        _transition->change_scene(_transition->has_screen(name) ? name : QStringLiteral("main_menu"));
+    };
+    _transition->register_screen(QStringLiteral("multiplayer_lobby"), [this, go](QWidget* parent) {
+        auto* screen = new MultiplayerLobby(_world, parent);
+        connect(screen, &MultiplayerLobby::scene_requested, this, go);
+        return screen;
+    });
+    _transition->register_screen(QStringLiteral("online_menu"), [this, go](QWidget* parent) {
+        auto* screen = new OnlineMenu(_world, parent);
+        connect(screen, &OnlineMenu::scene_requested, this, go);
+        return screen;
+    });
+    _transition->register_screen(QStringLiteral("rumble_lobby"), [this, go](QWidget* parent) {
+        auto* screen = new RumbleLobby(_world, parent);
+        connect(screen, &RumbleLobby::scene_requested, this, go);
+        return screen;
     });
 }
 

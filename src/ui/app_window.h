@@ -24,6 +24,9 @@ public:
     static AppWindow* instance();
 
 private:
+    // The multiplayer lobby, the online menu and the rumble lobby.
+    void register_lobby_screens();
+
     World* _world;
     QStackedWidget* _stack = nullptr;
     SceneTransition* _transition = nullptr;

@@ -2,9 +2,13 @@
 
 #include <QtGlobal>
 
-TestWorld::TestWorld(quint64 seed, bool with_services)
+TestWorld::TestWorld(quint64 seed, bool with_services) : TestWorld(seed, with_services, {}) {}
+
+TestWorld::TestWorld(quint64 seed, bool with_services, const std::function<void(const QString&)>& prepare)
 {
     qputenv("OSTREVANE_DATA_DIR", data_dir.path().toUtf8());
+    if (prepare)
+        prepare(data_dir.path());
     World::Options opt;
     opt.pacer_mode = Pacer::Mode::Instant;
     opt.seeded = true;

@@ -8,11 +8,15 @@
 #include "services/app_services.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 struct TestWorld
 {
     explicit TestWorld(quint64 seed = 1234, bool with_services = false);
+    // `prepare` runs once the data folder is set and before any service is
+    // made (to leave files there that a service reads as it starts).
+    TestWorld(quint64 seed, bool with_services, const std::function<void(const QString& data_dir)>& prepare);
     ~TestWorld();
 
     World& w() { return *world; }

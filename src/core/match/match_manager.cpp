@@ -113,7 +113,7 @@ void MatchManager::initialize_game(const QVariantMap& config)
 
     QString human_name = QStringLiteral("You");
     if (_world->network) {
-        const QString local = _world->network->local_username();
+        const QString local = _world->network->local_username;
         if (!local.isEmpty() && local != QStringLiteral("Guest"))
             human_name = local;
     }
@@ -270,7 +270,7 @@ int MatchManager::board_tier_sum(const CardList& board)
 
 void MatchManager::resolve_ai_matches()
 {
-    if (_world->network && !_world->network->current_room_code().isEmpty())
+    if (_world->network && !_world->network->current_room_code.isEmpty())
         return;
     for (const QList<int>& pair : pairings) {
         if (pair.size() < 2)

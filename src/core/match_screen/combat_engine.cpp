@@ -12,6 +12,7 @@
 #include "core/cards/minion_card.h"
 #include "core/base/pacer.h"
 #include "core/match/player_state.h"
+#include "core/online/online_bridge.h"
 #include "core/base/save_manager.h"
 #include "core/match_screen/shop_manager.h"
 #include "core/base/signal_bus.h"
@@ -92,6 +93,11 @@ bool CombatEngine::is_running() const
 
 CombatEngine::Pause CombatEngine::pause(double seconds, bool scaled, const char* tag)
 {
+    if (on_first_wait) {
+        const std::function<void()> first = std::move(on_first_wait);
+        on_first_wait = nullptr;
+        first();
+    }
     Pacer* pacer = gm->world()->pacer;
     if (pacer->mode() == Pacer::Mode::Instant && !pacer->record_enabled())
         return Pause();
@@ -927,6 +933,12 @@ MinionCard* CombatEngine::_add_unit_at_end(const CardRecord& data, Zone* board)
 
 QCoro::Task<> CombatEngine::end_combat_phase()
 {
+    // Online the server has settled the fight; its driver shows the result.
+    if (gm->is_online) {
+        if (gm->online_bridge && gm->online_bridge->combat_in_progress)
+            gm->online_bridge->end_online_combat();
+        co_return;
+    }
     QPointer<CombatEngine> self(this);
     const quint64 gen = _generation;
     World* w = gm->world();

@@ -142,6 +142,30 @@ public:
     // A token appeared: pop in from 0 to 1.1 and settle (0.25 s), nobody waits.
     virtual void token_pop_in(const MinionCard* token) { (void)token; }
 
+    // --- online match ------------------------------------------------------
+    // A replayed hit on one unit at an attack's impact: its damage number
+    // (when above 0) and a white flash.
+    virtual void play_replay_hit(const MinionCard* unit, int amount) { (void)unit; (void)amount; }
+    // Plating took a hit: the plating ring over the card, which removes itself.
+    virtual void play_plating_ring(const MinionCard* unit) { (void)unit; }
+    // The waiting text in the opponent board's frame; an empty text removes it.
+    virtual void set_waiting_text(const QString& text) { (void)text; }
+    // A red notice near the top (400 x 40 px, half the width less 200, 100 px
+    // down): 1.5 s, then a 2.0 s fade.
+    virtual void show_elimination_toast(const QString& text) { (void)text; }
+    // A direct message at the top centre: 0.3 s in, 3.0 s, 0.5 s out.
+    virtual void show_message_toast(const QString& text) { (void)text; }
+    // The strip "SANDBOX TESTING MODE" across the top, for the screen's life.
+    virtual void show_sandbox_banner() {}
+    // The game-over overlay's replays button.
+    virtual void set_replays_button_visible(bool visible) { (void)visible; }
+    // The standings panel: rebuilt (one panel per player of the match, also
+    // when it has none yet) or re-sorted and re-coloured.
+    virtual void refresh_standings(bool rebuild) { (void)rebuild; }
+    // Removes what a skipped combat left on screen: combat overlays, round
+    // banners, toasts, floating texts and flashes (never the cards).
+    virtual void clear_stale_overlays() {}
+
     // --- end of match and spectating --------------------------------------
     // What the victory screen is configured with; the fallback texts are
     // shown on the game-over overlay when the screen cannot be made.
