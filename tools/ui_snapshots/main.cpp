@@ -39,6 +39,14 @@ QWidget* full_match_screen()
     return board;
 }
 
+// The full match screen in a window of another size.
+QWidget* full_match_screen_at(QSize size)
+{
+    MainBoard* board = make_full_match_screen(World::current(), size);
+    board->setFixedSize(size);
+    return board;
+}
+
 // The full match screen with the playtest notepad open: a line the player
 // typed, then a card from the board linked under it. From here on the
 // per-user data folder is one of this run's own, so no draft the user left
@@ -65,6 +73,8 @@ const QList<Screen>& screens()
         {"card_look", [] { return new CardLookScreen; }, 700},
         {"match_round1_full", full_match_screen, 1500},
         {"match_notepad_open", match_with_notepad_screen, 1500},
+        {"match_1280x720", [] { return full_match_screen_at(QSize(1280, 720)); }, 1500},
+        {"match_3840x2160", [] { return full_match_screen_at(QSize(3840, 2160)); }, 1500},
         {"victory", [] {
              auto* v = new Victory;
              v->setFixedSize(1600, 900);

@@ -230,11 +230,22 @@ void MinionCardView::on_data_applied()
     check_status();
 }
 
+void MinionCardView::set_face_height(double height)
+{
+    if (height == _face_height)
+        return;
+    _face_height = height;
+    _apply_scale_to_zone();
+}
+
 void MinionCardView::_apply_scale_to_zone()
 {
-    _fit = fit_scale();
-    // The minimum size is the fitted face plus the room around it.
-    setMinimumSize(int(std::round(NATIVE_WIDTH * _fit)) + 2 * MARGIN, int(BOARD_HEIGHT) + 2 * MARGIN);
+    _fit = _face_height > 0 ? _face_height / NATIVE_HEIGHT : fit_scale();
+    // The size is the fitted face plus the room around it.
+    const QSize want(int(std::round(NATIVE_WIDTH * _fit)) + 2 * MARGIN, int(std::round(NATIVE_HEIGHT * _fit)) + 2 * MARGIN);
+    setMinimumSize(want);
+    if (size() != want)
+        resize(want);
     _card_scale = 1.0;
     layout_decorations();
     update();
@@ -785,7 +796,7 @@ QTransform MinionCardView::visuals_transform() const
 {
     // The card scales about the centre of its fitted size (punch, breathing);
     // the visual panel pivots at its top-left corner (fit, hover lift, tilt).
-    const QSizeF fitted(NATIVE_WIDTH * _fit, BOARD_HEIGHT);
+    const QSizeF fitted(NATIVE_WIDTH * _fit, NATIVE_HEIGHT * _fit);
     const QPointF centre(MARGIN + fitted.width() / 2, MARGIN + fitted.height() / 2);
     QTransform t;
     t.translate(centre.x() + _shake.x(), centre.y() + _shake.y());

@@ -123,6 +123,10 @@ public:
     void play_keyword_trigger_flash(const QColor& color);
     void play_hit_reaction(int amount);
     void _apply_scale_to_zone();
+    // The face's height in pixels (the zone it stands in decides it); 0 is
+    // the usual board size.
+    void set_face_height(double height);
+    double face_height() const { return MinionCardLook::NATIVE_HEIGHT * _fit; }
     void start_idle_breathing();
     void stop_idle_breathing();
     bool is_breathing() const { return _breathing != nullptr; }
@@ -279,6 +283,7 @@ private:
 
     // Transforms and tints the animations move.
     double _fit = 1.0;
+    double _face_height = 0.0;
     double _card_scale = 1.0;
     QPointF _shake;
     double _hover_scale = 1.0;

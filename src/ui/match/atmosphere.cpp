@@ -1,4 +1,5 @@
 #include "ui/match/atmosphere.h"
+#include "ui/match/match_layout.h"
 #include "ui/region_paint.h"
 
 #include "core/world.h"
@@ -637,15 +638,27 @@ SlotFrames::SlotFrames(const QString& name, QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
+void SlotFrames::set_face_height(double height)
+{
+    const double w = std::round(height * match_layout::FACE_ASPECT) + match_layout::SLOT_EXTRA_W;
+    const QSizeF frame(w, std::round(height) + match_layout::SLOT_EXTRA_H);
+    if (frame == _frame)
+        return;
+    _frame = frame;
+    _cache = {};
+    _bands_size = {};
+    update();
+}
+
 QList<QRectF> SlotFrames::frame_rects() const
 {
-    const double total = FRAMES * FRAME_W + (FRAMES - 1) * GAP;
-    const double scale = std::min({1.0, width() / total, height() / FRAME_H});
+    const double total = FRAMES * _frame.width() + (FRAMES - 1) * GAP;
+    const double scale = std::min({1.0, width() / total, height() / _frame.height()});
     const double x0 = (width() - total * scale) / 2.0;
-    const double y0 = (height() - FRAME_H * scale) / 2.0;
+    const double y0 = (height() - _frame.height() * scale) / 2.0;
     QList<QRectF> out;
     for (int i = 0; i < FRAMES; ++i)
-        out.append(QRectF(x0 + i * (FRAME_W + GAP) * scale, y0, FRAME_W * scale, FRAME_H * scale));
+        out.append(QRectF(x0 + i * (_frame.width() + GAP) * scale, y0, _frame.width() * scale, _frame.height() * scale));
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include "core/world.h"
 #include "core/cards/zone.h"
 #include "ui/cards/minion_card_view.h"
+#include "ui/match/match_layout.h"
 #include "ui/region_paint.h"
 
 #include <QApplication>
@@ -26,12 +27,22 @@
 SpellCardView::SpellCardView(SpellCard* card, QWidget* parent) : QWidget(parent), _card(card)
 {
     setObjectName(QStringLiteral("SpellCardView"));
-    setFixedSize(sizeHint());
+    setFixedSize(NATIVE);
     setAttribute(Qt::WA_Hover);
     connect(card, &SpellCard::stats_changed, this, [this] {
         _face = {};
         update();
     });
+}
+
+void SpellCardView::set_face_height(double height)
+{
+    // A unit's face of that height has this card's height here: the spell
+    // face has no room around it.
+    const double k = height > 0 ? height / NATIVE.height() : 1.0;
+    const QSize want(int(std::round(NATIVE.width() * k)), int(std::round(NATIVE.height() * k)));
+    if (want != size())
+        setFixedSize(want);
 }
 
 void SpellCardView::set_tint(const QColor& c)
@@ -53,6 +64,8 @@ void SpellCardView::paintEvent(QPaintEvent* event)
         _face.setDevicePixelRatio(dpr);
         _face.fill(Qt::transparent);
         QPainter f(&_face);
+        // Laid out at the usual size, drawn at the size the zone gives.
+        f.scale(width() / double(NATIVE.width()), height() / double(NATIVE.height()));
         paint_face(f);
     }
     QPainter p(this);
@@ -83,7 +96,7 @@ int SpellCardView::text_pixel_size(const QFont& font, QSizeF box, const QString&
 void SpellCardView::paint_face(QPainter& p)
 {
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(4, 4, -4, -4);
+    const QRectF r = QRectF(QPointF(0, 0), QSizeF(NATIVE)).adjusted(4, 4, -4, -4);
     const bool brew = _card->is_brew();
     QLinearGradient g(r.topLeft(), r.bottomLeft());
     g.setColorAt(0, brew ? QColor(0x3a, 0x1c, 0x40) : QColor(0x2c, 0x24, 0x40));
@@ -108,7 +121,7 @@ void SpellCardView::paint_face(QPainter& p)
     p.drawText(QRectF(r.left() + 8, r.top() + 42, r.width() - 16, 40), Qt::AlignCenter | Qt::TextWordWrap,
                _card->spell_name.toUpper());
     f.setBold(false);
-    const QRectF text_box = SpellCardView::text_box(size());
+    const QRectF text_box = SpellCardView::text_box(NATIVE);
     f.setPixelSize(text_pixel_size(f, text_box.size(), _card->ability_text));
     p.setFont(f);
     p.setPen(QColor(0xc9, 0xbf, 0xae));
@@ -177,7 +190,6 @@ ZoneView::ZoneView(Zone* zone, GameManager* gm, QWidget* parent) : QWidget(paren
 {
     setObjectName(zone->objectName());
     setAcceptDrops(zone->kind() != ZoneKind::OpponentBoard);
-    setMinimumHeight(zone->kind() == ZoneKind::Hand ? 200 : 232);
     for (Card* c : zone->cards())
         add_view(c);
     connect(zone, &Zone::card_added, this, [this](Card* c, int) { add_view(c); });
@@ -222,6 +234,24 @@ void ZoneView::remove_view(Card* card)
         _hovered = nullptr;
 }
 
+void ZoneView::set_card_height(double height)
+{
+    if (height == _card_height)
+        return;
+    _card_height = height;
+    relayout();
+}
+
+namespace {
+void apply_face_height(QWidget* v, double height)
+{
+    if (auto* m = qobject_cast<MinionCardView*>(v))
+        m->set_face_height(height);
+    else if (auto* s = qobject_cast<SpellCardView*>(v))
+        s->set_face_height(height);
+}
+} // namespace
+
 void ZoneView::relayout()
 {
     const QList<QWidget*> views = card_views();
@@ -229,7 +259,15 @@ void ZoneView::relayout()
     const bool slide = std::exchange(_close_up, false);
     if (n == 0)
         return;
-    if (_zone && _zone->kind() == ZoneKind::Hand) {
+    // Every card of the zone at one size: the zone's, or smaller when a row
+    // holds more cards than fit at that size, so no card is cut.
+    const bool hand = _zone && _zone->kind() == ZoneKind::Hand;
+    if (_card_height > 0) {
+        const double h = hand ? _card_height : match_layout::fit_face_height(_card_height, n, width(), 6.0);
+        for (QWidget* v : views)
+            apply_face_height(v, h);
+    }
+    if (hand) {
         // The fan: card widths come from the faces, the arc and the
         // spacing rules from the core's fan layout.
         const double cw = views.first()->sizeHint().width();

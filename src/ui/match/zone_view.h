@@ -28,7 +28,10 @@ class SpellCardView : public QWidget
 public:
     explicit SpellCardView(SpellCard* card, QWidget* parent = nullptr);
     SpellCard* card() const { return _card; }
-    QSize sizeHint() const override { return {152, 210}; }
+    // The face's size at the usual card size; the zone scales it.
+    static constexpr QSize NATIVE{152, 210};
+    QSize sizeHint() const override { return size(); }
+    void set_face_height(double height);
     void set_tint(const QColor& c);
     // Where the card's text goes on a face of that size, and the pixel size
     // it is drawn at in a box of that size.
@@ -67,6 +70,10 @@ public:
     QList<QWidget*> card_views() const;
     // Lays the faces out again (row or fan).
     void relayout();
+    // The height of the faces in this zone (a row shrinks them further when
+    // more cards stand in it than fit); 0 leaves the faces at their own size.
+    void set_card_height(double height);
+    double card_height() const { return _card_height; }
     zone_rules::Highlight highlight() const { return _highlight; }
 
 protected:
@@ -93,6 +100,7 @@ private:
     bool _close_up = false;
     zone_rules::Highlight _highlight = zone_rules::Highlight::None;
     QPointer<QWidget> _hovered;
+    double _card_height = 0.0;
 };
 
 // The sell zone: "SALVAGE" at rest, "SELL" while it would take the dragged card.
