@@ -125,22 +125,10 @@ MinionCard* CombatEngine::random_unit(std::span<MinionCard* const> units)
 
 void CombatEngine::recalculate_auras(Zone* board)
 {
-    if (!board)
-        return;
-    // Taking an aura's health bonus away must not kill a unit that was
-    // alive: a damaged unit keeps at least 1 health.
-    MinionCard* living[16];
-    int n = 0;
-    for (Card* c : board->cards())
-        if (c->is_unit() && static_cast<MinionCard*>(c)->current_health > 0 && n < 16)
-            living[n++] = static_cast<MinionCard*>(c);
-    gm->recalculate_auras(board);
-    for (int i = 0; i < n; ++i) {
-        if (living[i]->current_health < 1) {
-            living[i]->current_health = 1;
-            living[i]->update_stats_ui();
-        }
-    }
+    // An aura that leaves takes its bonus with it: a unit whose health came
+    // from the aura can fall to 0 or below and then dies at the next removal.
+    if (board)
+        gm->recalculate_auras(board);
 }
 
 void CombatEngine::_free_dying()
@@ -217,7 +205,7 @@ QCoro::Task<> CombatEngine::_run_start_sequence(quint64 gen)
     }
 
     // 10, 11. The shop rows fade out, the combat background comes in.
-    gm->hide_card_tooltip();
+    gm->hide_card_tooltip_unpinned();
     view()->set_combat_layout(true);
     co_await pause(0.2, false, "fade_shop");
     if (!self || stale(gen))

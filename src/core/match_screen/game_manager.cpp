@@ -770,6 +770,12 @@ void GameManager::hide_card_tooltip()
     presenter()->hide_card_tooltip();
 }
 
+void GameManager::hide_card_tooltip_unpinned()
+{
+    _tooltip_pinned = false;
+    hide_card_tooltip();
+}
+
 bool GameManager::handle_unconsumed_key(int key, bool is_repeat)
 {
     if (is_repeat)
@@ -779,8 +785,7 @@ bool GameManager::handle_unconsumed_key(int key, bool is_repeat)
         return false;
     }
     if (key == Qt::Key_Escape && _tooltip_pinned) {
-        _tooltip_pinned = false;
-        hide_card_tooltip();
+        hide_card_tooltip_unpinned();
         return true;
     }
     return false;

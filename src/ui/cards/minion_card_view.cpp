@@ -159,6 +159,11 @@ QPainterPath card_path()
 void MinionCardView::set_texture_lookup(TextureLookup lookup) { texture_lookup() = std::move(lookup); }
 void MinionCardView::set_portrait_lookup(PortraitLookup lookup) { portrait_lookup() = std::move(lookup); }
 
+QPixmap MinionCardView::find_portrait(const QString& card_id)
+{
+    return portrait_lookup() ? portrait_lookup()(card_id) : QPixmap();
+}
+
 MinionCardView::MinionCardView(MinionCard* card, QWidget* parent) : QWidget(parent), _card(card)
 {
     setObjectName(QStringLiteral("MinionCard"));
@@ -221,6 +226,7 @@ void MinionCardView::on_data_applied()
     if (!_explicit_portrait && portrait_lookup())
         _portrait = portrait_lookup()(_card->card_id);
     _face.name_text = _card->card_name.toUpper();
+    _face.art_crop = ArtCrop::for_card(_card->card_id);
     const NameStyle ns = name_style(_card->card_name);
     _face.name_font_size = ns.font_size;
     _face.name_letter_spacing = ns.letter_spacing;
@@ -881,6 +887,8 @@ int MinionCardView::camo_step() const
 QVector4D MinionCardView::total_tint() const
 {
     QVector4D m = _modulate * _glow_tint;
+    if (_face.shop_frozen)
+        m *= vec(card_motion::FROZEN_TINT);
     if (_face.dead)
         m *= QVector4D(0.45f, 0.42f, 0.42f, 1.0f);
     return m;
@@ -1056,14 +1064,51 @@ void draw_in_bands(QPainter& p, const QTransform& t, const Picture& pic, const Q
 
 void MinionCardView::paintEvent(QPaintEvent* event)
 {
-    if (!_card)
+    if (!_card || _motion_opacity <= 0.0)
         return;
+    if (_motion_opacity >= 1.0) {
+        QPainter p(this);
+        // Piece by piece: each a simple clipped copy (see region_paint).
+        region_paint::for_each_piece(p, event->region(), [this, &p](const QRect& piece) { paint_card(p, piece); });
+        return;
+    }
+    // A motion's fade is laid on the finished face, so the cached face
+    // stays as it is while the opacity moves.
+    const qreal dpr = devicePixelRatioF();
+    if (_motion_buffer.size() != size() * dpr)
+        _motion_buffer = QImage(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    _motion_buffer.setDevicePixelRatio(dpr);
+    _motion_buffer.fill(Qt::transparent);
+    {
+        QPainter q(&_motion_buffer);
+        paint_card(q, rect());
+    }
     QPainter p(this);
-    // Piece by piece: each a simple clipped copy (see region_paint).
-    region_paint::for_each_piece(p, event->region(), [this, &p](const QRect& piece) { paint_now(p, piece); });
+    p.setOpacity(_motion_opacity);
+    for (const QRect& piece : region_paint::pieces(event->region()))
+        p.drawImage(piece, _motion_buffer, QRectF(QPointF(piece.topLeft()) * dpr, QSizeF(piece.size()) * dpr));
 }
 
-void MinionCardView::paint_now(QPainter& p, const QRect& piece)
+void MinionCardView::set_motion_opacity(double opacity)
+{
+    opacity = std::clamp(opacity, 0.0, 1.0);
+    if (opacity == _motion_opacity)
+        return;
+    _motion_opacity = opacity;
+    if (_motion_opacity >= 1.0)
+        _motion_buffer = {};
+    update();
+}
+
+void MinionCardView::set_frozen_marks(bool on)
+{
+    if (_face.shop_frozen == on)
+        return;
+    _face.shop_frozen = on;
+    update();
+}
+
+void MinionCardView::paint_card(QPainter& p, const QRect& piece)
 {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -1147,6 +1192,8 @@ void MinionCardView::paint_base(QPainter& p, bool shadow, bool attack, bool heal
     QPainterPath art_clip;
     art_clip.addRoundedRect(ART_RECT, 5, 5);
     p.setClipPath(art_clip, Qt::IntersectClip);
+    if (!_face.art_crop.is_identity())
+        p.setTransform(_face.art_crop.transform_for(ART_RECT), true);
     if (!_portrait.isNull()) {
         const QSizeF src = _portrait.size();
         const double k = std::max(ART_RECT.width() / src.width(), ART_RECT.height() / src.height());
@@ -1191,6 +1238,8 @@ void MinionCardView::paint_base(QPainter& p, bool shadow, bool attack, bool heal
     p.save();
     p.setClipPath(shape, Qt::IntersectClip);
     paint_still_status(p, CARD_RECT, camo);
+    if (_face.shop_frozen)
+        card_motion::paint_frost(p, CARD_RECT);
     p.restore();
 }
 
@@ -1326,6 +1375,10 @@ void MinionCardView::paint_top(QPainter& p) const
     // Keyword icon (Decor), on the card itself.
     if (!_face.keyword_icon.isEmpty())
         paint_keyword_icon(p, ICON_RECT);
+
+    // The frozen shop's label across the card, 11 px on screen.
+    if (_face.shop_frozen)
+        card_motion::paint_frozen_label(p, CARD_RECT, 11.0 / std::max(0.1, _fit));
 }
 
 void MinionCardView::paint_action_glow(QPainter& p, const QVector4D& k) const
