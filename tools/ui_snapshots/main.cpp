@@ -11,6 +11,9 @@
 #include "ui/match/playtest_notepad.h"
 #include "ui/screens/victory_screen.h"
 #include "scenes/full_match_scene.h"
+#include "ui/ui_scale.h"
+
+#include <QCheckBox>
 #include "offline_screens.h"
 
 #include <QApplication>
@@ -25,6 +28,8 @@
 #include <functional>
 
 namespace {
+
+void settle(int ms);
 
 struct Screen
 {
@@ -81,6 +86,21 @@ const QList<Screen>& screens()
         {"match_notepad_open", match_with_notepad_screen, 1500},
         {"match_1280x720", [] { return full_match_screen_at(QSize(1280, 720)); }, 1500},
         {"match_3840x2160", [] { return full_match_screen_at(QSize(3840, 2160)); }, 1500},
+        // A 1600x900 window at UI scale 1.25: the screen lays out in 1280x720
+        // and is drawn a quarter larger (the picture is 1600x900).
+        {"match_1600x900_ui_scale_125", [] {
+             ui_scale::apply(nullptr, 1.25);
+             return full_match_screen_at(QSize(1280, 720));
+         }, 1500},
+        // The settings overlay over the match, its CRT switch turned on.
+        {"match_settings_after_crt", [] { return full_match_screen_at(QSize(1600, 900)); }, 1200,
+         [](QWidget* w) {
+             auto* board = static_cast<MainBoard*>(w);
+             board->open_settings_overlay();
+             if (auto* crt = board->findChild<QCheckBox*>(QStringLiteral("CRTToggle")))
+                 crt->setChecked(true);
+             settle(400); // past the noise of its opening
+         }},
         {"victory", [] {
              auto* v = new Victory;
              v->setFixedSize(1600, 900);
@@ -199,7 +219,9 @@ int main(int argc, char** argv)
         if (s.pose_animation)
             offline_screens::pose(w.get(), QString::fromLatin1(s.pose_animation), s.pose_ms);
         const QString path = QDir(out).filePath(QString::fromLatin1(s.name) + QStringLiteral(".png"));
-        if (w->grab().save(path)) {
+        const QImage picture = w->grab().toImage();
+        ui_scale::apply(nullptr, 1.0); // a row's UI scale ends with it
+        if (picture.save(path)) {
             std::printf("ui_snapshots: wrote %s\n", qPrintable(path));
         } else {
             std::fprintf(stderr, "ui_snapshots: could not write %s\n", qPrintable(path));

@@ -542,30 +542,25 @@ void MainBoard::resizeEvent(QResizeEvent* event)
     if (_phase_title)
         _phase_title->setGeometry(rect());
     _detail->setGeometry(rect());
+    if (_settings_overlay)
+        _settings_overlay->setGeometry(rect());
     restack();
 }
 
 void MainBoard::restack()
 {
-    // Bottom to top: the layout, the combat log, the vignette (order 5), the
-    // scanlines (order 6), the effects, the notepad, the tooltip, the
-    // prompt, the discover.
-    if (_combat_log)
-        _combat_log->raise();
-    if (_vignette)
-        _vignette->raise();
-    if (_crt)
-        _crt->raise();
-    _layer->raise();
-    if (_phase_title)
-        _phase_title->raise();
-    playtest_notepad->raise();
-    _tooltip->raise();
-    _targeting_prompt->raise();
-    if (_discover)
-        _discover->raise();
-    // The detail sheet's layer (80) lies over all of these.
-    _detail->raise();
+    // Bottom to top, above the layout: the combat log, the vignette (order
+    // 5), the scanlines (order 6), the effects, the phase titles, the
+    // notepad, the tooltip, the prompt, the discover, the detail sheet
+    // (layer 80), and over everything the settings overlay with its noise.
+    // A new layer of the screen takes its place in this list.
+    const QList<QWidget*> order = {_combat_log, _vignette, _crt, _layer, _phase_title, playtest_notepad, _tooltip,
+                                   _targeting_prompt, _discover, _detail, _settings_overlay};
+    for (QWidget* w : order)
+        if (w)
+            w->raise();
+    for (auto* glitch : findChildren<GlitchTransition*>(Qt::FindDirectChildrenOnly))
+        glitch->raise();
 }
 
 bool MainBoard::eventFilter(QObject* watched, QEvent* event)
@@ -686,10 +681,10 @@ bool MainBoard::open_settings_overlay()
     });
     overlay->setGeometry(rect());
     overlay->show();
-    overlay->raise();
-    // The noise plays over the overlay as it comes in.
-    for (auto* glitch : findChildren<GlitchTransition*>(Qt::FindDirectChildrenOnly))
-        glitch->raise();
+    _settings_overlay = overlay;
+    // The overlay over everything of the match screen, the noise over it as
+    // it comes in.
+    restack();
     return true;
 }
 
@@ -1129,7 +1124,7 @@ void MainBoard::show_targeting_prompt(const QString& text)
 {
     _targeting_prompt->setText(text);
     _targeting_prompt->show();
-    _targeting_prompt->raise();
+    restack();
 }
 
 void MainBoard::hide_targeting_prompt() { _targeting_prompt->hide(); }
@@ -1156,7 +1151,7 @@ void MainBoard::show_discover(const QList<QVariantMap>& options)
     _discover->setGeometry(rect());
     connect(_discover, &DiscoverOverlay::chosen, _gm, &GameManager::choose_discover_option);
     _discover->show();
-    _discover->raise();
+    restack();
 }
 
 void MainBoard::show_card_detail(const Card* card, const QVariantMap& record)

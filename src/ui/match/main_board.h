@@ -172,6 +172,7 @@ private:
     CardTooltip* _tooltip = nullptr;
     QLabel* _targeting_prompt = nullptr;
     QPointer<DiscoverOverlay> _discover;
+    QPointer<QWidget> _settings_overlay;
     QPointer<JunkyardPhaseTitle> _phase_title;
     CardDetailModal* _detail = nullptr;
     QString _phase = QStringLiteral("shop");

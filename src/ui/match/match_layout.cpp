@@ -62,7 +62,7 @@ Layout compute(const Input& in)
     const double tall = std::clamp(h / 900.0, 0.8, 1.4);
     l.button_height = int(std::lround(44 * tall));
     l.fight_height = int(std::lround(62 * tall));
-    l.sell_height = int(std::lround(std::clamp(130 * tall * tall, 72.0, 200.0)));
+    l.sell_height = int(std::lround(std::clamp(130 * tall * tall * tall, 64.0, 200.0)));
     l.bar_spacing = h < 860 ? 6 : 10;
 
     // The play area, clear of the combat log's gutter at the left.
