@@ -446,8 +446,20 @@ void MainBoard::style_buttons_and_labels()
     _tier_label->setStyleSheet(label_css(UITheme::BONE_WHITE, 18));
     _round_label->setStyleSheet(label_css(UITheme::TEXT_SECONDARY, 16));
     _health_label->setStyleSheet(label_css(HEALTH_COLOR, 18));
-    for (QLabel* caption : {_top_label, _board_label, _hand_label})
-        caption->setStyleSheet(label_css(UITheme::TEXT_SECONDARY, 13) + QStringLiteral(" letter-spacing:2px;"));
+    // The captions span their rows: a font and a colour rather than a style
+    // sheet, whose every paint of so wide a label costs a good part of a frame.
+    QFont caption_font = UITheme::font(UITheme::font_display, 13);
+    caption_font.setPointSize(13);
+    caption_font.setBold(true);
+    caption_font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    for (QLabel* caption : {_top_label, _board_label, _hand_label}) {
+        caption->setStyleSheet(QString());
+        caption->setFont(caption_font);
+        QPalette pal = caption->palette();
+        pal.setColor(QPalette::WindowText, UITheme::TEXT_SECONDARY);
+        caption->setPalette(pal);
+        caption->setAutoFillBackground(false);
+    }
     // Our own coin, drawn in the Scrap colour.
     _coin_icon->setPixmap(atmosphere::drawn_icon(QStringLiteral("coin"), 18, UITheme::WARNING_AMBER));
 }

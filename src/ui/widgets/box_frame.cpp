@@ -20,10 +20,21 @@ void BoxFrame::set_box(const Box& box)
 
 void BoxFrame::paintEvent(QPaintEvent* event)
 {
+    // The box is drawn once per size and look, then copied piece by piece:
+    // a translucent rounded box as tall as the bar is otherwise filled
+    // through Qt's worker threads each time (see region_paint).
+    const qreal dpr = devicePixelRatioF();
+    if (_cache.size() != size() * dpr || _cache_box != _box) {
+        _cache = QPixmap(size() * dpr);
+        _cache.setDevicePixelRatio(dpr);
+        _cache.fill(Qt::transparent);
+        QPainter c(&_cache);
+        paint_box(c);
+        _cache_box = _box;
+    }
     QPainter p(this);
-    // Piece by piece: a translucent box as tall as the bar is otherwise
-    // filled through Qt's worker threads (see region_paint).
-    region_paint::for_each_piece(p, event->region(), [this, &p](const QRect&) { paint_box(p); });
+    for (const QRect& r : region_paint::pieces(event->region()))
+        p.drawPixmap(r, _cache, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
 }
 
 void BoxFrame::paint_box(QPainter& p)

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QPixmap>
 
 class BoxFrame : public QFrame
 {
@@ -33,4 +34,6 @@ protected:
 private:
     void paint_box(QPainter& p);
     Box _box;
+    QPixmap _cache;
+    Box _cache_box;
 };
