@@ -531,6 +531,9 @@ void MainBoard::apply_layout()
         b->setFixedHeight(l.button_height);
     _fight->setFixedHeight(l.fight_height);
     _sell->setFixedHeight(l.sell_height);
+    // A low sell zone keeps its words and drops the icon above them.
+    if (auto* icon = _sell->findChild<QLabel*>(QStringLiteral("RecycleIcon")))
+        icon->setVisible(l.sell_height >= 90);
     _bar_column->setSpacing(l.bar_spacing);
     if (playtest_notepad)
         playtest_notepad->set_area(l.notepad);
