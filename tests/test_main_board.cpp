@@ -403,17 +403,26 @@ void TestMainBoard::notes_button_toggles_the_notepad()
     notes->click();
     QVERIFY(pad->is_shown());
     QVERIFY(pad->isVisible());
-    // Along the right edge, full height, above the effects layer.
-    QCOMPARE(pad->geometry(), QRect(1600 - PlaytestNotepad::PANEL_WIDTH, 0, PlaytestNotepad::PANEL_WIDTH, 900));
+    // Full height, beside the right bar, above the effects layer: the
+    // wallet, the timer and FIGHT! stay in view and can still be pressed.
+    const auto beside_the_bar = [&s, pad] {
+        const QRect bar = s.board->findChild<QWidget*>(QStringLiteral("RightBar"))->geometry();
+        QCOMPARE(pad->geometry(), s.board->layout().notepad);
+        QCOMPARE(pad->width(), PlaytestNotepad::PANEL_WIDTH);
+        QCOMPARE(pad->height(), s.board->height());
+        QVERIFY(pad->geometry().right() < bar.left());
+        for (const char* name : {"EconomyPanel", "FightButton"}) {
+            auto* part = s.board->findChild<QWidget*>(QString::fromLatin1(name));
+            QWidget* hit = s.board->childAt(part->mapTo(s.board.get(), part->rect().center()));
+            QVERIFY2(hit && (hit == part || part->isAncestorOf(hit)), name);
+        }
+    };
+    beside_the_bar();
     const QList<QWidget*> stack = s.board->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     QVERIFY(stack.indexOf(pad) > stack.indexOf(static_cast<QWidget*>(s.board->effects_layer())));
-    // The pointer reaches the notepad, not the right bar's buttons beneath it.
-    auto* fight = s.board->findChild<QWidget*>(QStringLiteral("FightButton"));
-    QWidget* hit = s.board->childAt(fight->mapTo(s.board.get(), fight->rect().center()));
-    QVERIFY(hit && (hit == pad || pad->isAncestorOf(hit)));
     // It follows the screen's size.
     s.board->resize(1280, 720);
-    QCOMPARE(pad->geometry(), QRect(1280 - PlaytestNotepad::PANEL_WIDTH, 0, PlaytestNotepad::PANEL_WIDTH, 720));
+    beside_the_bar();
     notes->click();
     QVERIFY(!pad->is_shown());
     QVERIFY(!pad->isVisible());

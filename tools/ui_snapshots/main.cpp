@@ -14,6 +14,9 @@
 #include "scenes/lobby_scenes.h"
 #include "scenes/main_menu_scenes.h"
 #include "scenes/presentation_scenes.h"
+#include "ui/ui_scale.h"
+
+#include <QCheckBox>
 #include "offline_screens.h"
 
 #include <QApplication>
@@ -28,6 +31,8 @@
 #include <functional>
 
 namespace {
+
+void settle(int ms);
 
 struct Screen
 {
@@ -46,6 +51,14 @@ QWidget* full_match_screen()
 {
     MainBoard* board = make_full_match_screen(World::current(), QSize(1600, 900));
     board->setFixedSize(1600, 900);
+    return board;
+}
+
+// The full match screen in a window of another size.
+QWidget* full_match_screen_at(QSize size)
+{
+    MainBoard* board = make_full_match_screen(World::current(), size);
+    board->setFixedSize(size);
     return board;
 }
 
@@ -100,6 +113,33 @@ const QList<Screen>& screens()
         {"rumble_lobby", [] { return lobby_scenes::rumble_lobby(QSize(1280, 720)); }, 400},
         {"rumble_lobby_large", [] { return lobby_scenes::rumble_lobby(QSize(2560, 1440)); }, 400},
         {"message_overlay", [] { return lobby_scenes::message_overlay(QSize(1600, 900)); }, 600},
+        {"match_1280x720", [] { return full_match_screen_at(QSize(1280, 720)); }, 1500},
+        {"match_3840x2160", [] { return full_match_screen_at(QSize(3840, 2160)); }, 1500},
+        // A 1600x900 window at UI scale 1.25: the screen lays out in 1280x720
+        // and is drawn a quarter larger (the picture is 1600x900).
+        {"match_1600x900_ui_scale_125", [] {
+             ui_scale::apply(nullptr, 1.25);
+             return full_match_screen_at(QSize(1280, 720));
+         }, 1500},
+        // The settings overlay over the match, its CRT switch turned on.
+        {"match_settings_after_crt", [] { return full_match_screen_at(QSize(1600, 900)); }, 1200,
+         [](QWidget* w) {
+             auto* board = static_cast<MainBoard*>(w);
+             board->open_settings_overlay();
+             if (auto* crt = board->findChild<QCheckBox*>(QStringLiteral("CRTToggle")))
+                 crt->setChecked(true);
+             settle(400); // past the noise of its opening
+         }},
+        {"victory", [] {
+             auto* v = new Victory;
+             v->setFixedSize(1600, 900);
+             v->configure(QStringLiteral("You"),
+                          {QStringLiteral("Madame Ledger"), QStringLiteral("Jinx"), QStringLiteral("Fernwood"),
+                           QStringLiteral("Magnolia"), QStringLiteral("Brine"), QStringLiteral("Auntie Cinder"),
+                           QStringLiteral("Deacon Fuzz")},
+                          4, 14);
+             return v;
+         }, 2500},
         {"offline_card_faces", offline_screens::card_faces, 500},
         {"shop_entrance_mid_slide", offline_screens::match_screen, 1500, offline_screens::pose_entrance,
          "ShopEntrance", 150},
@@ -210,7 +250,9 @@ int main(int argc, char** argv)
         if (s.pose_animation)
             offline_screens::pose(w.get(), QString::fromLatin1(s.pose_animation), s.pose_ms);
         const QString path = QDir(out).filePath(QString::fromLatin1(s.name) + QStringLiteral(".png"));
-        if (w->grab().save(path)) {
+        const QImage picture = w->grab().toImage();
+        ui_scale::apply(nullptr, 1.0); // a row's UI scale ends with it
+        if (picture.save(path)) {
             std::printf("ui_snapshots: wrote %s\n", qPrintable(path));
         } else {
             std::fprintf(stderr, "ui_snapshots: could not write %s\n", qPrintable(path));

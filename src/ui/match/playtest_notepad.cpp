@@ -193,9 +193,17 @@ void PlaytestNotepad::focus_after_frame()
         focus();
 }
 
+void PlaytestNotepad::set_area(const QRect& area)
+{
+    _area = area;
+    place();
+}
+
 void PlaytestNotepad::place()
 {
-    if (QWidget* p = parentWidget())
+    if (_area.isValid())
+        setGeometry(_area);
+    else if (QWidget* p = parentWidget())
         setGeometry(p->width() - PANEL_WIDTH, 0, PANEL_WIDTH, p->height());
 }
 

@@ -32,6 +32,9 @@ public:
     explicit PlaytestNotepad(World* world, QWidget* parent);
 
     void toggle();
+    // Where the panel sits when shown (the screen's layout decides; by
+    // default along the screen's right edge).
+    void set_area(const QRect& area);
     // Shows the panel and focuses the text area once the current frame is over.
     void show_panel();
     void hide_panel();
@@ -67,6 +70,7 @@ private:
 
     World* _world;
     bool _visible = false;
+    QRect _area;
     bool _dirty = false;
     double _autosave_timer = 0.0;
     // Set while the notepad itself changes the text.
