@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <concepts>
 #include <memory>
 #include <type_traits>
@@ -83,7 +84,9 @@ public:
 
 private:
     std::unique_ptr<Clock> _own_clock;
-    QHash<QString, QObject*> _by_name;
+    // Guarded: a service made by a screen or a window (the phase titles) may
+    // go before the world does.
+    QHash<QString, QPointer<QObject>> _by_name;
 };
 
 namespace ovn {

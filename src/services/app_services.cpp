@@ -7,6 +7,7 @@
 #include "services/match_theme.h"
 #include "services/network_manager.h"
 #include "services/qt_http_client.h"
+#include "services/theme_manager.h"
 #include "services/update_loader.h"
 
 #include <QCoreApplication>
@@ -36,8 +37,10 @@ AppServices::AppServices(const World::Options& options) : world(std::make_unique
     audio = new AudioManager(world.get(), {}, this);
     card_art = new CardArt(world.get(), this);
     colors = new Colors(this);
+    theme_manager = new ThemeManager(world.get(), this);
     world->sound = audio;
-    for (QObject* s : std::initializer_list<QObject*>{update_loader, network, match_theme, audio, card_art, colors})
+    for (QObject* s : std::initializer_list<QObject*>{update_loader, network, match_theme, audio, card_art, colors,
+                                                      theme_manager})
         world->register_service(s);
 }
 

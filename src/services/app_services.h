@@ -17,6 +17,7 @@ class MatchTheme;
 class NetworkManager;
 class QtHttpClient;
 class UpdateLoader;
+class ThemeManager;
 
 class AppServices : public QObject
 {
@@ -44,4 +45,5 @@ public:
     AudioManager* audio = nullptr;
     CardArt* card_art = nullptr;
     Colors* colors = nullptr;
+    ThemeManager* theme_manager = nullptr;
 };

@@ -7,6 +7,8 @@
 #include "ui/screens/placeholder_screen.h"
 #include "ui/screens/rumble_lobby.h"
 #include "ui/scene_transition.h"
+#include "ui/effects/junkyard_phase_title.h"
+#include "ui/effects/phase_overlay.h"
 
 #include <QStackedWidget>
 #include <QTimer>
@@ -25,6 +27,7 @@ AppWindow::AppWindow(World* world, QWidget* parent) : QMainWindow(parent), _worl
     setCentralWidget(_stack);
     _transition = new SceneTransition(world, _stack, this);
     world->register_service(_transition);
+    make_phase_overlay();
 
     _transition->register_screen(QStringLiteral("main_menu"),
                                  [world](QWidget* parent) { return new PlaceholderScreen(world, parent); });
@@ -67,6 +70,17 @@ void AppWindow::register_lobby_screens()
 }
 
 AppWindow* AppWindow::instance() { return g_window; }
+
+void AppWindow::make_phase_overlay()
+{
+    // The phase titles live as long as the window; their card lies over the
+    // screen stack, so a title that shows stays up while the screen changes.
+    _phase_overlay = new PhaseOverlay(_world, _stack, this);
+    connect(_transition, &SceneTransition::scene_changed, this, [this] {
+        if (JunkyardPhaseTitle* card = _phase_overlay->card(); card && card->isVisible())
+            card->raise();
+    });
+}
 
 void AppWindow::open_first_screen()
 {

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 
+class PhaseOverlay;
 class QStackedWidget;
 class SceneTransition;
 class World;
@@ -22,6 +23,7 @@ public:
     void open_first_screen();
 
     static AppWindow* instance();
+    PhaseOverlay* phase_overlay() const { return _phase_overlay; }
 
 private:
     // The multiplayer lobby, the online menu and the rumble lobby.
@@ -30,4 +32,6 @@ private:
     World* _world;
     QStackedWidget* _stack = nullptr;
     SceneTransition* _transition = nullptr;
+    PhaseOverlay* _phase_overlay = nullptr;
+    void make_phase_overlay();
 };

@@ -296,6 +296,9 @@ public:
     void _on_post_run_new_run();
     void _on_post_run_share();
     void _on_post_run_view_board();
+    void _on_post_run_main_menu();
+    // The run summary's record of an eliminated human.
+    MatchPresenter::RunSummaryInfo run_summary_info() const;
     // The spectating sequence and the standings rows live here (child, made on first use).
     class MatchEnd* match_end();
     MatchPresenter* _combat_presenter = nullptr;
@@ -318,6 +321,14 @@ public:
     static QString dm_toast_text(const QString& sender_name, const QString& text);
     void _create_sandbox_banner();
     bool sandbox_banner_shown = false;
+    // --- card detail sheet (presentation engineer; defined in card_detail.cpp) ---
+    // Connects a card's detail request to the sheet, once per card.
+    void wire_card_for_detail_modal(Card* card);
+    void _on_card_hover_detail_requested(Card* card);
+    // What the sheet shows for a card: a unit's own record with its current
+    // name, faction, tier, stats, keywords and ability text ("minion"), a
+    // spell's or brew's with its name, cost and ability text ("spell").
+    static CardRecord detail_record_for(const Card* card);
 
     // --- abilities, spells and brews (abilities engineer) ---
 };

@@ -179,6 +179,19 @@ public:
         QString fallback_text;
     };
     virtual void show_victory(const VictoryInfo& info) { (void)info; }
+    // What the run summary of an eliminated human is configured with.
+    struct RunSummaryInfo
+    {
+        int placement = 0;
+        QString name;
+        QString loss_line;
+        QList<QVariantMap> board;
+        QVariantMap stats;
+        QVariantMap mvp;
+    };
+    virtual void show_run_summary(const RunSummaryInfo& info) { (void)info; }
+    // Straight to the main menu, without the fade.
+    virtual void switch_to_main_menu() {}
     virtual void hide_victory() {}
     virtual void hide_replays_button() {}
     // One line of the spectating standings: "n. name — status" in its
@@ -212,6 +225,10 @@ public:
     virtual void play_defeat_effect() {}
     // A new run: the match screen is made afresh.
     virtual void reload_match_screen() {}
+
+    // --- card detail sheet -------------------------------------------------
+    // The sheet for a card with the record it shows.
+    virtual void show_card_detail(const Card* card, const QVariantMap& record) { (void)card; (void)record; }
 
     // --- abilities and spells ----------------------------------------------
 };

@@ -308,6 +308,7 @@ MinionCard* ShopManager::spawn_card_in_container(const CardRecord& data, Zone* z
     auto* card = new MinionCard;
     zone->insert(card);
     card->setup_from_data(data);
+    gm->wire_card_for_detail_modal(card);
     return card;
 }
 
@@ -316,6 +317,7 @@ SpellCard* ShopManager::spawn_spell_in_shop(const CardRecord& data)
     auto* card = new SpellCard;
     card->setup_from_data(data);
     gm->shop_container->insert(card);
+    gm->wire_card_for_detail_modal(card);
     return card;
 }
 
@@ -329,6 +331,7 @@ SpellCard* ShopManager::_spawn_brew_in_hand(const CardRecord& brew)
     auto* card = new SpellCard;
     card->setup_from_data(brew);
     gm->hand_area->insert(card);
+    gm->wire_card_for_detail_modal(card);
     ovn::line(QStringLiteral("Brew generated: ") + name, ovn::Channel::Stdout);
     return card;
 }

@@ -149,6 +149,8 @@ void EffectsLayer::paintEvent(QPaintEvent*)
 const QMap<QString, QString> EffectsKit::_PHASE_SUBTITLES = {
     {QStringLiteral("SURGE PHASE"), QStringLiteral("Power floods the wires.")},
     {QStringLiteral("COMBAT PHASE"), QStringLiteral("The yard runs red.")},
+    {QStringLiteral("VICTORY"), QStringLiteral("The Salvage Yard pays its winner in rust.")},
+    {QStringLiteral("DEFEAT"), QStringLiteral("The yard takes another.")},
 };
 
 EffectsKit::EffectsKit(World* world, EffectsLayer* layer, QObject* parent) : QObject(parent), _world(world), _layer(layer) {}
@@ -620,37 +622,6 @@ QCoro::Task<> EffectsKit::_show_combat_overlay(QString title, QString subtitle, 
         co_return;
     }
     co_await world->pacer->wait(duration + 0.6, Pacer::Scale::Unscaled, QStringLiteral("combat_overlay"));
-}
-
-QCoro::Task<> EffectsKit::_show_phase_banner(QString text, QColor color)
-{
-    color.setAlpha(255);
-    if (_layer) {
-        EffectsLayer::Sprite t;
-        t.kind = EffectsLayer::Sprite::Text;
-        t.text = text;
-        t.color = color;
-        t.size = 56;
-        t.outline = 6;
-        // In the open strip between the two boards in combat, above the
-        // battlefield's label: higher up it covered the enemy cards' stats.
-        t.pos = QPointF(_layer->width() / 2.0, _layer->height() * 0.44);
-        t.z = 60;
-        auto ts = _layer->add(t);
-        EffectsLayer::Sprite st = t;
-        st.text = _PHASE_SUBTITLES.value(text);
-        st.color = QColor(0xCC, 0xC7, 0xB3);
-        st.size = 20;
-        st.outline = 3;
-        st.pos = t.pos + QPointF(0, 38);
-        auto ss = _layer->add(st);
-        animate({ts, ss}, 1.8, [ts, ss](double p) {
-            const double x = p * 1.8;
-            const double a = x < 0.35 ? x / 0.35 : (x > 1.55 ? (1.8 - x) / 0.25 : 1.0);
-            ts->opacity = ss->opacity = a;
-        });
-    }
-    co_await _world->pacer->wait(1.8, Pacer::Scale::Unscaled, QStringLiteral("phase_banner"));
 }
 
 void EffectsKit::_show_round_banner(int number)

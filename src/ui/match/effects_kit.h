@@ -99,13 +99,13 @@ public:
     void _screen_edge_flash(const QColor& color = QColor(0xFF, 0x1A, 0x1A, 38));
     void _damage_vignette(int amount);
     QCoro::Task<> _show_combat_overlay(QString title, QString subtitle, QColor color, double duration = 2.0);
-    QCoro::Task<> _show_phase_banner(QString text, QColor color);
     void _show_round_banner(int number);
     void _flash_upgrade();
     void _victory_effect();
     void _defeat_effect();
     bool hit_stop_active() const { return _hit_stops > 0; }
 
+    // The subtitles of the match screen's own title cards, by title.
     static const QMap<QString, QString> _PHASE_SUBTITLES;
 
 private:

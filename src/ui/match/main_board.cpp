@@ -16,12 +16,14 @@
 #include "core/world.h"
 #include "core/cards/zone.h"
 #include "ui/cards/card_motion.h"
+#include "ui/match/card_detail_modal.h"
 #include "ui/match/card_tooltip.h"
 #include "ui/match/discover_overlay.h"
 #include "ui/match/effects_kit.h"
 #include "ui/cards/minion_card_view.h"
 #include "ui/match/playtest_notepad.h"
 #include "ui/effects/glitch_transition.h"
+#include "ui/effects/junkyard_phase_title.h"
 #include "ui/match/atmosphere.h"
 #include "ui/ui_theme.h"
 #include "ui/widgets/box_frame.h"
@@ -400,6 +402,12 @@ void MainBoard::build()
     _targeting_prompt->hide();
     // The playtest notepad along the right edge, hidden until asked for.
     playtest_notepad = new PlaytestNotepad(_world, this);
+    // The card detail sheet, hidden until a card asks for it.
+    _detail = new CardDetailModal(this);
+    _detail->hide_card_tooltip = [this] {
+        if (_gm)
+            _gm->hide_card_tooltip();
+    };
 
     style_buttons_and_labels();
     apply_button_icons();
@@ -505,6 +513,9 @@ void MainBoard::resizeEvent(QResizeEvent* event)
     _targeting_prompt->setGeometry(width() / 2 - 200, 8, 400, 30);
     if (_discover)
         _discover->setGeometry(rect());
+    if (_phase_title)
+        _phase_title->setGeometry(rect());
+    _detail->setGeometry(rect());
     restack();
 }
 
@@ -520,11 +531,15 @@ void MainBoard::restack()
     if (_crt)
         _crt->raise();
     _layer->raise();
+    if (_phase_title)
+        _phase_title->raise();
     playtest_notepad->raise();
     _tooltip->raise();
     _targeting_prompt->raise();
     if (_discover)
         _discover->raise();
+    // The detail sheet's layer (80) lies over all of these.
+    _detail->raise();
 }
 
 bool MainBoard::eventFilter(QObject* watched, QEvent* event)
@@ -700,6 +715,10 @@ void MainBoard::step_atmosphere(double delta)
 
 void MainBoard::keyPressEvent(QKeyEvent* event)
 {
+    if (_detail && _detail->handle_key(event->key())) {
+        event->accept();
+        return;
+    }
     if (_gm && _gm->handle_unconsumed_key(event->key(), event->isAutoRepeat()))
         event->accept();
     else
@@ -730,6 +749,17 @@ QRectF MainBoard::card_rect(const Card* card) const
     if (!v || !v->isVisible())
         return {};
     return QRectF(v->mapTo(this, QPoint(0, 0)), v->size());
+}
+
+JunkyardPhaseTitle* MainBoard::phase_title()
+{
+    if (!_phase_title) {
+        _phase_title = new JunkyardPhaseTitle(this);
+        _phase_title->setObjectName(QStringLiteral("PhaseTitle"));
+        _phase_title->setGeometry(rect());
+        restack();
+    }
+    return _phase_title;
 }
 
 QPointF MainBoard::centre_of(const QWidget* w) const
@@ -1094,6 +1124,12 @@ void MainBoard::show_discover(const QList<QVariantMap>& options)
     connect(_discover, &DiscoverOverlay::chosen, _gm, &GameManager::choose_discover_option);
     _discover->show();
     _discover->raise();
+}
+
+void MainBoard::show_card_detail(const Card* card, const QVariantMap& record)
+{
+    Card* live = const_cast<Card*>(card);
+    _detail->show_for_card(live, view_for(card), record);
 }
 
 void MainBoard::hide_discover()
