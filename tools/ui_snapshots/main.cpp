@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include "offline_screens.h"
+#include "preview_screens.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -150,6 +151,16 @@ const QList<Screen>& screens()
          "FrozenPulse", 0},
         {"shop_frozen_pulse_dim", offline_screens::match_screen, 1500, offline_screens::freeze_shop, "FrozenPulse",
          800},
+        {"preview_hub", preview_shots::sized<PreviewHub>, 300},
+        {"preview_components", preview_shots::components, 700},
+        {"preview_cards", preview_shots::sized<CardsPreview>, 300},
+        {"preview_cards_test_combat", preview_shots::sized<CardsPreview>, 300, preview_shots::start_test_combat},
+        {"preview_card_detail", preview_shots::sized<CardDetailMock>, 300},
+        {"preview_settings", preview_shots::sized<SettingsMock>, 300},
+        {"preview_victory", preview_shots::sized<VictoryMock>, 1800},
+        {"preview_match_results", preview_shots::sized<MatchResultsMock>, 300},
+        {"preview_run_summary", preview_shots::sized<RunSummaryMock>, 300},
+        {"card_visual_test", preview_shots::sized<CardVisualTest>, 500},
     };
     return table;
 }
