@@ -18,6 +18,7 @@ AppServices::AppServices(const World::Options& options) : world(std::make_unique
     http = new QtHttpClient(this);
     network = new NetworkManager(world.get(), this);
     match_theme = new MatchTheme(world.get(), this);
+    http->log = &world->log;
     world->http = http;
     world->network = network;
     world->theme = match_theme;

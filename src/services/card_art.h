@@ -15,14 +15,68 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 class World;
+
+// Pictures in memory, the least recently used going first once their
+// decoded size passes the budget. Asking for a picture counts as using it.
+class ArtMemoryCache
+{
+public:
+    explicit ArtMemoryCache(qint64 budget_bytes) : _budget(budget_bytes) {}
+
+    bool contains(const QString& id) const { return _entries.contains(id); }
+    // The picture (marked as just used), or a null image.
+    QImage value(const QString& id);
+    void insert(const QString& id, const QImage& image);
+    void remove(const QString& id);
+    void clear();
+    qsizetype size() const { return _entries.size(); }
+    bool isEmpty() const { return _entries.isEmpty(); }
+    QStringList keys() const { return _entries.keys(); }
+    qint64 bytes() const { return _bytes; }
+    qint64 budget() const { return _budget; }
+    // A smaller budget evicts at once.
+    void set_budget(qint64 budget_bytes);
+
+private:
+    struct Entry
+    {
+        QImage image;
+        quint64 used = 0;
+    };
+    void evict();
+    QHash<QString, Entry> _entries;
+    qint64 _budget;
+    qint64 _bytes = 0;
+    quint64 _clock = 0;
+};
 
 class CardArt : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int BUILTIN_ART_SIZE = 256;
+    // A face draws its art at most this many pixels on a side (the art
+    // window at the largest card scale); larger art is decoded down to it.
+    static constexpr int ART_DECODE_SIDE = 512;
+    // Decorative art: icons and logos are small, splash art and
+    // backgrounds fill a screen.
+    static constexpr int ICON_DECODE_SIDE = 512;
+    static constexpr int SCREEN_DECODE_SIDE = 2048;
+    // A picture whose header declares more pixels is refused undecoded.
+    static constexpr qint64 MAX_DECLARED_PIXELS = 4096LL * 4096LL;
+    // What the memory caches may hold, decoded: the downloaded card art and
+    // the painted art of cards without it.
+    static constexpr qint64 ART_MEMORY_BUDGET = 160LL * 1024 * 1024;
+    static constexpr qint64 PAINTED_MEMORY_BUDGET = 32LL * 1024 * 1024;
+
+    // Decodes `bytes` in one of `formats` (tried in order), scaled down to
+    // `max_side` when larger. A null image when nothing decodes; `refusal`
+    // then says why when the picture was refused for its declared size.
+    static QImage decode_bounded(const QByteArray& bytes, const QList<QByteArray>& formats, int max_side,
+                                 QString* refusal = nullptr);
 
     explicit CardArt(World* world, QObject* parent = nullptr);
 
@@ -50,7 +104,7 @@ public:
     QString _art_cache_dir;
     QHash<QString, qint64> _art_manifest;
     QString _art_manifest_hash;
-    QHash<QString, QImage> _art_textures;
+    ArtMemoryCache _art_textures{ART_MEMORY_BUDGET};
     bool _art_syncing = false;
     QHash<QString, QImage> _decorative_textures;
 
@@ -69,6 +123,8 @@ private:
     void finish_downloads();
     void end_sync();
     QImage builtin_art(const QString& id);
+    // A cached or shipped art file, decoded within the bounds; a refusal is logged.
+    QImage load_art_file(const QString& path, const QString& id);
 
     World* _world;
     // The server manifest of the sync under way, and its ids in order.
@@ -77,6 +133,6 @@ private:
     QStringList _server_order;
     QStringList _to_download;
     QSet<QString> _failed;
-    QHash<QString, QImage> _builtin_textures;
+    ArtMemoryCache _builtin_textures{PAINTED_MEMORY_BUDGET};
     QSet<QString> _decorative_pending;
 };
