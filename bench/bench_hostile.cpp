@@ -10,6 +10,7 @@
 
 #include "core/base/json_io.h"
 #include "core/base/paths.h"
+#include "core/base/frame_tick.h"
 #include "core/base/save_manager.h"
 #include "core/cards/database.h"
 #include "core/match/match_manager.h"
@@ -36,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -129,8 +131,11 @@ double run_until(Done done, double seconds)
     qint64 longest = 0;
     QTimer tick;
     tick.setInterval(5);
+    static const bool report = qEnvironmentVariableIsSet("OVN_BENCH_GAPS");
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
+        if (report && now - last > 200)
+            std::fprintf(stderr, "gap of %lld ms ending at %lld ms\n", (long long)(now - last), (long long)now);
         longest = std::max(longest, now - last);
         last = now;
     });
@@ -308,6 +313,43 @@ void BM_LongNameMatch(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LongNameMatch)->Args({100, 240})->Args({1, 120})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The combat log alone, expanded on a 1600x900 screen: `range(1)` lines that
+// each name two units of `range(0)` KB, as the fight's lines do, with the
+// event loop turned after each. The longest turn is the longest frame.
+void BM_CombatLogLongLines(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QTemporaryDir data;
+        qputenv("OSTREVANE_DATA_DIR", data.path().toUtf8());
+        World world(quiet_options());
+        QWidget screen;
+        screen.resize(1600, 900);
+        auto* log = new CombatLog(&world, &screen);
+        log->set_collapsed(false);
+        log->show_log_tab();
+        screen.show();
+        QCoreApplication::processEvents();
+        const QString name = QString(int(state.range(0)) * 1024, QLatin1Char('n'));
+        QElapsedTimer all;
+        all.start();
+        qint64 longest = 0;
+        int lines = 0;
+        for (; lines < state.range(1) && all.elapsed() < 120000; ++lines) {
+            QElapsedTimer one;
+            one.start();
+            ovn::line(QStringLiteral("[Combat] %1 attacks %2 for 3").arg(name, name), ovn::Channel::Log);
+            world.frames->tick(1.0 / 60.0);
+            QCoreApplication::processEvents();
+            longest = std::max(longest, one.elapsed());
+        }
+        state.counters["longest_frame_ms"] = double(longest);
+        state.counters["lines"] = lines;
+        state.counters["upload_mb"] = double(log->plain_log().size()) * 2 / (1024.0 * 1024.0);
+        qunsetenv("OSTREVANE_DATA_DIR");
+    }
+}
+BENCHMARK(BM_CombatLogLongLines)->Args({100, 2000})->Args({1, 2000})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
