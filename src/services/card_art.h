@@ -1,8 +1,10 @@
 #pragma once
 // Card art: brings the art up to date with the game server once per run
 // (the server's art manifest against our own, then one download at a time),
-// keeps every picture in memory and, in native builds, in `art_cache/` in
-// the per-user folder, and answers each request with the best copy it has:
+// keeps the pictures in memory (decoded at most at the size a face draws
+// them, the least recently used going first past a budget) and, in native
+// builds, in `art_cache/` in the per-user folder, and answers each request
+// with the best copy it has:
 // memory, then the disk cache, then the program's own art (an art file when
 // one ships, else a picture painted from the card's faction, tier and id).
 // It also fetches the decorative art (icons, logos, backgrounds) side by side.

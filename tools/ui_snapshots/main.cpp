@@ -8,6 +8,7 @@
 #include "core/world.h"
 #include "services/colors.h"
 #include "ui/screens/card_look_screen.h"
+#include "ui/match/combat_log.h"
 #include "ui/match/playtest_notepad.h"
 #include "ui/screens/victory_screen.h"
 #include "scenes/full_match_scene.h"
@@ -58,6 +59,30 @@ QWidget* match_with_notepad_screen()
     return board;
 }
 
+// The full match screen as a hostile server's card set leaves it: every
+// unit on the board named with 100 KB of text, and the combat log open
+// with lines that name them.
+QWidget* match_long_names_screen()
+{
+    MainBoard* board = make_full_match_screen(World::current(), QSize(1600, 900));
+    board->setFixedSize(1600, 900);
+    const QString tail(100 * 1024, QLatin1Char('n'));
+    const QList<MinionCard*> units = board->gm()->player_board->units();
+    for (MinionCard* unit : units) {
+        CardRecord r = unit->original_data;
+        r.insert(QStringLiteral("name"), unit->card_name + QLatin1Char(' ') + tail);
+        unit->setup_from_data(r);
+    }
+    if (auto* log = board->findChild<CombatLog*>(QStringLiteral("CombatLog"))) {
+        log->set_collapsed(false);
+        log->show_log_tab();
+    }
+    for (int i = 0; i + 1 < units.size(); ++i)
+        ovn::line(QStringLiteral("[Combat] %1 attacks %2").arg(units.at(i)->card_name, units.at(i + 1)->card_name),
+                  ovn::Channel::Log);
+    return board;
+}
+
 // One row per screen; add a row to add a picture.
 const QList<Screen>& screens()
 {
@@ -65,6 +90,7 @@ const QList<Screen>& screens()
         {"card_look", [] { return new CardLookScreen; }, 700},
         {"match_round1_full", full_match_screen, 1500},
         {"match_notepad_open", match_with_notepad_screen, 1500},
+        {"match_long_names", match_long_names_screen, 1500},
         {"victory", [] {
              auto* v = new Victory;
              v->setFixedSize(1600, 900);

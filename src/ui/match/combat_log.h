@@ -27,7 +27,7 @@ class CombatLog : public QWidget
     Q_OBJECT
 public:
     static constexpr int MAX_SHOWN_LINES = 500;
-    static constexpr int MAX_SHOWN_CHARS = 400;
+    static constexpr int MAX_SHOWN_CHARS = 200;
 
     // `parent` is the match screen; the panel places itself against it.
     explicit CombatLog(World* world, QWidget* parent = nullptr);
