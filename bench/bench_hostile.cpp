@@ -167,7 +167,7 @@ void BM_PictureBomb(benchmark::State& state)
     for (auto _ : state) {
         QTemporaryDir peer_root;
         QTemporaryDir data;
-        const QByteArray bomb = png_bomb(5600);
+        const QByteArray bomb = png_bomb(int(state.range(0)));
         QVariantMap manifest;
         QStringList ids;
         for (int i = 1; i <= 30; ++i) {
@@ -200,7 +200,8 @@ void BM_PictureBomb(benchmark::State& state)
         qunsetenv("OSTREVANE_DATA_DIR");
     }
 }
-BENCHMARK(BM_PictureBomb)->Iterations(1)->Unit(benchmark::kMillisecond);
+// 5600 px a side: refused by its header; 2048: decoded down to the face's size.
+BENCHMARK(BM_PictureBomb)->Arg(5600)->Arg(2048)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A card set of about `mb` megabytes: many valid units with long texts.
 QByteArray big_card_set(int mb)
@@ -241,7 +242,8 @@ void BM_BigCardSet(benchmark::State& state)
         qunsetenv("OSTREVANE_DATA_DIR");
     }
 }
-BENCHMARK(BM_BigCardSet)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
+// 100 MB: refused at its declared length; 3 MB: near the largest set taken.
+BENCHMARK(BM_BigCardSet)->Arg(100)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A round of a match on screen (shop, then the fight at the highest battle
 // speed) with every unit's name `range(0)` KB long.

@@ -433,10 +433,12 @@ void TestHostile::picture_bombs_data()
     const QByteArray bomb = png_of_size(5600, 5600);
     QTest::newRow("a download declaring 5600x5600")
         << bomb << false << QSize() << "[ART-SYNC] REFUSED rig_001: the picture declares 5600x5600 pixels";
+    QTest::newRow("just past the pixel limit")
+        << png_of_size(2049, 2048) << false << QSize() << "[ART-SYNC] REFUSED rig_001: the picture declares 2049x2048";
     QTest::newRow("a cached file declaring 5600x5600")
         << bomb << true << QSize() << "[ART-SYNC] REFUSED rig_001: the picture declares 5600x5600 pixels";
     QTest::newRow("a large picture is decoded at the face's size")
-        << png_of_size(3000, 1500) << false << QSize(CardArt::ART_DECODE_SIDE, CardArt::ART_DECODE_SIDE / 2)
+        << png_of_size(2048, 1024) << false << QSize(CardArt::ART_DECODE_SIDE, CardArt::ART_DECODE_SIDE / 2)
         << "[ART-SYNC] cached rig_001";
     QByteArray heavy = png_of_size(64, 64);
     heavy += QByteArray(HttpClient::Limits::picture().max_body_bytes, '\0');

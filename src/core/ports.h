@@ -51,11 +51,12 @@ public:
         int deadline_ms = 60000;
 
         // The kinds of request the game makes. The built-in card file is
-        // about 60 KB and a card's art a few hundred: each limit leaves
-        // a wide margin over what a real server sends.
+        // about 60 KB and a card's art a few hundred: each limit leaves a
+        // wide margin over what a real server sends, and keeps the parse of
+        // the largest body taken to a fraction of a second.
         static Limits api() { return {}; }
-        static Limits card_set() { return {8 * 1024 * 1024, 60000}; }
-        static Limits art_manifest() { return {2 * 1024 * 1024, 30000}; }
+        static Limits card_set() { return {4 * 1024 * 1024, 60000}; }
+        static Limits art_manifest() { return {1024 * 1024, 30000}; }
         static Limits picture() { return {4 * 1024 * 1024, 30000}; }
         static Limits decorative_picture() { return {8 * 1024 * 1024, 30000}; }
     };

@@ -125,7 +125,7 @@ void ArtMemoryCache::evict()
 // Decoding
 
 QImage CardArt::decode_bounded(const QByteArray& bytes, const QList<QByteArray>& formats, int max_side,
-                               QString* refusal)
+                               qint64 max_pixels, QString* refusal)
 {
     for (const QByteArray& format : formats) {
         QBuffer buffer;
@@ -140,12 +140,12 @@ QImage CardArt::decode_bounded(const QByteArray& bytes, const QList<QByteArray>&
         const QSize declared = reader.size();
         if (!declared.isValid())
             continue;
-        if (qint64(declared.width()) * qint64(declared.height()) > MAX_DECLARED_PIXELS) {
+        if (qint64(declared.width()) * qint64(declared.height()) > max_pixels) {
             if (refusal)
                 *refusal = QStringLiteral("declares %1x%2 pixels (at most %3)")
                                .arg(declared.width())
                                .arg(declared.height())
-                               .arg(MAX_DECLARED_PIXELS);
+                               .arg(max_pixels);
             return {};
         }
         if (declared.width() > max_side || declared.height() > max_side)
@@ -170,7 +170,7 @@ QImage CardArt::load_art_file(const QString& path, const QString& id)
         return {};
     }
     QString refusal;
-    const QImage img = decode_bounded(f.readAll(), PNG_ONLY, ART_DECODE_SIDE, &refusal);
+    const QImage img = decode_bounded(f.readAll(), PNG_ONLY, ART_DECODE_SIDE, MAX_ART_PIXELS, &refusal);
     if (!refusal.isEmpty() && _world)
         _world->log.warn(QStringLiteral("[ART-SYNC] REFUSED %1: the picture %2").arg(id, refusal));
     return img;
@@ -403,7 +403,7 @@ void CardArt::on_art_reply(int position, int status, const QByteArray& body)
     LogSink& log = _world->log;
     if (status == 200 && !body.isEmpty()) {
         QString refusal;
-        const QImage img = decode_bounded(body, PNG_ONLY, ART_DECODE_SIDE, &refusal);
+        const QImage img = decode_bounded(body, PNG_ONLY, ART_DECODE_SIDE, MAX_ART_PIXELS, &refusal);
         if (!refusal.isEmpty()) {
             log.warn(QStringLiteral("[ART-SYNC] REFUSED %1: the picture %2").arg(id, refusal));
             _failed.insert(id);
@@ -504,7 +504,7 @@ void CardArt::download_decorative()
                                       return;
                                   QString refusal;
                                   const QImage img =
-                                      decode_bounded(body, ANY_FORMAT, decorative_side(key), &refusal);
+                                      decode_bounded(body, ANY_FORMAT, decorative_side(key), MAX_DECORATIVE_PIXELS, &refusal);
                                   if (!refusal.isEmpty() && self->_world)
                                       self->_world->log.warn(
                                           QStringLiteral("[ART-SYNC] REFUSED %1: the picture %2").arg(key, refusal));

@@ -67,18 +67,21 @@ public:
     // backgrounds fill a screen.
     static constexpr int ICON_DECODE_SIDE = 512;
     static constexpr int SCREEN_DECODE_SIDE = 2048;
-    // A picture whose header declares more pixels is refused undecoded.
-    static constexpr qint64 MAX_DECLARED_PIXELS = 4096LL * 4096LL;
+    // A picture whose header declares more pixels is refused undecoded:
+    // card art four times the side a face draws, decorative art a 4K screen.
+    static constexpr qint64 MAX_ART_PIXELS = 2048LL * 2048LL;
+    static constexpr qint64 MAX_DECORATIVE_PIXELS = 4096LL * 4096LL;
     // What the memory caches may hold, decoded: the downloaded card art and
     // the painted art of cards without it.
     static constexpr qint64 ART_MEMORY_BUDGET = 160LL * 1024 * 1024;
     static constexpr qint64 PAINTED_MEMORY_BUDGET = 32LL * 1024 * 1024;
 
     // Decodes `bytes` in one of `formats` (tried in order), scaled down to
-    // `max_side` when larger. A null image when nothing decodes; `refusal`
-    // then says why when the picture was refused for its declared size.
+    // `max_side` when larger, refused when its header declares more than
+    // `max_pixels`. A null image when nothing decodes; `refusal` then says
+    // why when the picture was refused for its declared size.
     static QImage decode_bounded(const QByteArray& bytes, const QList<QByteArray>& formats, int max_side,
-                                 QString* refusal = nullptr);
+                                 qint64 max_pixels = MAX_ART_PIXELS, QString* refusal = nullptr);
 
     explicit CardArt(World* world, QObject* parent = nullptr);
 
