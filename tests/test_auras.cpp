@@ -4,6 +4,7 @@
 #include "core/cards/auras.h"
 #include "match_test_fixture.h"
 
+#include <QPointer>
 #include <QTest>
 
 class TestAuras : public QObject
@@ -18,6 +19,7 @@ private slots:
     void tooltip_position_data();
     void tooltip_position();
     void tooltip_delay_and_pin();
+    void pinned_tooltip_is_hidden_at_combat_start();
 };
 
 
@@ -213,6 +215,41 @@ void TestAuras::tooltip_delay_and_pin()
     QVERIFY(m.gm->handle_unconsumed_key(Qt::Key_Escape, false));
     QCOMPARE(m.presenter.calls, QStringList{"tooltip:hide"});
     // Shift with no tooltip shown pins nothing.
+    QVERIFY(!m.gm->handle_unconsumed_key(Qt::Key_Shift, false));
+    QVERIFY(!m.gm->_tooltip_pinned);
+}
+
+// A tooltip pinned during the countdown is hidden when the fight starts,
+// and nothing is left pointing at the card once the board is rebuilt.
+void TestAuras::pinned_tooltip_is_hidden_at_combat_start()
+{
+    MatchFixture m({{QStringLiteral("num_ai"), 1}});
+    QPointer<MinionCard> a = m.put(m.gm->player_board, unit_record("rig_300", 3));
+    m.tick(16);
+    m.gm->_on_fight_button_pressed();
+    m.gm->show_card_tooltip(a);
+    m.tick(200);
+    QVERIFY(m.gm->_tooltip_visible);
+    QVERIFY(!m.gm->handle_unconsumed_key(Qt::Key_Shift, false));
+    QVERIFY(m.gm->_tooltip_pinned);
+    m.presenter.calls.clear();
+    m.tick(1'000);
+    QVERIFY(m.gm->combat_countdown_active); // still counting down: the pin holds
+    QVERIFY(!m.presenter.calls.contains("tooltip:hide"));
+    m.tick(1'000);
+    m.tick(1'000);
+    QVERIFY(!m.gm->combat_countdown_active);
+    QVERIFY(m.presenter.calls.contains("tooltip:hide"));
+    QVERIFY(!m.gm->_tooltip_pinned);
+    QVERIFY(!m.gm->_tooltip_visible);
+    // The instant pacer plays the fight; its end waits a few frames.
+    for (int i = 0; i < 20 && m.gm->current_state != GameState::SHOP_PHASE; ++i)
+        m.tick(16);
+    QCOMPARE(m.gm->current_state, GameState::SHOP_PHASE);
+    QVERIFY(a.isNull());
+    QVERIFY(m.gm->_tooltip_pending_card.isNull());
+    QCOMPARE(m.presenter.calls.filter("tooltip:").last(), QStringLiteral("tooltip:hide"));
+    // Shift now pins nothing: no tooltip is shown.
     QVERIFY(!m.gm->handle_unconsumed_key(Qt::Key_Shift, false));
     QVERIFY(!m.gm->_tooltip_pinned);
 }

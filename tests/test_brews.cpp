@@ -159,14 +159,16 @@ private slots:
         QCOMPARE(u->base_health, health);
     }
 
-    void evolution_serum_evolves_one_tier_up_through_the_pool()
+    // The serum makes its unit outside the shared pool: a unit whose copies
+    // are all held can come, and neither the old nor the new card's count moves.
+    void evolution_serum_evolves_one_tier_up_outside_the_pool()
     {
         AbilityFixture f;
-        f.set_units({unit_rec("low", 1, 1, "Rigs", {}, 1), unit_rec("mid", 4, 4, "The Hive", {"Guard"}, 2),
-                     unit_rec("mid_gone", 4, 4, "Rigs", {}, 2)});
+        f.set_units({unit_rec("low", 1, 1, "Rigs", {}, 1), unit_rec("mid_gone", 4, 4, "The Hive", {"Guard"}, 2)});
         MatchManager* m = f.t.w().match;
         m->card_pool["mid_gone"] = 0;
         m->take_from_pool("low");
+        const QHash<QString, int> before = m->card_pool;
         MinionCard* u = f.put(f.gm.player_board, unit_rec("low", 1, 1, "Rigs", {}, 1));
         u->buff(5, 5);
         f.clear_lines();
@@ -174,14 +176,13 @@ private slots:
         QObject::connect(f.t.w().bus, &SignalBus::brew_played,
                          [&](const QVariantMap&) { lines_when_announced.append(int(f.out().size())); });
         f.brew_in_hand("brew_serum")->apply_to_target(u);
-        QCOMPARE(u->card_id, QStringLiteral("mid"));
+        QCOMPARE(u->card_id, QStringLiteral("mid_gone"));
         QCOMPARE(u->tier, 2);
         QCOMPARE(u->base_attack, 4); // earlier buffs are gone
         QVERIFY(u->keywords.contains("Guard"));
-        QCOMPARE(f.out(), QStringList{"Evolution Serum: Evolved into MID!"});
+        QCOMPARE(f.out(), QStringList{"Evolution Serum: Evolved into MID_GONE!"});
         QCOMPARE(lines_when_announced, QList<int>{1}); // the serum's line comes first
-        QCOMPARE(m->card_pool.value("low"), 14); // the old copy went back
-        QCOMPARE(m->card_pool.value("mid"), 11); // the new one took its copy
+        QCOMPARE(m->card_pool, before);
     }
 
     void evolution_serum_edges()

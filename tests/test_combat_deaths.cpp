@@ -15,7 +15,7 @@ private slots:
     void token_limit_and_truthful_hatch_lines();
     void queen_hatches_twice();
     void first_friendly_death_is_copied();
-    void aura_loss_never_kills_a_living_unit();
+    void aura_loss_can_kill_at_the_next_removal();
     void death_reactions_data();
     void death_reactions();
     void deathrattles_data();
@@ -141,19 +141,33 @@ void TestCombatDeaths::first_friendly_death_is_copied()
     QCOMPARE(names_of(g.theirs()), (QStringList{QStringLiteral("Hive Grub"), QStringLiteral("Hive Grub")}));
 }
 
-void TestCombatDeaths::aura_loss_never_kills_a_living_unit()
+void TestCombatDeaths::aura_loss_can_kill_at_the_next_removal()
 {
+    // A 1/1 Neutral ally made 3/3 by neutral_013 takes 2 damage; when the
+    // aura's source dies the bonus leaves with it, the ally falls to -1 and
+    // dies at the next removal of the dead, not the one under way.
     CombatFixture f;
-    MinionCard* giver = f.put(f.mine(), plain(QStringLiteral("amp_007"), 1, 1, {QStringLiteral("Aura")},
-                                              QStringLiteral("The Parish")));
-    MinionCard* holder = f.put(f.mine(), plain(QStringLiteral("rig_800"), 1, 2));
+    MinionCard* ally = f.put(f.mine(), plain(QStringLiteral("rig_800"), 1, 1));
+    MinionCard* source = f.put(f.mine(), plain(QStringLiteral("neutral_013"), 1, 1, {QStringLiteral("Aura")}));
     f.engine()->recalculate_auras(f.mine());
-    QCOMPARE(holder->current_health, 5);
-    holder->take_damage(4);
-    giver->current_health = 0;
+    QCOMPARE(ally->current_attack, 3);
+    QCOMPARE(ally->current_health, 3);
+    ally->take_damage(2);
+    source->current_health = 0;
     f.engine()->remove_dead_units(f.mine());
-    QCOMPARE(holder->aura_health_bonus, 0);
-    QCOMPARE(holder->current_health, 1);
+    QVERIFY(!f.mine()->contains(source));
+    QVERIFY(f.mine()->contains(ally));
+    QCOMPARE(ally->aura_health_bonus, 0);
+    QCOMPARE(ally->current_attack, 1);
+    QCOMPARE(ally->current_health, -1);
+    // Running the aura pass again changes nothing.
+    f.engine()->recalculate_auras(f.mine());
+    f.engine()->recalculate_auras(f.mine());
+    QCOMPARE(ally->current_attack, 1);
+    QCOMPARE(ally->current_health, -1);
+    f.engine()->remove_dead_units(f.mine());
+    QVERIFY(f.mine()->units().isEmpty());
+    QVERIFY(f.lines.contains(QStringLiteral("rig_800 was destroyed!")));
 }
 
 void TestCombatDeaths::death_reactions_data()

@@ -28,21 +28,12 @@ namespace {
 // A server client that records what it was asked to send.
 struct FakeLink : NetworkLink
 {
-    QString name;
     QList<QVariantMap> sent;
-    bool ws_connected() const override { return true; }
-    QString current_room_code() const override { return {}; }
-    QString current_mode() const override { return {}; }
-    QString local_username() const override { return name; }
-    QString local_discord_id() const override { return {}; }
-    QStringList room_player_names() const override { return {}; }
-    void send_json(const QVariantMap& m) override { sent.append(m); }
-    void roll_shop(int) override {}
-    void send_upgrade(int) override {}
-    void send_spell_effect(const QString&, int) override {}
-    void send_round_ack(int) override {}
-    void leave_room() override {}
-    void disconnect_from_server() override {}
+    bool send_json(const QVariantMap& m) override
+    {
+        sent.append(m);
+        return true;
+    }
 };
 
 // The character format of the fragment that holds `text` (an invalid format
@@ -323,7 +314,7 @@ void TestCombatLog::upload_record_keys_in_order()
     server.route("/api/combat-logs", 200, "{}");
     qputenv("OSTREVANE_SERVER_URL", server.base_url().toUtf8());
     TestWorld t(1, true);
-    t.services->network->local_username_value = QStringLiteral("Zo\u00eb \"Z\"");
+    t.services->network->local_username = QStringLiteral("Zo\u00eb \"Z\"");
     QWidget screen;
     CombatLog log(t.world, &screen);
     t.w().match->current_round = 7;
@@ -377,7 +368,8 @@ void TestCombatLog::upload_reply_decides_the_line()
 
 void TestCombatLog::chat_send_and_receive()
 {
-    // Offline: the line shows, the server client drops the frame and warns.
+    // Offline: the server client drops the frame and warns; the line is not
+    // shown as sent and stays in the input.
     {
         TestWorld t(1, true);
         QWidget screen;
@@ -390,16 +382,15 @@ void TestCombatLog::chat_send_and_receive()
         t.clock.advance(3000);
         log.chat_input()->setText(QStringLiteral("  gl hf  "));
         QTest::keyClick(log.chat_input(), Qt::Key_Return);
-        QCOMPARE(log.chat_input()->text(), QString());
-        QCOMPARE(log.chat_area()->document()->toPlainText(), QStringLiteral("[00:03] You gl hf\n"));
-        QCOMPARE(color_of(log.chat_area()->document(), "You"), QStringLiteral("#D4A843"));
+        QCOMPARE(log.chat_input()->text(), QStringLiteral("  gl hf  "));
+        QCOMPARE(log.chat_area()->document()->toPlainText(), QString());
         QVERIFY(t.w().log.warnings().contains(QStringLiteral("NetworkManager: Not connected, can't send message")));
 
         // Incoming, through the server client's signal.
         log.listen_to_chat(t.services->network);
         emit t.services->network->chat_message_received(QStringLiteral("Ana"), QStringLiteral("[hi]"));
         QCOMPARE(log.chat_area()->document()->toPlainText(),
-                 QStringLiteral("[00:03] You gl hf\n[00:03] Ana [hi]\n"));
+                 QStringLiteral("[00:03] Ana [hi]\n"));
         QCOMPARE(color_of(log.chat_area()->document(), "Ana"), QStringLiteral("#5DADE2"));
         QVERIFY(format_of(log.chat_area()->document(), "Ana").fontWeight() >= QFont::Bold);
         QVERIFY(!log.plain_log().contains(QStringLiteral("gl hf"))); // chat never enters the upload
@@ -408,7 +399,7 @@ void TestCombatLog::chat_send_and_receive()
     {
         TestWorld t;
         FakeLink link;
-        link.name = QStringLiteral("Ana");
+        link.local_username = QStringLiteral("Ana");
         t.w().network = &link;
         QWidget screen;
         CombatLog log(t.world, &screen);
@@ -416,7 +407,9 @@ void TestCombatLog::chat_send_and_receive()
         log.send_chat();
         QCOMPARE(link.sent.size(), 1);
         QCOMPARE(link.sent.first(), (QVariantMap{{"type", "chat_message"}, {"text", "ready?"}}));
+        QCOMPARE(log.chat_input()->text(), QString());
         QCOMPARE(log.chat_area()->document()->toPlainText(), QStringLiteral("[00:00] Ana ready?\n"));
+        QCOMPARE(color_of(log.chat_area()->document(), "Ana"), QStringLiteral("#D4A843"));
         t.w().network = nullptr;
     }
 }

@@ -2,6 +2,7 @@
 // the start-of-shop sequences and the shop phase loop on the manual clock.
 
 #include "match_test_fixture.h"
+#include "core/online/online_bridge.h"
 
 #include "core/base/save_manager.h"
 
@@ -314,13 +315,14 @@ void TestGameManager::online_round_start_keeps_a_frozen_shop()
     MatchFixture m;
     const int kept = m.gm->shop_container->size();
     m.gm->is_shop_frozen = true;
-    m.gm->start_shop_phase_online(4, 7, {unit_record(QStringLiteral("rig_100"), 1)});
+    m.gm->online_bridge->start_shop_phase_online(4, 7, {QVariant(unit_record(QStringLiteral("rig_100"), 1))});
     QCOMPARE(m.gm->current_scrap, 7);
     QCOMPARE(m.gm->max_scrap, 7);
     QCOMPARE(m.gm->upgrade_cost, 3);
     QCOMPARE(m.gm->shop_container->size(), kept);
     QVERIFY(m.out().contains(QStringLiteral("[Shop] Round 4: Unfreezing shop (keeping %1 frozen cards)").arg(kept)));
-    m.gm->start_shop_phase_online(5, 8, {unit_record(QStringLiteral("rig_100"), 1), spell_record(QStringLiteral("spell_001"), 1)});
+    m.gm->online_bridge->start_shop_phase_online(
+        5, 8, {QVariant(unit_record(QStringLiteral("rig_100"), 1)), QVariant(spell_record(QStringLiteral("spell_001"), 1))});
     QCOMPARE(m.gm->shop_container->size(), 2);
     QVERIFY(m.out().contains(QStringLiteral("[Shop] Round 5: Cleared %1 old cards, spawned 2 new cards from server").arg(kept)));
     QVERIFY(m.log_lines.contains(QStringLiteral("[Round 5] Shop Phase — 8 Scrap")));
@@ -359,7 +361,7 @@ void TestGameManager::shop_controls_by_phase()
         } else if (step == QLatin1String("oc")) {
             m.gm->start_shop_phase_after_combat();
         } else if (step == QLatin1String("online")) {
-            m.gm->start_shop_phase_online(2, 5, {unit_record(QStringLiteral("rig_100"), 1)});
+            m.gm->online_bridge->start_shop_phase_online(2, 5, {QVariant(unit_record(QStringLiteral("rig_100"), 1))});
         }
     }
     const GameManager::Hud& h = m.gm->hud;

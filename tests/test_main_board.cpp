@@ -255,7 +255,8 @@ void TestMainBoard::every_spell_text_fits_its_card()
     QFont f = s.board->font();
     int smaller = 0;
     for (const CardRecord& spell : s.t.world->database->all_spells) {
-        const QString text = spell.value(QStringLiteral("ability_text")).toString();
+        // The face draws the text in capitals.
+        const QString text = spell.value(QStringLiteral("ability_text")).toString().toUpper();
         QVERIFY(!text.isEmpty());
         f.setPixelSize(SpellCardView::text_pixel_size(f, box.size(), text));
         smaller += f.pixelSize() < 12;

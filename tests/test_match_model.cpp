@@ -47,6 +47,8 @@ private slots:
     void ai_fights_data();
     void ai_fights();
     void ai_fights_skipped_online();
+    void one_fight_units_last_the_round_data();
+    void one_fight_units_last_the_round();
     void eliminations_share_placement();
     void human_result_against_dead_opponent();
 
@@ -306,9 +308,51 @@ void TestMatchModel::ai_fights_skipped_online()
     m.initialize_game({{"num_ai", 2}});
     m.get_player(1)->board = {unit("a", 5, 5)};
     m.pairings = {{1, 2}};
-    t.services->network->current_room_code_value = QStringLiteral("ROOM42");
+    t.services->network->current_room_code = QStringLiteral("ROOM42");
     m.resolve_ai_matches();
     QCOMPARE(m.get_player(2)->health, 30);
+}
+
+void TestMatchModel::one_fight_units_last_the_round_data()
+{
+    // Player 1 holds a Rescue-Bot summoned for this round: with it its
+    // board (12) beats a 3/3 board (6), without it (2) it loses.
+    QTest::addColumn<QList<QList<int>>>("pairs");
+    QTest::addColumn<bool>("two_dead");
+    QTest::addColumn<QList<int>>("health"); // of players 1, 2 and 3 after the fights
+    QTest::addColumn<bool>("bot_stays");    // for the fight with the human still to come
+    QTest::newRow("two fights against AI players")
+        << QList<QList<int>>{{1, 2}, {3, 1}} << false << QList<int>{30, 28, 28} << false;
+    QTest::newRow("an AI fight, then the human's fight")
+        << QList<QList<int>>{{2, 1}, {0, 1}} << false << QList<int>{30, 28, 30} << true;
+    QTest::newRow("a fight against a ghost board")
+        << QList<QList<int>>{{3, 0}, {1, 2}} << true << QList<int>{30, 1, 30} << false;
+}
+
+void TestMatchModel::one_fight_units_last_the_round()
+{
+    QFETCH(QList<QList<int>>, pairs);
+    QFETCH(bool, two_dead);
+    QFETCH(QList<int>, health);
+    QFETCH(bool, bot_stays);
+    TestWorld t;
+    MatchManager& m = *t.w().match;
+    m.initialize_game({{"num_ai", 3}});
+    CardRecord bot = unit("token_005", 5, 5);
+    bot.insert("is_temporary", true);
+    m.get_player(1)->board = {unit("a", 1, 1), bot};
+    m.get_player(2)->board = {unit("b", 3, 3)};
+    m.get_player(3)->board = {unit("c", 3, 3)};
+    if (two_dead) {
+        // Player 2 is out; its board stays as a ghost that nobody settles.
+        m.get_player(2)->health = 1;
+        m.get_player(2)->is_alive = false;
+    }
+    m.pairings = pairs;
+    m.resolve_ai_matches();
+    QCOMPARE((QList<int>{m.get_player(1)->health, m.get_player(2)->health, m.get_player(3)->health}), health);
+    QCOMPARE(m.get_player(1)->board.size(), bot_stays ? 2 : 1);
+    QCOMPARE(m.get_player(2)->board.size(), 1);
 }
 
 void TestMatchModel::eliminations_share_placement()

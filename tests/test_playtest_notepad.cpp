@@ -268,7 +268,8 @@ void TestPlaytestNotepad::submit_refusals()
     QFETCH(QColor, color);
     Fixture f;
     f.server.route("/api/tracker", 200, "{}");
-    f.network()->local_username_value = username;
+    f.network()->local_username = username;
+    f.network()->auth_failed = username.isEmpty();
     f.write_notes(notes);
     f.open();
     f.pad->show_panel();
@@ -311,8 +312,9 @@ void TestPlaytestNotepad::submit_outcomes()
     QFETCH(QString, status);
     Fixture f;
     f.server.route("/api/tracker", LoopbackHttpServer::Reply{reply_status, reply_body, "application/json", 30});
-    f.network()->local_username_value = username;
+    f.network()->local_username = username;
     f.network()->auth_token = token;
+    f.network()->auth_failed = false;
     const QByteArray draft("  Root Hand is too strong\n");
     f.write_notes(draft);
     f.open();

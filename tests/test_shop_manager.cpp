@@ -26,7 +26,7 @@ private slots:
     void round_start_debt();
     void round_start_alch_010();
     void brew_into_full_hand_is_lost();
-    void dealer_swaps_pool_copies();
+    void dealer_swaps_outside_the_pool();
 };
 
 void TestShopManager::shop_size_by_level_data()
@@ -337,9 +337,10 @@ void TestShopManager::brew_into_full_hand_is_lost()
     QCOMPARE(m.out().last(), QStringLiteral("Brew generated: Serum"));
 }
 
-void TestShopManager::dealer_swaps_pool_copies()
+void TestShopManager::dealer_swaps_outside_the_pool()
 {
-    // Rigs units in the match, one tier 1 unit of The Pack outside it.
+    // Rigs units in the match, one tier 1 unit of The Pack outside it whose
+    // copies are all held.
     QVariantMap cat = default_catalogue();
     QVariantList units = cat.value(QStringLiteral("units")).toList();
     units.append(unit_record(QStringLiteral("feral_001"), 1, QStringLiteral("The Pack")));
@@ -348,32 +349,25 @@ void TestShopManager::dealer_swaps_pool_copies()
     MatchFixture m({}, cat);
     m.put(m.gm->player_board, unit_record(QStringLiteral("neutral_016"), 2, QStringLiteral("Neutral")));
     m.put(m.gm->player_board, unit_record(QStringLiteral("rig_100"), 1));
-    auto total = [&] {
-        int n = 0;
-        for (int v : m.match()->card_pool)
-            n += v;
-        return n;
-    };
-    // Every roll keeps exactly the row's cards out of the pool, whatever the
-    // Dealer swapped in, and no count ever passes its limit.
-    for (int i = 0; i < 30; ++i) {
-        m.gm->shop_manager->generate_shop();
-        const int before = total();
-        m.gm->shop_manager->generate_shop();
-        QCOMPARE(total(), before);
-        for (auto it = m.match()->card_pool.cbegin(); it != m.match()->card_pool.cend(); ++it)
-            QVERIFY(it.value() <= m.match()->pool_max(it.key()));
-    }
+    MatchManager* mm = m.match();
+    const QString feral = QStringLiteral("feral_001");
+    mm->card_pool[feral] = 0;
+    // The swap leaves the pool alone: the replaced card's copy stays taken
+    // and the newcomer takes none. No count ever leaves 0..limit.
     bool feral_seen = false;
-    for (int i = 0; i < 30 && !feral_seen; ++i) {
+    for (int i = 0; i < 60 && !feral_seen; ++i) {
         m.gm->shop_manager->generate_shop();
-        MinionCard* last = m.gm->shop_container->units().last();
-        if (last->card_id == QStringLiteral("feral_001")) {
-            feral_seen = true;
-            QCOMPARE(m.match()->card_pool.value(QStringLiteral("feral_001")), m.match()->pool_max(QStringLiteral("feral_001")) - 1);
-        }
+        for (auto it = mm->card_pool.cbegin(); it != mm->card_pool.cend(); ++it)
+            QVERIFY(it.value() >= 0 && it.value() <= mm->pool_max(it.key()));
+        feral_seen = m.gm->shop_container->units().last()->card_id == feral;
     }
     QVERIFY(feral_seen);
+    QCOMPARE(mm->card_pool.value(feral), 0);
+    // The next generation returns the newcomer's id.
+    m.t.w().rng.seed(5);
+    m.gm->player_board->clear();
+    m.gm->shop_manager->generate_shop();
+    QCOMPARE(mm->card_pool.value(feral), 1);
 }
 
 QTEST_GUILESS_MAIN(TestShopManager)

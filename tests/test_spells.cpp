@@ -4,6 +4,7 @@
 // that make or clear cards.
 
 #include "core/ports.h"
+#include "core/match_screen/shop_manager.h"
 #include "test_abilities_fixture.h"
 
 #include <QTest>
@@ -13,19 +14,11 @@ namespace {
 struct RecordingLink : NetworkLink
 {
     QList<QPair<QString, int>> effects;
-    bool ws_connected() const override { return true; }
-    QString current_room_code() const override { return {}; }
-    QString current_mode() const override { return {}; }
-    QString local_username() const override { return {}; }
-    QString local_discord_id() const override { return {}; }
-    QStringList room_player_names() const override { return {}; }
-    void send_json(const QVariantMap&) override {}
-    void roll_shop(int) override {}
-    void send_upgrade(int) override {}
-    void send_spell_effect(const QString& effect, int amount) override { effects.append({effect, amount}); }
-    void send_round_ack(int) override {}
-    void leave_room() override {}
-    void disconnect_from_server() override {}
+    bool send_spell_effect(const QString& effect, int amount) override
+    {
+        effects.append({effect, amount});
+        return true;
+    }
 };
 
 } // namespace
@@ -242,23 +235,25 @@ private slots:
         QCOMPARE(f.out(), QStringList{"Emergency Flare! Rescue-Bot deployed (for next combat only)!"});
     }
 
-    void hostile_takeover_keeps_the_best_of_three_from_the_pool()
+    // The discovered unit is made outside the shared pool: a unit whose
+    // copies are all held can come, and no copy is taken.
+    void hostile_takeover_keeps_the_best_of_three_outside_the_pool()
     {
         AbilityFixture f;
-        f.set_units({unit_rec("rig_a", 1, 1, "Rigs", {}, 2), unit_rec("rig_b", 5, 5, "Rigs", {}, 2),
-                     unit_rec("rig_c", 2, 2, "Rigs", {}, 2), unit_rec("rig_gone", 9, 9, "Rigs", {}, 2),
-                     unit_rec("grove_x", 9, 9, "The Grove", {}, 2)});
+        f.set_units({unit_rec("rig_a", 1, 1, "Rigs", {}, 2), unit_rec("rig_gone", 9, 9, "Rigs", {}, 2),
+                     unit_rec("rig_c", 2, 2, "Rigs", {}, 2), unit_rec("grove_x", 9, 9, "The Grove", {}, 2)});
         MatchManager* m = f.t.w().match;
         m->card_pool["rig_gone"] = 0; // every copy is held by someone
+        const QHash<QString, int> before = m->card_pool;
         f.gm.workshop_level = 2;
         SpellCard* s = f.spell_in_hand("spell_009");
         s->apply_to_target(nullptr);
         QVERIFY(!f.gm.hand_area->contains(s));
         QCOMPARE(f.gm.hand_area->size(), 1);
         auto* got = qobject_cast<MinionCard*>(f.gm.hand_area->at(0));
-        QCOMPARE(got->card_id, QStringLiteral("rig_b"));
-        QCOMPARE(m->card_pool.value("rig_b"), 11); // the discovered card took its copy
-        const QString line = "[Spell] Hostile Takeover! Discovered RIG_B (Tier 2)!";
+        QCOMPARE(got->card_id, QStringLiteral("rig_gone")); // the best of the three the tier holds
+        QCOMPARE(m->card_pool, before);
+        const QString line = "[Spell] Hostile Takeover! Discovered RIG_GONE (Tier 2)!";
         QCOMPARE(f.log_from("[Spell]"), QStringList{line});
         QCOMPARE(f.out_from("[Spell]"), QStringList{line});
     }
@@ -293,46 +288,62 @@ private slots:
     {
         QTest::addColumn<int>("level");
         QTest::addColumn<int>("count");
-        QTest::newRow("level 5: five tier-6 units") << 5 << 5;
-        QTest::newRow("level 6: six tier-6 units") << 6 << 6;
+        QTest::addColumn<int>("premium");
+        QTest::newRow("level 1: three tier-2 units") << 1 << 3 << 2;
+        QTest::newRow("level 3: four tier-4 units") << 3 << 4 << 4;
+        QTest::newRow("level 5: five tier-6 units") << 5 << 5 << 6;
+        QTest::newRow("level 6: six tier-6 units") << 6 << 6 << 6;
     }
 
-    // The premium row never draws more copies than the pool holds.
-    void salvage_rights_stops_at_the_last_copy()
-    {
-        AbilityFixture f;
-        f.set_units({unit_rec("top", 9, 9, "Rigs", {}, 6)});
-        f.gm.workshop_level = 6;
-        f.spell_in_hand("spell_012")->apply_to_target(nullptr);
-        QCOMPARE(f.gm.shop_container->size(), 4);
-        QCOMPARE(f.t.w().match->card_pool.value("top"), 0);
-    }
-
+    // The premium row is made outside the shared pool, as the card text
+    // promises: it is full even when every copy of the premium tier is held,
+    // repeats come, and the cast takes no copy. The row it replaces goes back.
     void salvage_rights()
     {
         QFETCH(int, level);
         QFETCH(int, count);
+        QFETCH(int, premium);
         AbilityFixture f;
-        f.set_units({unit_rec("old", 1, 1, "Rigs"), unit_rec("top_a", 9, 9, "Rigs", {}, 6),
-                     unit_rec("top_b", 8, 8, "Neutral", {}, 6), unit_rec("elsewhere", 9, 9, "The Hive", {}, 6)});
+        f.set_units({unit_rec("old", 1, 1, "Rigs"), unit_rec("top_a", 9, 9, "Rigs", {}, premium),
+                     unit_rec("top_b", 8, 8, "Neutral", {}, premium),
+                     unit_rec("elsewhere", 9, 9, "The Hive", {}, premium)});
         MatchManager* m = f.t.w().match;
+        m->card_pool["top_a"] = 0;
+        m->card_pool["top_b"] = 0;
         m->take_from_pool("old");
         f.put(f.gm.shop_container, unit_rec("old", 1, 1, "Rigs"));
         f.spell_in_hand("spell_004"); // a spell of the row, moved there below
         f.gm.shop_container->insert(f.gm.hand_area->at(0));
         f.gm.is_shop_frozen = true;
         f.gm.workshop_level = level;
+        QHash<QString, int> expected = m->card_pool;
+        expected["old"] += 1; // the cleared row went back
         f.spell_in_hand("spell_012")->apply_to_target(nullptr);
 
         QCOMPARE(f.gm.shop_container->size(), count);
         for (MinionCard* u : f.gm.shop_container->units())
             QVERIFY(u->card_id == "top_a" || u->card_id == "top_b");
         QVERIFY(f.gm.is_shop_frozen);
-        QCOMPARE(m->card_pool.value("old"), 14); // the cleared row went back
-        // Each premium card took its copy (tier 6 holds 4 of each).
-        QCOMPARE(m->card_pool.value("top_a") + m->card_pool.value("top_b"), 8 - count);
-        QCOMPARE(m->card_pool.value("elsewhere"), 4);
-        QCOMPARE(f.out().last(), QStringLiteral("Salvage Rights! Premium shop with Tier 6 units!"));
+        QCOMPARE(m->card_pool, expected);
+        QCOMPARE(f.out().last(), QStringLiteral("Salvage Rights! Premium shop with Tier %1 units!").arg(premium));
+    }
+
+    // A premium card sold later goes back through the pool, never past its limit.
+    void salvage_rights_card_sold_later_stays_within_the_limit()
+    {
+        AbilityFixture f;
+        f.set_units({unit_rec("top", 9, 9, "Rigs", {}, 6)});
+        MatchManager* m = f.t.w().match;
+        f.gm.workshop_level = 6;
+        f.spell_in_hand("spell_012")->apply_to_target(nullptr);
+        QCOMPARE(f.gm.shop_container->size(), 6); // more than the 4 copies tier 6 holds
+        QCOMPARE(m->card_pool.value("top"), 4);
+        f.gm.current_state = GameState::SHOP_PHASE;
+        for (MinionCard* u : f.gm.shop_container->units()) {
+            f.gm.player_board->insert(u);
+            f.gm.shop_manager->sell_unit(u);
+        }
+        QCOMPARE(m->card_pool.value("top"), 4);
     }
 };
 

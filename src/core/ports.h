@@ -13,26 +13,8 @@
 #include <QVariantMap>
 #include <functional>
 
-// What the match and the card database read of the server client.
-class NetworkLink
-{
-public:
-    virtual ~NetworkLink() = default;
-    virtual bool ws_connected() const = 0;
-    virtual QString current_room_code() const = 0;
-    virtual QString current_mode() const = 0;
-    virtual QString local_username() const = 0;
-    virtual QString local_discord_id() const = 0;
-    virtual QStringList room_player_names() const = 0;
-    // Each sends one frame; while not connected each warns and sends nothing.
-    virtual void send_json(const QVariantMap& message) = 0;
-    virtual void roll_shop(int shop_level) = 0;
-    virtual void send_upgrade(int new_level) = 0;
-    virtual void send_spell_effect(const QString& effect, int amount) = 0;
-    virtual void send_round_ack(int round) = 0;
-    virtual void leave_room() = 0;
-    virtual void disconnect_from_server() = 0;
-};
+// The server client is a QObject of its own, with its state and signals.
+#include "core/online/network_link.h"
 
 // An asynchronous HTTP client. The callback runs later on the main loop with
 // the status code (0 when there was no response) and the body.

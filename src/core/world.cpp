@@ -59,7 +59,7 @@ World::~World()
 
 World* World::current() { return g_current; }
 
-QObject* World::find(const QString& name) const { return _by_name.value(name, nullptr); }
+QObject* World::find(const QString& name) const { return _by_name.value(name).data(); }
 
 void World::register_service(QObject* service)
 {

@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <concepts>
 #include <memory>
 #include <type_traits>
@@ -23,10 +24,12 @@ class HttpClient;
 class MatchManager;
 class NetworkLink;
 class PageBridge;
+class PhoneFacts;
 class SaveManager;
 class SignalBus;
 class SoundPort;
 class ThemePort;
+class UpdatePlatform;
 
 class World : public QObject
 {
@@ -73,13 +76,17 @@ public:
     PageBridge* page = nullptr; // set only in the browser build
     SoundPort* sound = nullptr;
     ThemePort* theme = nullptr;
+    PhoneFacts* phone_facts = nullptr;         // core/platform_ports.h
+    UpdatePlatform* update_platform = nullptr; // core/platform_ports.h
     // The match screen's controller while a match screen is open; cards on
     // display screens find none and skip what needs it.
     GameManager* game = nullptr;
 
 private:
     std::unique_ptr<Clock> _own_clock;
-    QHash<QString, QObject*> _by_name;
+    // Guarded: a service made by a screen or a window (the phase titles) may
+    // go before the world does.
+    QHash<QString, QPointer<QObject>> _by_name;
 };
 
 namespace ovn {

@@ -12,9 +12,12 @@
 class AudioManager;
 class CardArt;
 class Colors;
+class DesktopPlatform;
 class MatchTheme;
 class NetworkManager;
 class QtHttpClient;
+class UpdateLoader;
+class ThemeManager;
 
 class AppServices : public QObject
 {
@@ -32,10 +35,15 @@ public:
     QObject* find(const QString& name) const { return world->find(name); }
 
     std::unique_ptr<World> world;
+    // Made first, before any service reads a file: it mounts the packs.
+    UpdateLoader* update_loader = nullptr;
+    // The phone facts and the updater's platform of this machine.
+    DesktopPlatform* platform = nullptr;
     QtHttpClient* http = nullptr;
     NetworkManager* network = nullptr;
     MatchTheme* match_theme = nullptr;
     AudioManager* audio = nullptr;
     CardArt* card_art = nullptr;
     Colors* colors = nullptr;
+    ThemeManager* theme_manager = nullptr;
 };

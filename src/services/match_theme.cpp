@@ -2,6 +2,7 @@
 
 #include "core/cards/minion_card.h"
 #include "core/base/paths.h"
+#include "core/base/quoted_ini.h"
 #include "core/world.h"
 
 #include <QFile>
@@ -59,37 +60,10 @@ void MatchTheme::roll_for_match()
 
 QByteArray MatchTheme::file_text(const QString& pref)
 {
-    QString escaped = pref;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-    return QStringLiteral("[match]\n\npreference=\"%1\"\n").arg(escaped).toUtf8();
+    return quoted_ini::file_text(QStringLiteral("match"), QStringLiteral("preference"), pref);
 }
 
 QString MatchTheme::parse_file(const QByteArray& text)
 {
-    QString section;
-    for (const QString& raw : QString::fromUtf8(text).split(QLatin1Char('\n'))) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
-            continue;
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            section = line.mid(1, line.size() - 2).trimmed();
-            continue;
-        }
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (section != QLatin1String("match") || eq < 0 || line.left(eq).trimmed() != QLatin1String("preference"))
-            continue;
-        // Only a quoted value is a text; numbers and the like are not.
-        const QString value = line.mid(eq + 1).trimmed();
-        if (value.size() < 2 || !value.startsWith(QLatin1Char('"')) || !value.endsWith(QLatin1Char('"')))
-            return {};
-        QString out;
-        const QString body = value.mid(1, value.size() - 2);
-        for (qsizetype i = 0; i < body.size(); ++i) {
-            if (body.at(i) == QLatin1Char('\\') && i + 1 < body.size())
-                ++i;
-            out.append(body.at(i));
-        }
-        return out.isNull() ? QString(QLatin1String("")) : out;
-    }
-    return {};
+    return quoted_ini::read_value(text, QStringLiteral("match"), QStringLiteral("preference"));
 }

@@ -3,6 +3,7 @@
 // preference ("random", "junkyard" or a faction name), which is kept in
 // `match_theme.cfg` in the per-user data folder.
 
+#include "core/cards/minion_card.h"
 #include "core/ports.h"
 
 #include <QColor>
@@ -19,6 +20,8 @@ public:
     static inline const QString PREF_RANDOM = QStringLiteral("random");
     static inline const QString PREF_JUNKYARD = QStringLiteral("junkyard");
     static inline const QString FILE_NAME = QStringLiteral("match_theme.cfg");
+    // Each faction's colour ("#rrggbb"), "Neutral" included: the unit cards' own table.
+    static inline const QMap<QString, QString>& FACTION_COLORS = MinionCard::FACTION_COLORS;
 
     // Reads the stored preference; a missing or unreadable file leaves "random".
     explicit MatchTheme(World* world, QObject* parent = nullptr);

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 
+class PhaseOverlay;
 class QStackedWidget;
 class SceneTransition;
 class World;
@@ -22,9 +23,15 @@ public:
     void open_first_screen();
 
     static AppWindow* instance();
+    PhaseOverlay* phase_overlay() const { return _phase_overlay; }
 
 private:
+    // The multiplayer lobby, the online menu and the rumble lobby.
+    void register_lobby_screens();
+
     World* _world;
     QStackedWidget* _stack = nullptr;
     SceneTransition* _transition = nullptr;
+    PhaseOverlay* _phase_overlay = nullptr;
+    void make_phase_overlay();
 };

@@ -7,9 +7,13 @@
 #include <QtGlobal>
 #include <algorithm>
 
-TestWorld::TestWorld(quint64 seed, bool with_services)
+TestWorld::TestWorld(quint64 seed, bool with_services) : TestWorld(seed, with_services, {}) {}
+
+TestWorld::TestWorld(quint64 seed, bool with_services, const std::function<void(const QString&)>& prepare)
 {
     qputenv("OSTREVANE_DATA_DIR", data_dir.path().toUtf8());
+    if (prepare)
+        prepare(data_dir.path());
     World::Options opt;
     opt.pacer_mode = Pacer::Mode::Instant;
     opt.seeded = true;
@@ -27,6 +31,10 @@ TestWorld::TestWorld(quint64 seed, bool with_services)
 
 TestWorld::~TestWorld()
 {
+    // Sign-in tokens of the tests begin with "tok-"; none may reach the log.
+    for (const QString& line : world->log.lines())
+        if (line.contains(QLatin1String("tok-")))
+            qFatal("A sign-in token reached the log (a line of %d characters)", int(line.size()));
     services.reset();
     own_world.reset();
 }

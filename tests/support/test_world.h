@@ -1,18 +1,23 @@
 #pragma once
 // A clean world for one test: a temporary per-user data folder, an instant
 // pacer, a seeded random source, a manual clock and a quiet log that still
-// keeps every line for the test to read.
+// keeps every line for the test to read. Sign-in tokens in tests begin with
+// "tok-": a world whose log holds one ends the test program.
 
 #include "core/base/clock.h"
 #include "core/world.h"
 #include "services/app_services.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 struct TestWorld
 {
     explicit TestWorld(quint64 seed = 1234, bool with_services = false);
+    // `prepare` runs once the data folder is set and before any service is
+    // made (to leave files there that a service reads as it starts).
+    TestWorld(quint64 seed, bool with_services, const std::function<void(const QString& data_dir)>& prepare);
     ~TestWorld();
 
     World& w() { return *world; }

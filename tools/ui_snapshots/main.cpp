@@ -1,5 +1,5 @@
 // Saves a picture of every screen in the table below into a folder (the
-// first argument, "snapshots" by default). Each screen is built in a fresh
+// one argument, "snapshots" by default; --help prints the usage). Each screen is built in a fresh
 // world with an instant pacer and a seeded random source, shown, given a
 // moment for its entry animations to settle, and grabbed.
 
@@ -12,6 +12,7 @@
 #include "ui/match/playtest_notepad.h"
 #include "ui/screens/victory_screen.h"
 #include "scenes/full_match_scene.h"
+#include "offline_screens.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -31,6 +32,11 @@ struct Screen
     const char* name;                    // file name without ".png"
     std::function<QWidget*()> make;      // builds the screen, unparented
     int settle_ms;                       // time for entry animations
+    // Optional: something done to the settled screen (a motion started),
+    // then every animation of the given name paused at a moment.
+    std::function<void(QWidget*)> act = {};
+    const char* pose_animation = nullptr;
+    int pose_ms = 0;
 };
 
 QWidget* full_match_screen()
@@ -101,6 +107,14 @@ const QList<Screen>& screens()
                           4, 14);
              return v;
          }, 2500},
+        {"offline_card_faces", offline_screens::card_faces, 500},
+        {"shop_entrance_mid_slide", offline_screens::match_screen, 1500, offline_screens::pose_entrance,
+         "ShopEntrance", 150},
+        {"landing_bounce", offline_screens::match_screen, 1500, offline_screens::start_bounces, "LandingBounce", 75},
+        {"shop_frozen_pulse_bright", offline_screens::match_screen, 1500, offline_screens::freeze_shop,
+         "FrozenPulse", 0},
+        {"shop_frozen_pulse_dim", offline_screens::match_screen, 1500, offline_screens::freeze_shop, "FrozenPulse",
+         800},
     };
     return table;
 }
@@ -112,12 +126,67 @@ void settle(int ms)
     loop.exec();
 }
 
+void print_usage(std::FILE* to)
+{
+    std::fprintf(to,
+                 "usage: ui_snapshots [FOLDER]\n"
+                 "Saves a picture of every screen into FOLDER (\"snapshots\" by default).\n"
+                 "Run it under xvfb-run -a on a machine without a display.\n"
+                 "  -h, --help  show this help and exit\n");
+}
+
+} // namespace
+
+// What the command line asks for: the folder, or help, or an error for an
+// option it does not know (anything beginning with "-" is an option, never
+// a folder name).
+namespace {
+
+struct Arguments
+{
+    QString folder = QStringLiteral("snapshots");
+    bool help = false;
+    QString error;
+};
+
+Arguments parse_arguments(const QStringList& args)
+{
+    Arguments a;
+    bool folder_given = false;
+    for (const QString& arg : args) {
+        if (arg == QStringLiteral("-h") || arg == QStringLiteral("--help")) {
+            a.help = true;
+        } else if (arg.startsWith(QLatin1Char('-'))) {
+            a.error = QStringLiteral("unknown option %1").arg(arg);
+        } else if (folder_given) {
+            a.error = QStringLiteral("more than one folder given");
+        } else {
+            a.folder = arg;
+            folder_given = true;
+        }
+    }
+    return a;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    QStringList raw;
+    for (int i = 1; i < argc; ++i)
+        raw.append(QString::fromLocal8Bit(argv[i]));
+    const Arguments args = parse_arguments(raw);
+    if (args.help) {
+        print_usage(stdout);
+        return 0;
+    }
+    if (!args.error.isEmpty()) {
+        std::fprintf(stderr, "ui_snapshots: %s\n", qPrintable(args.error));
+        print_usage(stderr);
+        return 2;
+    }
     QApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("snapshots");
+    const QString out = args.folder;
     if (!QDir().mkpath(out)) {
         std::fprintf(stderr, "ui_snapshots: cannot create %s\n", qPrintable(out));
         return 1;
@@ -139,6 +208,12 @@ int main(int argc, char** argv)
         w->resize(w->sizeHint());
         w->show();
         settle(s.settle_ms);
+        if (s.act) {
+            s.act(w.get());
+            settle(80); // a frame for the motion to begin
+        }
+        if (s.pose_animation)
+            offline_screens::pose(w.get(), QString::fromLatin1(s.pose_animation), s.pose_ms);
         const QString path = QDir(out).filePath(QString::fromLatin1(s.name) + QStringLiteral(".png"));
         if (w->grab().save(path)) {
             std::printf("ui_snapshots: wrote %s\n", qPrintable(path));

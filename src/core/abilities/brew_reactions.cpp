@@ -16,7 +16,8 @@ using Reaction = void (*)(MinionCard&);
 void alch_003(MinionCard& u)
 {
     u.buff(0, 1);
-    say(QStringLiteral("[Brew] %1 sips! +1 HP! (now %2/%3)").arg(u.card_name).arg(u.current_attack).arg(u.current_health),
+    say(QStringLiteral("[Brew] %1 sips! +1 HP! (now %2/%3)")
+            .arg(u.card_name, QString::number(u.current_attack), QString::number(u.current_health)),
         B);
 }
 

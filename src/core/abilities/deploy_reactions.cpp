@@ -18,9 +18,7 @@ void syndicate_006(MinionCard& u, MinionCard& deployed)
         return;
     u.buff(1, 1);
     say(QStringLiteral("[Deploy] %1 sees a deal! +1/+1! (now %2/%3)")
-            .arg(u.card_name)
-            .arg(u.current_attack)
-            .arg(u.current_health),
+            .arg(u.card_name, QString::number(u.current_attack), QString::number(u.current_health)),
         B);
 }
 
@@ -30,9 +28,8 @@ void rig_014(MinionCard& u, MinionCard& deployed)
         return;
     deployed.buff(2, 2);
     say(QStringLiteral("[Deploy] %1 forges %2 +2/+2! (now %3/%4)")
-            .arg(u.card_name, deployed.card_name)
-            .arg(deployed.current_attack)
-            .arg(deployed.current_health),
+            .arg(u.card_name, deployed.card_name, QString::number(deployed.current_attack),
+                 QString::number(deployed.current_health)),
         B);
 }
 

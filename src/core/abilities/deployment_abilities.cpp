@@ -112,7 +112,7 @@ void devour(QPointer<MinionCard> feeder, MinionCard* target)
     const int atk = target->current_attack;
     const int hp = target->current_health;
     feeder->buff(atk, hp);
-    line(*feeder, QStringLiteral(" devours %1 and absorbs +%2/+%3!").arg(target->card_name).arg(atk).arg(hp), B);
+    line(*feeder, QStringLiteral(" devours %1 and absorbs +%2/+%3!").arg(target->card_name, QString::number(atk), QString::number(hp)), B);
     // Every sale reaction hears the devouring while the target still stands.
     QPointer<MinionCard> eaten(target);
     emit ovn::bus().unit_sold(target->original_data);
@@ -145,7 +145,7 @@ void bloom_014(MinionCard& u, GameManager& gm)
     // The absorbed shop card leaves play: its copy goes back to the pool.
     pool_release(t->card_id);
     gm.shop_container->remove_and_free(t);
-    line(u, QStringLiteral(" absorbs %1 (+%2/+%3) from shop!").arg(name).arg(atk).arg(hp), S);
+    line(u, QStringLiteral(" absorbs %1 (+%2/+%3) from shop!").arg(name, QString::number(atk), QString::number(hp)), S);
 }
 
 void syndicate_002(MinionCard& u, GameManager& gm)

@@ -16,9 +16,7 @@ void syndicate_003(MinionCard& u)
 {
     u.buff(0, 1);
     say(QStringLiteral("[Shop Refresh] %1 grits teeth! +1 HP! (now %2/%3)")
-            .arg(u.card_name)
-            .arg(u.current_attack)
-            .arg(u.current_health),
+            .arg(u.card_name, QString::number(u.current_attack), QString::number(u.current_health)),
         B);
 }
 

@@ -76,7 +76,9 @@ void bloom_011(MinionCard& u)
     const QList<MinionCard*> grove = of_faction(others(u), QStringLiteral("The Grove"));
     for (MinionCard* g : grove)
         g->buff(1, 0);
-    say(QStringLiteral("[Compost] %1 gives %2 Grove units +1 Attack!").arg(u.card_name).arg(grove.size()), B);
+    say(QStringLiteral("[Compost] %1 gives %2 Grove units +1 Attack!")
+            .arg(u.card_name, QString::number(grove.size())),
+        B);
 }
 
 void bloom_015(MinionCard& u)
@@ -84,7 +86,9 @@ void bloom_015(MinionCard& u)
     const QList<MinionCard*> grove = of_faction(own_board(u), QStringLiteral("The Grove"));
     for (MinionCard* g : grove)
         g->buff(2, 2);
-    say(QStringLiteral("[Compost] %1 grants +2/+2 to %2 Grove units!").arg(u.card_name).arg(grove.size()), B);
+    say(QStringLiteral("[Compost] %1 grants +2/+2 to %2 Grove units!")
+            .arg(u.card_name, QString::number(grove.size())),
+        B);
 }
 
 const QHash<QString, Reaction>& compost_table()

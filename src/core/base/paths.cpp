@@ -8,6 +8,7 @@
 
 namespace {
 QString g_hotfix_root;
+QString g_data_pack_root;
 
 QString trimmed_url(QString url)
 {
@@ -37,6 +38,8 @@ QString user_file(const QString& name)
 
 void set_hotfix_root(const QString& resource_root) { g_hotfix_root = resource_root; }
 QString hotfix_root() { return g_hotfix_root; }
+void set_data_pack_root(const QString& resource_root) { g_data_pack_root = resource_root; }
+QString data_pack_root() { return g_data_pack_root; }
 
 QString resolve(const QString& relative)
 {
@@ -48,6 +51,8 @@ QString resolve(const QString& relative)
     QStringList candidates;
     if (!g_hotfix_root.isEmpty())
         candidates << g_hotfix_root + QLatin1Char('/') + rel;
+    if (!g_data_pack_root.isEmpty())
+        candidates << g_data_pack_root + QLatin1Char('/') + rel;
     candidates << QStringLiteral(":/") + rel;
     if (QCoreApplication::instance())
         candidates << QCoreApplication::applicationDirPath() + QLatin1Char('/') + rel;

@@ -18,10 +18,15 @@ QString user_file(const QString& name);
 // Mount point of a hot-fix pack over the program's own resources ("" = none).
 void set_hotfix_root(const QString& resource_root);
 QString hotfix_root();
+// Mount point of the installed data pack next to the executable ("" = none);
+// the hot-fix pack is read before it, the built-in resources after it.
+void set_data_pack_root(const QString& resource_root);
+QString data_pack_root();
 
 // First existing location of a program data file given relative to the
 // program's data root ("data/card_database.json", "assets/fonts/Teko-Bold.ttf"):
-// the hot-fix pack, the built-in resources, then the folder of the executable.
+// the hot-fix pack, the data pack, the built-in resources, then the folder of
+// the executable.
 // Empty when none exists.
 QString resolve(const QString& relative);
 

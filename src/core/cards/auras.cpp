@@ -174,10 +174,8 @@ Content content_for(const Card* card)
         c.valid = true;
         c.name = u->card_name;
         c.stats = QStringLiteral("T%1 · %2 · %3/%4")
-                      .arg(u->tier)
-                      .arg(u->faction.toUpper())
-                      .arg(u->current_attack)
-                      .arg(u->current_health);
+                      .arg(QString::number(u->tier), u->faction.toUpper(), QString::number(u->current_attack),
+                           QString::number(u->current_health));
         for (const QString& kw : u->keywords) {
             // Keyword names come from the card data; they enter the rich text escaped.
             QString line = QStringLiteral("<b><font color=\"#%1\">%2</font></b>").arg(KW_AMBER_HEX, kw.toHtmlEscaped());

@@ -104,9 +104,7 @@ void MinionCard::take_damage(int amount)
         spawn_damage_number(amount, QStringLiteral("blocked"));
         ovn::line([&] {
             return QStringLiteral("[Plating] CLANG! %1 absorbs %2 damage! (Plating removed, %3 HP)")
-                .arg(card_name)
-                .arg(amount)
-                .arg(current_health);
+                .arg(card_name, QString::number(amount), QString::number(current_health));
         });
         run_plating_lost_reactions();
         update_stats_ui();

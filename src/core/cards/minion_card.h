@@ -179,6 +179,8 @@ public:
 
 signals:
     void stats_changed();
+    // The card asks for the card detail sheet (nothing raises it yet).
+    void hover_card_detail_requested(MinionCard* card);
     // Set-up ran: the face redraws name, art, faction colouring and tier finish.
     void data_applied();
     void status_look_requested();

@@ -101,9 +101,8 @@ Cast spell_009(const SpellCtx& c)
     CardList pool = db->get_cards_at_tier_filtered(level, factions);
     if (pool.isEmpty())
         pool = db->get_cards_at_tier(level);
-    // The discovered unit is a copy of the shared pool like any shop card,
-    // so it can only be one with a copy left, and it takes that copy.
-    pool = pool_available(pool);
+    // The discovered unit is made outside the shared pool: any unit of the
+    // tier may come, also one whose copies are all held, and none is taken.
     if (pool.isEmpty() || c.gm.hand_area->size() >= GameManager::MAX_HAND_SIZE)
         return Cast::Used;
     ovn::rng().shuffle(pool);
@@ -113,8 +112,9 @@ Cast spell_009(const SpellCtx& c)
         if (rec::attack(r) + rec::health(r) > rec::attack(best) + rec::health(best))
             best = r;
     c.gm.spawn_card_in_container(best, c.gm.hand_area);
-    pool_take(rec::id(best));
-    say(QStringLiteral("[Spell] Hostile Takeover! Discovered %1 (Tier %2)!").arg(rec::name(best)).arg(level), B);
+    say(QStringLiteral("[Spell] Hostile Takeover! Discovered %1 (Tier %2)!")
+            .arg(rec::name(best), QString::number(level)),
+        B);
     return Cast::Used;
 }
 
@@ -149,16 +149,12 @@ Cast spell_012(const SpellCtx& c)
         pool = db->get_cards_at_tier_filtered(level, factions);
     if (pool.isEmpty())
         pool = db->get_cards_at_tier(premium);
-    // Each premium card takes its copy from the shared pool like any shop
-    // card, so the next roll returning it keeps the counts right.
-    const int count = GameManager::SHOP_SIZE_BASE + level / 2;
-    for (int k = 0; k < count; ++k) {
-        const CardList left = pool_available(pool);
-        if (left.isEmpty())
-            break;
-        const CardRecord pick = ovn::rng().pick(left);
-        pool_take(rec::id(pick));
-        c.gm.spawn_card_in_container(pick, c.gm.shop_container);
+    // The premium units are made outside the shared pool, as the card
+    // promises: repeats are allowed and no copy is taken.
+    if (!pool.isEmpty()) {
+        const int count = GameManager::SHOP_SIZE_BASE + level / 2;
+        for (int k = 0; k < count; ++k)
+            c.gm.spawn_card_in_container(ovn::rng().pick(pool), c.gm.shop_container);
     }
     say(QStringLiteral("Salvage Rights! Premium shop with Tier %1 units!").arg(premium), S);
     return Cast::Used;
@@ -277,15 +273,12 @@ void evolve(const SpellCtx& c)
 {
     MinionCard& t = *c.target;
     const int next_tier = std::min(6, t.tier + 1);
-    // The new unit is a copy of the shared pool (it takes one) and the old
-    // one leaves play (its copy goes back).
-    const CardList pool = pool_available(c.gm.world()->database->get_cards_at_tier(next_tier));
+    // The new unit is made outside the shared pool: any unit of the next
+    // tier may come, and the pool is left as it is.
+    const CardList pool = c.gm.world()->database->get_cards_at_tier(next_tier);
     if (pool.isEmpty())
         return;
-    const CardRecord pick = ovn::rng().pick(pool);
-    pool_release(t.card_id);
-    t.setup_from_data(pick);
-    pool_take(t.card_id);
+    t.setup_from_data(ovn::rng().pick(pool));
     say(QStringLiteral("Evolution Serum: Evolved into ") + t.card_name + QStringLiteral("!"), S);
 }
 
@@ -301,9 +294,8 @@ Cast cast_brew(const SpellCtx& c)
         const QString name = t.card_name;
         if (is_mega_brew(s))
             text = QStringLiteral("Mega-Brew: %1 gains +%2/+%3!")
-                       .arg(name)
-                       .arg(rec::get_int(s.card_data, QStringLiteral("_mega_atk")))
-                       .arg(rec::get_int(s.card_data, QStringLiteral("_mega_hp")));
+                       .arg(name, QString::number(rec::get_int(s.card_data, QStringLiteral("_mega_atk"))),
+                            QString::number(rec::get_int(s.card_data, QStringLiteral("_mega_hp"))));
         else if (s.spell_id == QStringLiteral("brew_gunk"))
             text = QStringLiteral("Vial of Gunk: ") + name + QStringLiteral(" gains +1/+1!");
         else if (s.spell_id == QStringLiteral("brew_mutagen"))
@@ -342,6 +334,13 @@ void SpellCard::setup_from_data(const CardRecord& data)
     cost = rec::cost(data);
     ability_text = rec::ability_text(data);
     emit stats_changed();
+}
+
+void SpellCard::handle_right_press()
+{
+    World* w = World::current();
+    if (w && w->page && !MinionCard::is_phone_build())
+        w->page->eval(MinionCard::notepad_append_script(spell_name));
 }
 
 void SpellCard::apply_to_target(MinionCard* target)

@@ -25,6 +25,9 @@ public:
     void setup_from_data(const CardRecord& data);
     // Casts the card on a unit (or on the board when target is null).
     void apply_to_target(MinionCard* target) override;
+    // A right click: in the browser build the card's name goes into the
+    // hosting page's notepad as "[name]"; elsewhere nothing happens.
+    void handle_right_press();
 
 signals:
     void stats_changed();

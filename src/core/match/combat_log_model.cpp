@@ -279,7 +279,7 @@ void CombatLogModel::submit(int round_count, int placement)
     if (has_submitted || !_world)
         return;
     has_submitted = true;
-    const QString own = _world->network ? _world->network->local_username() : QString();
+    const QString own = _world->network ? _world->network->local_username : QString();
     const CombatLogUpload upload{round_count, placement, own.isEmpty() ? QStringLiteral("Unknown") : own,
                                  plain_log};
     if (!_world->http)

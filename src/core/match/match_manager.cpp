@@ -117,7 +117,7 @@ void MatchManager::initialize_game(const QVariantMap& config)
 
     QString human_name = QStringLiteral("You");
     if (_world->network) {
-        const QString local = _world->network->local_username();
+        const QString local = _world->network->local_username;
         if (!local.isEmpty() && local != QStringLiteral("Guest"))
             human_name = local;
     }
@@ -274,7 +274,7 @@ int MatchManager::board_tier_sum(const CardList& board)
 
 void MatchManager::resolve_ai_matches()
 {
-    if (_world->network && !_world->network->current_room_code().isEmpty())
+    if (_world->network && !_world->network->current_room_code.isEmpty())
         return;
     for (const QList<int>& pair : pairings) {
         if (pair.size() < 2)
@@ -289,10 +289,20 @@ void MatchManager::resolve_ai_matches()
             b->take_damage(std::max(1, board_tier_sum(a->board)));
         else if (sb > sa)
             a->take_damage(std::max(1, board_tier_sum(b->board)));
-        // Units summoned for one fight leave both boards once it is over.
-        AIController::clear_temporary_units(*a);
-        AIController::clear_temporary_units(*b);
     }
+    // Units an AI summoned for one round's fights stay for every fight it
+    // has in the round (a player can be in two pairs) and leave after the
+    // last one. The fights settled here are all there are, except the living
+    // human's, whose opponent loses them once that fight is over.
+    const PlayerState* human = get_human();
+    int human_opponent = -1;
+    if (human && human->is_alive)
+        for (const QList<int>& pair : pairings)
+            if (pair.size() == 2 && pair.contains(0))
+                human_opponent = pair.at(0) == 0 ? pair.at(1) : pair.at(0);
+    for (const PlayerPtr& p : players)
+        if (p->player_id != 0 && p->player_id != human_opponent)
+            AIController::clear_temporary_units(*p);
 }
 
 void MatchManager::check_eliminations()

@@ -12,6 +12,7 @@
 #include "core/cards/minion_card.h"
 #include "core/base/pacer.h"
 #include "core/match/player_state.h"
+#include "core/online/online_bridge.h"
 #include "core/base/save_manager.h"
 #include "core/match_screen/shop_manager.h"
 #include "core/base/signal_bus.h"
@@ -92,6 +93,11 @@ bool CombatEngine::is_running() const
 
 CombatEngine::Pause CombatEngine::pause(double seconds, bool scaled, const char* tag)
 {
+    if (on_first_wait) {
+        const std::function<void()> first = std::move(on_first_wait);
+        on_first_wait = nullptr;
+        first();
+    }
     Pacer* pacer = gm->world()->pacer;
     if (pacer->mode() == Pacer::Mode::Instant && !pacer->record_enabled())
         return Pause();
@@ -119,22 +125,10 @@ MinionCard* CombatEngine::random_unit(std::span<MinionCard* const> units)
 
 void CombatEngine::recalculate_auras(Zone* board)
 {
-    if (!board)
-        return;
-    // Taking an aura's health bonus away must not kill a unit that was
-    // alive: a damaged unit keeps at least 1 health.
-    MinionCard* living[16];
-    int n = 0;
-    for (Card* c : board->cards())
-        if (c->is_unit() && static_cast<MinionCard*>(c)->current_health > 0 && n < 16)
-            living[n++] = static_cast<MinionCard*>(c);
-    gm->recalculate_auras(board);
-    for (int i = 0; i < n; ++i) {
-        if (living[i]->current_health < 1) {
-            living[i]->current_health = 1;
-            living[i]->update_stats_ui();
-        }
-    }
+    // An aura that leaves takes its bonus with it: a unit whose health came
+    // from the aura can fall to 0 or below and then dies at the next removal.
+    if (board)
+        gm->recalculate_auras(board);
 }
 
 void CombatEngine::_free_dying()
@@ -211,7 +205,7 @@ QCoro::Task<> CombatEngine::_run_start_sequence(quint64 gen)
     }
 
     // 10, 11. The shop rows fade out, the combat background comes in.
-    gm->hide_card_tooltip();
+    gm->hide_card_tooltip_unpinned();
     view()->set_combat_layout(true);
     co_await pause(0.2, false, "fade_shop");
     if (!self || stale(gen))
@@ -927,6 +921,12 @@ MinionCard* CombatEngine::_add_unit_at_end(const CardRecord& data, Zone* board)
 
 QCoro::Task<> CombatEngine::end_combat_phase()
 {
+    // Online the server has settled the fight; its driver shows the result.
+    if (gm->is_online) {
+        if (gm->online_bridge && gm->online_bridge->combat_in_progress)
+            gm->online_bridge->end_online_combat();
+        co_return;
+    }
     QPointer<CombatEngine> self(this);
     const quint64 gen = _generation;
     World* w = gm->world();

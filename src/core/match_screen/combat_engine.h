@@ -11,9 +11,12 @@
 
 #include "core/cards/card_record.h"
 
+#include <QHash>
 #include <QList>
+#include <QVariantList>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <optional>
 #include <span>
 #include <qcoro/qcorotask.h>
@@ -49,7 +52,9 @@ public:
     bool attacker_had_plating_before = false;
     // The first unit of the human's board to die in the attack phase.
     CardRecord first_friendly_death;
-    QVariantMap _uid_map; // the replay player's
+    // The replay player's: the server's unit id to the card it names. Kept
+    // for units that died and were freed, so every lookup checks the card.
+    QHash<QString, QPointer<MinionCard>> _uid_map;
 
     // The result of the latest combat ("win", "loss", "draw"); empty before.
     QString last_result;
@@ -91,6 +96,21 @@ public:
 
     QCoro::Task<> end_combat_phase();
 
+    // --- the server's combat, replayed (online) ---
+    // Plays the server's event list on the two boards; runs on by itself
+    // and ends with end_combat_phase, unless the online driver's combat was
+    // settled meanwhile (a catch-up), which stops it at its next step.
+    void play_replay(const QVariantList& events, Zone* my_board, Zone* their_board);
+    // Online, and the online driver no longer shows a combat.
+    bool _online_combat_cancelled() const;
+    // Runs once at the next wait of the fight (the online driver refreshes
+    // its snapshots there); cleared by it.
+    std::function<void()> on_first_wait;
+    // A unit the replay can reach: its card exists and stands on a board or
+    // lies in its death animation.
+    bool _replay_on_screen(const MinionCard* unit) const;
+    MinionCard* _replay_unit(const QVariantMap& event, const QString& key) const;
+
     // The other board of a fight (null for a zone that is neither).
     Zone* enemy_board_of(const Zone* board) const;
     bool is_human_board(const Zone* board) const;
@@ -125,11 +145,18 @@ public:
     void _free_dying();
 
 private:
+    QCoro::Task<> _run_replay(QVariantList events, Zone* mine, Zone* theirs, quint64 generation);
+    QCoro::Task<> _replay_attack(const QVariantList& events, qsizetype at, MinionCard* attacker, MinionCard* defender);
+    void _replay_status_event(const QString& type, const QVariantMap& event, bool in_combat_phase);
+    void _replay_spawn(const QVariantMap& event, Zone* mine, Zone* theirs);
+    void _replay_death(MinionCard* unit);
+    std::optional<QCoro::Task<>> _replay_task;
     QCoro::Task<> _run_start_sequence(quint64 generation);
     QCoro::Task<> _run_fight(quint64 generation);
     QCoro::Task<> _shiver_frozen(MinionCard* attacker);
     QCoro::Task<> _overdrive(MinionCard* unit, bool lost_plating);
-    bool stale(quint64 generation) const { return generation != _generation; }
+    // A newer combat started, or (online) the driver settled this one.
+    bool stale(quint64 generation) const { return generation != _generation || _online_combat_cancelled(); }
     // The brews the units of a board make at combat start.
     CardList _brews_for_board(const Zone* board) const;
     struct PlayerState* _human_opponent() const;

@@ -8,6 +8,7 @@
 #include "core/ports.h"
 #include "core/base/save_manager.h"
 #include "core/match_screen/shop_manager.h"
+#include "core/online/online_bridge.h"
 #include "core/base/signal_bus.h"
 #include "core/cards/spell_card.h"
 #include "core/world.h"
@@ -38,6 +39,8 @@ GameManager::GameManager(World* world, QObject* parent) : QObject(parent), _worl
     hand_area = new Zone(ZoneKind::Hand, this);
     scrap_heap = new Zone(ZoneKind::SellZone, this);
 
+    // The online driver first: the other children may look at it.
+    online_bridge = new OnlineBridge(this);
     combat_engine = new CombatEngine(this);
     shop_manager = new ShopManager(this);
     _world->game = this;
@@ -78,11 +81,9 @@ void GameManager::open_match()
 
     // The mode is decided here, once per opening of the screen.
     NetworkLink* net = _world->network;
-    if (net && net->ws_connected() && !net->current_room_code().isEmpty()) {
-        // Online: the online match driver takes the match from here; its
-        // round starts arrive through start_shop_phase_online.
-        is_online = true;
-        update_ui();
+    if (net && net->ws_connected && !net->current_room_code.isEmpty()) {
+        // Online: the online match driver takes the match from here.
+        _setup_online_mode();
     } else {
         is_online = false;
         const QVariantMap config = _world->match->metadata.take(QStringLiteral("custom_config")).toMap();
@@ -90,6 +91,8 @@ void GameManager::open_match()
         _on_begin_button_pressed();
     }
 
+    _listen_for_direct_messages();
+    _create_sandbox_banner();
     // The atmosphere, once the match is set up; the scanlines only when
     // the player asked for them.
     presenter()->build_atmosphere();
@@ -172,58 +175,6 @@ void GameManager::_finish_shop_start_after_combat(int gen)
     _start_shop_timer();
     emit _world->bus->round_started(match->current_round);
     presenter()->show_round_banner(QStringLiteral("Round ") + QString::number(match->current_round));
-}
-
-void GameManager::start_shop_phase_online(int round, int scrap, const CardList& shop_records)
-{
-    MatchManager* match = _world->match;
-    match->current_round = round;
-    current_scrap = max_scrap = scrap;
-    waiting_for_server = false;
-    if (workshop_level < 6)
-        upgrade_cost = std::max(0, upgrade_cost - 1);
-    shop_manager->_apply_round_start_effects();
-
-    if (is_shop_frozen) {
-        is_shop_frozen = false;
-        hud.freeze_text = QStringLiteral("Freeze");
-        shop_manager->_apply_shop_freeze_visual(false);
-        ovn::line(QStringLiteral("[Shop] Round ") + QString::number(round) + QStringLiteral(": Unfreezing shop (keeping ")
-                      + QString::number(shop_container->size()) + QStringLiteral(" frozen cards)"),
-                  ovn::Channel::Stdout);
-    } else {
-        const int old_count = shop_container->size();
-        const QList<Card*> old = shop_container->cards();
-        for (Card* c : old)
-            shop_container->remove_and_free(c);
-        for (const CardRecord& r : shop_records) {
-            if (rec::id(r).startsWith(QStringLiteral("spell_")))
-                shop_manager->spawn_spell_in_shop(r);
-            else
-                shop_manager->spawn_card_in_container(r, shop_container);
-        }
-        ovn::line(QStringLiteral("[Shop] Round ") + QString::number(round) + QStringLiteral(": Cleared ")
-                      + QString::number(old_count) + QStringLiteral(" old cards, spawned ")
-                      + QString::number(shop_records.size()) + QStringLiteral(" new cards from server"),
-                  ovn::Channel::Stdout);
-    }
-    current_state = GameState::SHOP_PHASE;
-    if (hud.opponent_board_visible)
-        combat_presenter()->show_opponent_zone(false);
-    _set_shop_controls_visible(true);
-    hud.fight_enabled = true;
-    hud.fight_text = QStringLiteral("FIGHT!");
-    presenter()->show_shop_rows();
-    set_phase_background(QStringLiteral("shop"));
-    _start_shop_timer();
-    match->generate_pairings();
-    update_ui();
-    ovn::line(QStringLiteral("[Round ") + QString::number(round) + QStringLiteral("] Shop Phase — ")
-                  + QString::number(scrap) + QStringLiteral(" Scrap"),
-              ovn::Channel::Log);
-    presenter()->show_round_banner(QStringLiteral("Round ") + QString::number(round));
-    if (_world->network)
-        _world->network->send_round_ack(round);
 }
 
 void GameManager::set_phase_background(const QString& phase)
@@ -366,8 +317,9 @@ void GameManager::update_ui()
 {
     MatchManager* match = _world->match;
     const PlayerState* human = match ? match->get_human() : nullptr;
-    const int health = human ? human->health : _last_known_health;
-    const int round = match ? match->current_round : 0;
+    // Online the server's numbers show.
+    const int health = is_online ? online_bridge->online_health : human ? human->health : _last_known_health;
+    const int round = is_online ? online_bridge->online_round_num : match ? match->current_round : 0;
     // The combat refreshes the labels after every death and token while
     // their numbers stay the same, so a text is only rebuilt when its
     // numbers changed.
@@ -545,7 +497,7 @@ void GameManager::_on_fight_button_pressed()
     presenter()->hud_changed();
     if (is_online) {
         // The online driver sends the board and waits for the server.
-        waiting_for_server = true;
+        online_bridge->submit_board_to_server();
         return;
     }
     _start_ready_countdown();
@@ -563,12 +515,27 @@ void GameManager::_start_ready_countdown()
     presenter()->hud_changed();
 }
 
+bool GameManager::waiting_for_server() const { return online_bridge && online_bridge->waiting_for_server; }
+
 bool GameManager::_catch_up_after_background()
 {
-    // The online driver's held round starts and running combats are not
-    // here yet; the generation still rises so waiting sequences stop.
+    // Every online combat sequence that waits stops at its next check.
     ++_combat_gen;
-    return false;
+    OnlineBridge* bridge = online_bridge;
+    const bool held_round = !bridge->pending_next_round.isEmpty();
+    const bool stored_result = bridge->combat_in_progress && !bridge->server_combat_result.isEmpty();
+    if (!held_round && !stored_result)
+        return false;
+    shop_deadline_msec = 0;
+    shop_timer = 0.0;
+    combat_deadline_msec = 0;
+    combat_countdown_active = false;
+    is_readied_up = false;
+    if (held_round)
+        bridge->skip_to_next_round();
+    else
+        bridge->skip_combat_to_result();
+    return true;
 }
 
 void GameManager::_process_frame(double delta)
@@ -587,7 +554,7 @@ void GameManager::_process_frame(double delta)
     if (is_online && gap > _BG_THRESHOLD_MS)
         skip = _catch_up_after_background();
 
-    if (!skip && current_state == GameState::SHOP_PHASE && !waiting_for_server && !is_readied_up
+    if (!skip && current_state == GameState::SHOP_PHASE && !waiting_for_server() && !is_readied_up
         && shop_deadline_msec > 0) {
         const qint64 remaining = shop_deadline_msec - now;
         shop_timer = std::max(0.0, remaining / 1000.0);
@@ -618,8 +585,13 @@ void GameManager::_process_frame(double delta)
             // the fight begins, never later in combat.
             _resolve_open_prompts_by_timeout();
             presenter()->hud_changed();
-            if (!is_online && combat_engine)
+            if (is_online) {
+                hud.fight_visible = false;
+                presenter()->hud_changed();
+                online_bridge->start_online_combat();
+            } else if (combat_engine) {
                 combat_engine->start_combat_phase();
+            }
         }
     }
 
@@ -798,6 +770,12 @@ void GameManager::hide_card_tooltip()
     presenter()->hide_card_tooltip();
 }
 
+void GameManager::hide_card_tooltip_unpinned()
+{
+    _tooltip_pinned = false;
+    hide_card_tooltip();
+}
+
 bool GameManager::handle_unconsumed_key(int key, bool is_repeat)
 {
     if (is_repeat)
@@ -807,8 +785,7 @@ bool GameManager::handle_unconsumed_key(int key, bool is_repeat)
         return false;
     }
     if (key == Qt::Key_Escape && _tooltip_pinned) {
-        _tooltip_pinned = false;
-        hide_card_tooltip();
+        hide_card_tooltip_unpinned();
         return true;
     }
     return false;

@@ -82,6 +82,7 @@ public:
     int combat_bonus_scrap = 0;
 
     // Child controllers (owned; created in the constructor by their owners).
+    class OnlineBridge* online_bridge = nullptr; // the first child
     ShopManager* shop_manager = nullptr;
     CombatEngine* combat_engine = nullptr;
 
@@ -109,8 +110,6 @@ public:
     void open_match();
     // Round 1 of an offline match (the first start-of-shop sequence).
     void _on_begin_button_pressed();
-    // A round start from the game server: the server's round, Scrap and shop.
-    void start_shop_phase_online(int round, int scrap, const CardList& shop_records);
     void set_phase_background(const QString& phase);
 
     // The right bar's buttons.
@@ -146,6 +145,9 @@ public:
     // Tooltips and the notepad, through the screen.
     void show_card_tooltip(Card* card);
     void hide_card_tooltip();
+    // Hides the tooltip also when it is pinned (the start of a fight, whose
+    // rebuild frees the card it shows).
+    void hide_card_tooltip_unpinned();
     void append_card_link(const QString& name) { presenter()->append_card_link(name); }
     void _spawn_floating_text(const Card* at, const QString& text, const QString& color_hex, int size = 16)
     {
@@ -233,7 +235,8 @@ public:
     int _fight_timer_state = 0;
     int _combat_gen = 0;
     qint64 _last_frame_msec = 0;
-    bool waiting_for_server = false; // set by the online driver while the server decides
+    // The board was sent and the server has not answered (online driver's).
+    bool waiting_for_server() const;
 
     static double get_shop_time_for_round(int round);
     void _start_shop_timer();
@@ -295,10 +298,39 @@ public:
     void _on_post_run_new_run();
     void _on_post_run_share();
     void _on_post_run_view_board();
+    void _on_post_run_main_menu();
+    // The run summary's record of an eliminated human.
+    MatchPresenter::RunSummaryInfo run_summary_info() const;
     // The spectating sequence and the standings rows live here (child, made on first use).
     class MatchEnd* match_end();
     MatchPresenter* _combat_presenter = nullptr;
     class MatchEnd* _match_end = nullptr;
+
+    // --- online match set-up (online engineer) ---
+    // The match against the game server: the mode, the players, the server
+    // client's match events routed to the online driver, and the first round
+    // start when it came before the screen opened.
+    void _setup_online_mode();
+    void _init_online_players();
+    // Players from the server's standings: a row naming a known player
+    // updates it; a new name joins with the next free id.
+    void _populate_from_standings(const QVariantList& standings);
+    // The toast of a direct message (every match, online or not).
+    void _on_dm_received_in_game(const QString& sender_id, const QString& sender_name, const QString& text,
+                                 const QString& time_stamp);
+    // Every match hears direct messages while the client is connected.
+    void _listen_for_direct_messages();
+    static QString dm_toast_text(const QString& sender_name, const QString& text);
+    void _create_sandbox_banner();
+    bool sandbox_banner_shown = false;
+    // --- card detail sheet (presentation engineer; defined in card_detail.cpp) ---
+    // Connects a card's detail request to the sheet, once per card.
+    void wire_card_for_detail_modal(Card* card);
+    void _on_card_hover_detail_requested(Card* card);
+    // What the sheet shows for a card: a unit's own record with its current
+    // name, faction, tier, stats, keywords and ability text ("minion"), a
+    // spell's or brew's with its name, cost and ability text ("spell").
+    static CardRecord detail_record_for(const Card* card);
 
     // --- abilities, spells and brews (abilities engineer) ---
 };

@@ -1,6 +1,7 @@
 #include "core/match_screen/match_end.h"
 
 #include "core/match_screen/game_manager.h"
+#include "core/cards/minion_card.h"
 #include "core/match/match_manager.h"
 #include "core/base/pacer.h"
 #include "core/match/player_state.h"
@@ -188,10 +189,15 @@ void GameManager::show_game_over()
         w->sound->stop_music();
     update_ui();
     combat_presenter()->hide_replays_button();
+    const PlayerState* human = mm->get_human();
+    if (human && !human->is_alive) {
+        ovn::play_sfx(QStringLiteral("game_defeat"));
+        combat_presenter()->show_run_summary(run_summary_info());
+        return;
+    }
     ovn::play_sfx(QStringLiteral("game_victory"));
 
     MatchPresenter::VictoryInfo info;
-    const PlayerState* human = mm->get_human();
     info.champion = human ? human->player_name.toUpper() : QString();
     for (const PlayerPtr& p : mm->players)
         if (p->player_id != 0)
@@ -212,3 +218,21 @@ void GameManager::_on_post_run_share()
 }
 
 void GameManager::_on_post_run_view_board() { combat_presenter()->hide_victory(); }
+
+void GameManager::_on_post_run_main_menu() { combat_presenter()->switch_to_main_menu(); }
+
+MatchPresenter::RunSummaryInfo GameManager::run_summary_info() const
+{
+    const MatchManager* mm = world()->match;
+    const PlayerState* human = mm->get_human();
+    MatchPresenter::RunSummaryInfo info;
+    info.placement = human ? human->placement : 0;
+    info.name = human ? human->player_name : QString();
+    info.loss_line = QStringLiteral("Eliminated · Round ") + QString::number(mm->current_round);
+    for (const MinionCard* u : player_board->units())
+        info.board.append(u->original_data);
+    // Nothing counts damage dealt, units bought or Scrap earned over a run
+    // yet: those tiles read 0, and there is no most valuable unit.
+    info.stats = {{QStringLiteral("rounds_survived"), mm->current_round}};
+    return info;
+}

@@ -142,6 +142,30 @@ public:
     // A token appeared: pop in from 0 to 1.1 and settle (0.25 s), nobody waits.
     virtual void token_pop_in(const MinionCard* token) { (void)token; }
 
+    // --- online match ------------------------------------------------------
+    // A replayed hit on one unit at an attack's impact: its damage number
+    // (when above 0) and a white flash.
+    virtual void play_replay_hit(const MinionCard* unit, int amount) { (void)unit; (void)amount; }
+    // Plating took a hit: the plating ring over the card, which removes itself.
+    virtual void play_plating_ring(const MinionCard* unit) { (void)unit; }
+    // The waiting text in the opponent board's frame; an empty text removes it.
+    virtual void set_waiting_text(const QString& text) { (void)text; }
+    // A red notice near the top (400 x 40 px, half the width less 200, 100 px
+    // down): 1.5 s, then a 2.0 s fade.
+    virtual void show_elimination_toast(const QString& text) { (void)text; }
+    // A direct message at the top centre: 0.3 s in, 3.0 s, 0.5 s out.
+    virtual void show_message_toast(const QString& text) { (void)text; }
+    // The strip "SANDBOX TESTING MODE" across the top, for the screen's life.
+    virtual void show_sandbox_banner() {}
+    // The game-over overlay's replays button.
+    virtual void set_replays_button_visible(bool visible) { (void)visible; }
+    // The standings panel: rebuilt (one panel per player of the match, also
+    // when it has none yet) or re-sorted and re-coloured.
+    virtual void refresh_standings(bool rebuild) { (void)rebuild; }
+    // Removes what a skipped combat left on screen: combat overlays, round
+    // banners, toasts, floating texts and flashes (never the cards).
+    virtual void clear_stale_overlays() {}
+
     // --- end of match and spectating --------------------------------------
     // What the victory screen is configured with; the fallback texts are
     // shown on the game-over overlay when the screen cannot be made.
@@ -155,6 +179,19 @@ public:
         QString fallback_text;
     };
     virtual void show_victory(const VictoryInfo& info) { (void)info; }
+    // What the run summary of an eliminated human is configured with.
+    struct RunSummaryInfo
+    {
+        int placement = 0;
+        QString name;
+        QString loss_line;
+        QList<QVariantMap> board;
+        QVariantMap stats;
+        QVariantMap mvp;
+    };
+    virtual void show_run_summary(const RunSummaryInfo& info) { (void)info; }
+    // Straight to the main menu, without the fade.
+    virtual void switch_to_main_menu() {}
     virtual void hide_victory() {}
     virtual void hide_replays_button() {}
     // One line of the spectating standings: "n. name — status" in its
@@ -188,6 +225,10 @@ public:
     virtual void play_defeat_effect() {}
     // A new run: the match screen is made afresh.
     virtual void reload_match_screen() {}
+
+    // --- card detail sheet -------------------------------------------------
+    // The sheet for a card with the record it shows.
+    virtual void show_card_detail(const Card* card, const QVariantMap& record) { (void)card; (void)record; }
 
     // --- abilities and spells ----------------------------------------------
 };

@@ -79,8 +79,10 @@ void ShopManager::generate_shop()
     }
 
     // The Dealer swaps the last unit of the row for one of a faction missing
-    // from the board. The swap trades pool copies: the replaced card's copy
-    // goes back and the newcomer's is taken, so the pool stays exact.
+    // from the board, picked from every such unit and made outside the
+    // pool: the replaced card's copy stays taken, the newcomer takes none,
+    // and the next generation returns the newcomer's id (never past its
+    // card's limit).
     if (_has_card_on_board(QStringLiteral("neutral_016")) && !row->units().isEmpty()) {
         QSet<QString> on_board;
         for (MinionCard* u : gm->player_board->units())
@@ -95,14 +97,8 @@ void ShopManager::generate_shop()
             for (const CardRecord& r : w->database->get_cards_by_faction(faction))
                 if (rec::tier(r) <= gm->workshop_level)
                     candidates.append(r);
-            candidates = match->get_available_from_pool(candidates);
-            if (!candidates.isEmpty()) {
-                const CardRecord pick = w->rng.pick(candidates);
-                MinionCard* last = row->units().last();
-                match->return_to_pool(last->card_id);
-                match->take_from_pool(rec::id(pick));
-                last->setup_from_data(pick);
-            }
+            if (!candidates.isEmpty())
+                row->units().last()->setup_from_data(w->rng.pick(candidates));
         }
     }
 
@@ -312,6 +308,7 @@ MinionCard* ShopManager::spawn_card_in_container(const CardRecord& data, Zone* z
     auto* card = new MinionCard;
     zone->insert(card);
     card->setup_from_data(data);
+    gm->wire_card_for_detail_modal(card);
     return card;
 }
 
@@ -320,6 +317,7 @@ SpellCard* ShopManager::spawn_spell_in_shop(const CardRecord& data)
     auto* card = new SpellCard;
     card->setup_from_data(data);
     gm->shop_container->insert(card);
+    gm->wire_card_for_detail_modal(card);
     return card;
 }
 
@@ -333,6 +331,7 @@ SpellCard* ShopManager::_spawn_brew_in_hand(const CardRecord& brew)
     auto* card = new SpellCard;
     card->setup_from_data(brew);
     gm->hand_area->insert(card);
+    gm->wire_card_for_detail_modal(card);
     ovn::line(QStringLiteral("Brew generated: ") + name, ovn::Channel::Stdout);
     return card;
 }

@@ -149,6 +149,11 @@ QPainterPath card_path()
 void MinionCardView::set_texture_lookup(TextureLookup lookup) { texture_lookup() = std::move(lookup); }
 void MinionCardView::set_portrait_lookup(PortraitLookup lookup) { portrait_lookup() = std::move(lookup); }
 
+QPixmap MinionCardView::find_portrait(const QString& card_id)
+{
+    return portrait_lookup() ? portrait_lookup()(card_id) : QPixmap();
+}
+
 MinionCardView::MinionCardView(MinionCard* card, QWidget* parent) : QWidget(parent), _card(card)
 {
     setObjectName(QStringLiteral("MinionCard"));
@@ -203,6 +208,7 @@ void MinionCardView::on_data_applied()
         _portrait = portrait_lookup()(_card->card_id);
     // No band shows more than a few dozen letters, even narrowed.
     _face.name_text = text_fit::capped(_card->card_name, MAX_NAME_CHARS).toUpper();
+    _face.art_crop = ArtCrop::for_card(_card->card_id);
     const NameStyle ns = name_style(_card->card_name);
     _face.name_font_size = ns.font_size;
     _face.name_letter_spacing = ns.letter_spacing;
@@ -848,6 +854,8 @@ int MinionCardView::camo_step() const
 QVector4D MinionCardView::total_tint() const
 {
     QVector4D m = _modulate * _glow_tint;
+    if (_face.shop_frozen)
+        m *= vec(card_motion::FROZEN_TINT);
     if (_face.dead)
         m *= QVector4D(0.45f, 0.42f, 0.42f, 1.0f);
     return m;
@@ -963,9 +971,50 @@ void MinionCardView::paint_sheened_face(const CacheKey& key, double opacity, con
 
 void MinionCardView::paintEvent(QPaintEvent*)
 {
-    if (!_card)
+    if (!_card || _motion_opacity <= 0.0)
         return;
+    if (_motion_opacity >= 1.0) {
+        QPainter p(this);
+        paint_card(p);
+        return;
+    }
+    // A motion's fade is laid on the finished face, so the cached face
+    // stays as it is while the opacity moves.
+    const qreal dpr = devicePixelRatioF();
+    if (_motion_buffer.size() != size() * dpr)
+        _motion_buffer = QImage(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    _motion_buffer.setDevicePixelRatio(dpr);
+    _motion_buffer.fill(Qt::transparent);
+    {
+        QPainter q(&_motion_buffer);
+        paint_card(q);
+    }
     QPainter p(this);
+    p.setOpacity(_motion_opacity);
+    p.drawImage(0, 0, _motion_buffer);
+}
+
+void MinionCardView::set_motion_opacity(double opacity)
+{
+    opacity = std::clamp(opacity, 0.0, 1.0);
+    if (opacity == _motion_opacity)
+        return;
+    _motion_opacity = opacity;
+    if (_motion_opacity >= 1.0)
+        _motion_buffer = {};
+    update();
+}
+
+void MinionCardView::set_frozen_marks(bool on)
+{
+    if (_face.shop_frozen == on)
+        return;
+    _face.shop_frozen = on;
+    update();
+}
+
+void MinionCardView::paint_card(QPainter& p)
+{
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const double opacity = std::clamp(double(_modulate.w()), 0.0, 1.0) * _drag_dim;
@@ -1058,6 +1107,8 @@ void MinionCardView::paint_base(QPainter& p, bool shadow, bool attack, bool heal
     QPainterPath art_clip;
     art_clip.addRoundedRect(ART_RECT, 5, 5);
     p.setClipPath(art_clip);
+    if (!_face.art_crop.is_identity())
+        p.setTransform(_face.art_crop.transform_for(ART_RECT), true);
     if (!_portrait.isNull()) {
         const QSizeF src = _portrait.size();
         const double k = std::max(ART_RECT.width() / src.width(), ART_RECT.height() / src.height());
@@ -1110,6 +1161,8 @@ void MinionCardView::paint_base(QPainter& p, bool shadow, bool attack, bool heal
     p.save();
     p.setClipPath(shape);
     paint_still_status(p, CARD_RECT, camo);
+    if (_face.shop_frozen)
+        card_motion::paint_frost(p, CARD_RECT);
     p.restore();
 }
 
@@ -1245,6 +1298,10 @@ void MinionCardView::paint_top(QPainter& p) const
     // Keyword icon (Decor), on the card itself.
     if (!_face.keyword_icon.isEmpty())
         paint_keyword_icon(p, ICON_RECT);
+
+    // The frozen shop's label across the card, 11 px on screen.
+    if (_face.shop_frozen)
+        card_motion::paint_frozen_label(p, CARD_RECT, 11.0 / std::max(0.1, _fit));
 }
 
 void MinionCardView::paint_action_glow(QPainter& p, const QVector4D& k) const

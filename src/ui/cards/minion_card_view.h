@@ -17,6 +17,8 @@
 // glow) on top.
 
 #include "core/cards/minion_card.h"
+#include "ui/cards/art_crop.h"
+#include "ui/cards/card_motion.h"
 #include "ui/cards/gradient_fill.h"
 #include "ui/cards/minion_card_look.h"
 
@@ -50,7 +52,7 @@ public:
     static Card* card_of(const QMimeData* data);
 };
 
-class MinionCardView : public QWidget
+class MinionCardView : public QWidget, public CardMotions
 {
     Q_OBJECT
 public:
@@ -73,6 +75,9 @@ public:
     // Without one (or when it finds nothing) the face paints its own portrait.
     using PortraitLookup = std::function<QPixmap(const QString& card_id)>;
     static void set_portrait_lookup(PortraitLookup lookup);
+    // The card art the art service has for an id (null without a look-up or
+    // art); the spell face finds its picture here too.
+    static QPixmap find_portrait(const QString& card_id);
 
     // What the face shows now.
     struct Face
@@ -103,6 +108,8 @@ public:
         bool buff_aura = false;
         QString keyword_icon;
         bool dead = false;
+        ArtCrop art_crop;
+        bool shop_frozen = false;
         bool operator==(const Face&) const = default;
     };
     const Face& face() const { return _face; }
@@ -149,6 +156,12 @@ public:
 
     QSize sizeHint() const override;
 
+    // CardMotions: the shop and drop motions of the match screen.
+    void set_motion_opacity(double opacity) override;
+    double motion_opacity() const override { return _motion_opacity; }
+    void set_frozen_marks(bool on) override;
+    bool frozen_marks() const override { return _face.shop_frozen; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
@@ -162,6 +175,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void paint_card(QPainter& p);
     void on_data_applied();
     void punch_number(double* scale);
     void animate_modulate(const QList<std::tuple<QVector4D, int, QEasingCurve>>& steps);
@@ -270,6 +284,8 @@ private:
     double _action_glow = 0.0;
     int _action_gen = 0;
     double _drag_dim = 1.0;
+    double _motion_opacity = 1.0;
+    QImage _motion_buffer;
     double _shimmer = 0.0;
 
     QPointer<QAbstractAnimation> _modulate_anim;

@@ -538,9 +538,65 @@ void TactileButton::animate_to(double scale, double offset_y, double squash, int
     _anim.start();
 }
 
+void TactileButton::play_gold_flash()
+{
+    if (_gold_anim)
+        _gold_anim->stop();
+    // Not a child of the button: deleted with it while running, it would
+    // report to a button that is half gone. Its reports reach the button
+    // only while the button lives.
+    auto* a = new QVariantAnimation;
+    a->setObjectName(QStringLiteral("GoldFlash"));
+    a->setStartValue(1.0);
+    a->setEndValue(0.0);
+    a->setDuration(300);
+    connect(a, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        _gold = v.toDouble();
+        update();
+    });
+    connect(a, &QVariantAnimation::finished, this, [this] {
+        _gold = 0.0;
+        update();
+    });
+    _gold_anim = a;
+    a->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
 void TactileButton::paintEvent(QPaintEvent*)
 {
-    QStylePainter p(this);
+    if (_gold <= 0.0) {
+        paint_button(this);
+        return;
+    }
+    // The flash multiplies the drawn button, channel by channel, by a factor
+    // that moves from the gold one back to 1.
+    const qreal dpr = devicePixelRatioF();
+    QImage img(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    img.fill(Qt::transparent);
+    paint_button(&img);
+    const int kr = int(std::lround(256 * (1.0 + 1.0 * _gold)));
+    const int kg = int(std::lround(256 * (1.0 + 0.5 * _gold)));
+    const int kb = int(std::lround(256 * (1.0 - 0.5 * _gold)));
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb px = line[x];
+            const int a = qAlpha(px);
+            if (a == 0)
+                continue;
+            line[x] = qRgba(std::min(a, qRed(px) * kr >> 8), std::min(a, qGreen(px) * kg >> 8),
+                            std::min(a, qBlue(px) * kb >> 8), a);
+        }
+    }
+    QPainter p(this);
+    p.drawImage(0, 0, img);
+}
+
+void TactileButton::paint_button(QPaintDevice* device)
+{
+    QStylePainter p;
+    p.begin(device, this);
     QStyleOptionButton opt;
     initStyleOption(&opt);
     const QRect face = face_rect();

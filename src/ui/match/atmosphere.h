@@ -13,6 +13,7 @@
 #include <QList>
 #include <QObject>
 #include <QPixmap>
+#include <QPointer>
 #include <QPointF>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -192,6 +193,10 @@ public:
     double face_squash() const { return _squash; }
     // An extra scale on top of the tactile one (the urgent pulse).
     void set_pulse_scale(double s);
+    // The upgrade's flash: the button overbright gold (red x 2, green x 1.5,
+    // blue x 0.5), back to its own colours in 0.3 s.
+    void play_gold_flash();
+    double gold_flash() const { return _gold; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -206,7 +211,11 @@ private:
     void animate_to(double scale, double offset_y, double squash, int ms, QEasingCurve curve);
     QRect face_rect() const;
 
+    void paint_button(QPaintDevice* device);
+
     int _side;
+    double _gold = 0.0;
+    QPointer<QVariantAnimation> _gold_anim;
     bool _hovering = false;
     double _scale = 1.0, _offset_y = 0.0, _squash = 1.0, _pulse = 1.0;
     double _rest_offset_y = 0.0;

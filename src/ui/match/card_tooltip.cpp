@@ -4,7 +4,49 @@
 #include "ui/ui_theme.h"
 
 #include <QLabel>
+#include <QPainter>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
+
+namespace {
+
+// A picture of the panel, drawn squashed toward its centre line and faded.
+class TooltipGhost : public QWidget
+{
+public:
+    TooltipGhost(QWidget* parent, const QPixmap& picture) : QWidget(parent), _picture(picture)
+    {
+        setObjectName(QStringLiteral("CardTooltipGrowth"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void set_progress(double t)
+    {
+        _t = t;
+        update();
+    }
+    double progress() const { return _t; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (_t <= 0.0)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setOpacity(_t);
+        const QPointF c = QRectF(rect()).center();
+        p.translate(c);
+        p.scale(1.0, _t);
+        p.translate(-c);
+        p.drawPixmap(0, 0, _picture);
+    }
+
+private:
+    QPixmap _picture;
+    double _t = 0.0;
+};
+
+} // namespace
 
 CardTooltip::CardTooltip(QWidget* parent) : QFrame(parent)
 {
@@ -34,6 +76,55 @@ CardTooltip::CardTooltip(QWidget* parent) : QFrame(parent)
     _keywords = make(QStringLiteral("TooltipKeywords"), QStringLiteral("font-size:12px;"), Qt::RichText);
     _ability = make(QStringLiteral("TooltipAbility"), QStringLiteral("color:#c9bfae; font-size:12px;"), Qt::PlainText);
     hide();
+}
+
+void CardTooltip::show_growing()
+{
+    hide_now();
+    if (!parentWidget())
+        return show();
+    ensurePolished();
+    adjustSize();
+    auto* ghost = new TooltipGhost(parentWidget(), grab());
+    ghost->setGeometry(geometry());
+    ghost->show();
+    ghost->raise();
+    _ghost = ghost;
+    auto* grow = new QVariantAnimation(this);
+    grow->setObjectName(QStringLiteral("TooltipGrowth"));
+    grow->setStartValue(0.0);
+    grow->setEndValue(1.0);
+    grow->setDuration(100);
+    grow->setEasingCurve(QEasingCurve::OutExpo);
+    QPointer<TooltipGhost> g(ghost);
+    connect(grow, &QVariantAnimation::valueChanged, this, [g](const QVariant& v) {
+        if (g)
+            g->set_progress(v.toDouble());
+    });
+    connect(grow, &QVariantAnimation::finished, this, [this] {
+        delete _ghost.data();
+        show();
+        raise();
+    });
+    _grow = grow;
+    grow->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void CardTooltip::hide_now()
+{
+    if (_grow) {
+        // Stopping does not report the end: the panel stays hidden.
+        _grow->disconnect(this);
+        _grow->stop();
+    }
+    delete _ghost.data();
+    hide();
+}
+
+double CardTooltip::growth() const
+{
+    const auto* g = static_cast<const TooltipGhost*>(_ghost.data());
+    return g ? g->progress() : -1.0;
 }
 
 void CardTooltip::set_content(const tooltip::Content& c)

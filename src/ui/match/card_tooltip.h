@@ -5,8 +5,10 @@
 #include "core/cards/auras.h"
 
 #include <QFrame>
+#include <QPointer>
 
 class QLabel;
+class QVariantAnimation;
 
 class CardTooltip : public QFrame
 {
@@ -14,6 +16,15 @@ class CardTooltip : public QFrame
 public:
     explicit CardTooltip(QWidget* parent = nullptr);
     void set_content(const tooltip::Content& c);
+    // Shows the panel where it stands: it grows from no height to its full
+    // height about its centre while fading in, both in 0.1 s (exponential
+    // ease-out). A picture of it does the growing; the panel itself shows
+    // when the growth is over.
+    void show_growing();
+    // Hides the panel at once, and a growth under way with it.
+    void hide_now();
+    // The growth's progress 0..1 while it runs, else -1.
+    double growth() const;
     QLabel* name_label() const { return _name; }
     QLabel* stats_label() const { return _stats; }
     QLabel* keywords_label() const { return _keywords; }
@@ -24,4 +35,6 @@ private:
     QLabel* _stats;
     QLabel* _keywords;
     QLabel* _ability;
+    QPointer<QWidget> _ghost;
+    QPointer<QVariantAnimation> _grow;
 };

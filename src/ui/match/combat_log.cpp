@@ -216,14 +216,14 @@ void CombatLog::send_chat()
     const QString text = _chat_input->text().trimmed();
     if (text.isEmpty())
         return;
-    _chat_input->clear();
+    // A line that did not go out (the server client drops it while not
+    // connected) is not echoed as if sent: it stays in the input to try again.
     NetworkLink* net = _world ? _world->network : nullptr;
-    const QString own = net ? net->local_username() : QString();
+    if (!net || !net->send_json({{QStringLiteral("type"), QStringLiteral("chat_message")}, {QStringLiteral("text"), text}}))
+        return;
+    _chat_input->clear();
+    const QString own = net->local_username;
     add_chat_line(own.isEmpty() ? QStringLiteral("You") : own, CombatLogText::OWN_NAME_COLOR, text);
-    // The server client drops it (with its own warning) while offline; the
-    // line stays on screen either way.
-    if (net)
-        net->send_json({{QStringLiteral("type"), QStringLiteral("chat_message")}, {QStringLiteral("text"), text}});
 }
 
 void CombatLog::receive_chat_message(const QString& sender, const QString& text)
@@ -234,10 +234,10 @@ void CombatLog::receive_chat_message(const QString& sender, const QString& text)
     scroll_later(_chat_text);
 }
 
-void CombatLog::listen_to_chat(NetworkManager* network)
+void CombatLog::listen_to_chat(NetworkLink* network)
 {
     if (network)
-        connect(network, &NetworkManager::chat_message_received, this, &CombatLog::receive_chat_message,
+        connect(network, &NetworkLink::chat_message_received, this, &CombatLog::receive_chat_message,
                 Qt::UniqueConnection);
 }
 

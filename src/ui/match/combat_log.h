@@ -17,7 +17,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class NetworkManager;
+class NetworkLink;
 class QLineEdit;
 class QPushButton;
 class World;
@@ -38,7 +38,7 @@ public:
     // A chat line from another player.
     void receive_chat_message(const QString& sender, const QString& text);
     // Hears the server client's incoming chat (the online set-up calls it).
-    void listen_to_chat(NetworkManager* network);
+    void listen_to_chat(NetworkLink* network);
 
     // Sends what the chat input holds (the send button and Enter).
     void send_chat();

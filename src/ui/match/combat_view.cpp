@@ -11,6 +11,8 @@
 #include "ui/scene_transition.h"
 #include "ui/screens/standings_overlay.h"
 #include "ui/screens/victory_screen.h"
+#include "ui/screens/run_summary.h"
+#include "ui/effects/junkyard_phase_title.h"
 #include "ui/match/zone_view.h"
 
 #include <QEasingCurve>
@@ -339,9 +341,12 @@ void CombatView::show_combat_overlay(const QString& title, const QString& subtit
 
 void CombatView::show_phase_banner(const QString& text, const QString& subtitle, const QString& color_hex)
 {
-    Q_UNUSED(subtitle); // the kit's banner looks its subtitle up itself
-    if (_board && _board->effects())
-        keep(_board->effects()->_show_phase_banner(text, QColor(color_hex)));
+    Q_UNUSED(subtitle); // the screen's own table gives the subtitle
+    if (!_board)
+        return;
+    QColor color(color_hex);
+    color.setAlphaF(1.0f);
+    _board->phase_title()->show_phase(text, EffectsKit::_PHASE_SUBTITLES.value(text), false, color);
 }
 
 void CombatView::dim_other_cards(const MinionCard* keep_lit, const MinionCard* also)
@@ -675,6 +680,42 @@ void CombatView::show_victory(const VictoryInfo& info)
         _board->effects_layer()->raise();
     if (_board->effects())
         _board->effects()->_victory_effect();
+}
+
+void CombatView::show_run_summary(const RunSummaryInfo& info)
+{
+    if (!_board)
+        return;
+    clear_fight();
+    if (!_run_summary) {
+        _run_summary = new RunSummary(_board);
+        connect(_run_summary, &RunSummary::new_run_pressed, this, [this] {
+            if (_board && _board->gm())
+                _board->gm()->_on_post_run_new_run();
+        });
+        connect(_run_summary, &RunSummary::share_pressed, this, [this] {
+            if (_board && _board->gm())
+                _board->gm()->_on_post_run_share();
+        });
+        connect(_run_summary, &RunSummary::main_menu_pressed, this, [this] {
+            if (_board && _board->gm())
+                _board->gm()->_on_post_run_main_menu();
+        });
+    }
+    _run_summary->configure(info.placement, info.name, info.loss_line, info.board, info.stats, info.mvp);
+    _run_summary->setGeometry(_board->rect());
+    _run_summary->show();
+    _run_summary->raise();
+}
+
+RunSummary* CombatView::run_summary() const { return _run_summary; }
+
+void CombatView::switch_to_main_menu()
+{
+    World* w = _board && _board->gm() ? _board->gm()->world() : nullptr;
+    auto* changer = w ? qobject_cast<SceneTransition*>(w->find(QStringLiteral("SceneTransition"))) : nullptr;
+    if (changer)
+        changer->switch_to(QStringLiteral("main_menu"));
 }
 
 void CombatView::hide_victory()

@@ -37,6 +37,7 @@ class MainBoard;
 class QAbstractAnimation;
 class QWidget;
 class StandingsOverlay;
+class RunSummary;
 class Victory;
 
 class CombatView : public QObject, public MatchPresenter
@@ -66,6 +67,8 @@ public:
     // MatchPresenter: end of the match.
     void show_victory(const VictoryInfo& info) override;
     void hide_victory() override;
+    void show_run_summary(const RunSummaryInfo& info) override;
+    void switch_to_main_menu() override;
     void hide_replays_button() override {}
     void show_spectating(const QString& placed_line, const QString& heading,
                          const QList<StandingsLine>& lines) override;
@@ -82,6 +85,7 @@ public:
     void log_board_states() override;
 
     Victory* victory() const { return _victory; }
+    RunSummary* run_summary() const;
     StandingsOverlay* standings() const { return _standings; }
     // Movements of this view still running (the lunge, pop-ins, jolts).
     int running_tracks() const { return int(_tracks.size()); }
@@ -133,6 +137,7 @@ private:
     QHash<const void*, Face> _faces; // the last look of each dying unit
     std::vector<QCoro::Task<>> _running;   // animations the kit runs as coroutines
     QPointer<Victory> _victory;
+    QPointer<RunSummary> _run_summary;
     QPointer<StandingsOverlay> _standings;
 
     // The lunge: the face left in its slot, the picture that travels and

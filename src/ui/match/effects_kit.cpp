@@ -1,5 +1,7 @@
 #include "ui/match/effects_kit.h"
 
+#include "ui/cards/card_motion.h"
+
 #include "core/base/pacer.h"
 #include "core/world.h"
 
@@ -62,7 +64,7 @@ void EffectsLayer::set_blocking(bool on)
 
 void EffectsLayer::paintEvent(QPaintEvent*)
 {
-    if (_sprites.isEmpty())
+    if (_sprites.isEmpty() || _suspended)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -106,7 +108,8 @@ void EffectsLayer::paintEvent(QPaintEvent*)
                 p.setBrush(s->color);
                 p.drawPath(path);
             } else if (s->kind == Sprite::Image) {
-                p.drawPixmap(QPointF(-s->pixmap.width() / 2.0, -s->pixmap.height() / 2.0), s->pixmap);
+                const QSizeF size = s->pixmap.deviceIndependentSize();
+                p.drawPixmap(QPointF(-size.width() / 2.0, -size.height() / 2.0), s->pixmap);
             } else if (s->kind == Sprite::Ring) {
                 p.setPen(QPen(s->color, 2));
                 p.setBrush(Qt::NoBrush);
@@ -146,6 +149,8 @@ void EffectsLayer::paintEvent(QPaintEvent*)
 const QMap<QString, QString> EffectsKit::_PHASE_SUBTITLES = {
     {QStringLiteral("SURGE PHASE"), QStringLiteral("Power floods the wires.")},
     {QStringLiteral("COMBAT PHASE"), QStringLiteral("The yard runs red.")},
+    {QStringLiteral("VICTORY"), QStringLiteral("The Salvage Yard pays its winner in rust.")},
+    {QStringLiteral("DEFEAT"), QStringLiteral("The yard takes another.")},
 };
 
 EffectsKit::EffectsKit(World* world, EffectsLayer* layer, QObject* parent) : QObject(parent), _world(world), _layer(layer) {}
@@ -455,14 +460,98 @@ QCoro::Task<> EffectsKit::_hit_stop_body(QPointer<EffectsKit> self, World* world
         --self->_hit_stops;
 }
 
+void EffectsKit::bounce_face(QWidget* face, const QPixmap& picture, QPointF centre, double from, double peak,
+                             int up_ms, int down_ms)
+{
+    CardMotions* m = CardMotions::of(face);
+    if (!_layer || !m || !face->isVisible())
+        return;
+    static const char* const kBounce = "ovn_landing_bounce";
+    if (auto* old = face->property(kBounce).value<QVariantAnimation*>())
+        old->stop(); // deleted; the new bounce takes over the hidden face
+    EffectsLayer::Sprite s;
+    s.kind = EffectsLayer::Sprite::Image;
+    s.pixmap = picture;
+    s.pos = centre;
+    s.scale = from;
+    s.z = 8;
+    auto sp = _layer->add(s);
+    m->set_motion_opacity(0.0);
+    const int total = up_ms + down_ms;
+    // The animation belongs to the face's row, not to the layer its reports
+    // go to: deleted with the layer, it would report to a layer half gone.
+    auto* anim = new QVariantAnimation(face->parentWidget());
+    anim->setObjectName(QStringLiteral("LandingBounce"));
+    anim->setStartValue(0.0);
+    anim->setEndValue(double(total));
+    anim->setDuration(total);
+    QPointer<EffectsLayer> layer = _layer;
+    QPointer<QWidget> guard(face);
+    connect(anim, &QVariantAnimation::valueChanged, _layer, [sp, layer, from, peak, up_ms, down_ms](const QVariant& v) {
+        const double ms = v.toDouble();
+        QEasingCurve up(QEasingCurve::OutBack);
+        up.setOvershoot(1.2);
+        sp->scale = ms < up_ms ? from + (peak - from) * up.valueForProgress(ms / up_ms)
+                               : peak + (1.0 - peak) * ease(QEasingCurve::OutQuad, (ms - up_ms) / down_ms);
+        if (layer)
+            layer->update();
+    });
+    // Stopped by a newer bounce, the picture goes and the face stays hidden
+    // for the newer one; at the end the face shows again.
+    connect(anim, &QAbstractAnimation::stateChanged, _layer,
+            [sp, layer](QAbstractAnimation::State now, QAbstractAnimation::State) {
+                if (now == QAbstractAnimation::Stopped && layer)
+                    layer->remove(sp);
+            });
+    connect(anim, &QVariantAnimation::finished, _layer, [guard, anim] {
+        if (!guard || guard->property(kBounce).value<QVariantAnimation*>() != anim)
+            return;
+        guard->setProperty(kBounce, QVariant());
+        if (CardMotions* f = CardMotions::of(guard))
+            f->set_motion_opacity(1.0);
+    });
+    face->setProperty(kBounce, QVariant::fromValue(anim));
+    anim->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
 void EffectsKit::_camera_zoom_on_kill()
 {
-    // The screen cannot scale as a widget; the kill zoom is a brief white
-    // bloom at the edges instead, lasting the same 0.21 s.
-    if (!_layer)
+    // The whole screen swells to 1.02 about its centre in 0.06 s and comes
+    // back in 0.15 s. A widget tree cannot scale, so a picture of the screen
+    // under this layer, taken afresh each frame of the zoom, is drawn scaled
+    // at the bottom of the layer; the other effects stay on top of it. A
+    // kill during a zoom starts it over.
+    QWidget* screen = _layer ? _layer->parentWidget() : nullptr;
+    if (!screen || !screen->isVisible())
         return;
-    auto sp = add_screen_tint(QColor(255, 255, 255, 10), 49, 1.0);
-    animate({sp}, 0.21, [sp](double t) { sp->opacity = t < 0.3 ? t / 0.3 : 1.0 - (t - 0.3) / 0.7; });
+    if (!_zoom) {
+        EffectsLayer::Sprite s;
+        s.kind = EffectsLayer::Sprite::Image;
+        s.z = -1000;
+        _zoom = _layer->add(s);
+    }
+    auto sp = _zoom;
+    const int gen = ++_zoom_gen;
+    QPointer<EffectsLayer> layer = _layer;
+    QPointer<QWidget> target = screen;
+    const auto step = [this, sp, gen, layer, target](double t) {
+        if (!layer || !target || gen != _zoom_gen)
+            return;
+        const double x = t * 0.21;
+        sp->scale = x < 0.06 ? 1.0 + 0.02 * ease(QEasingCurve::OutQuad, x / 0.06)
+                             : 1.0 + 0.02 * (1.0 - ease(QEasingCurve::InOutQuad, span(x, 0.06, 0.21)));
+        sp->pos = QPointF(target->width() / 2.0, target->height() / 2.0);
+        layer->set_suspended(true);
+        sp->pixmap = target->grab();
+        layer->set_suspended(false);
+        sp->opacity = t < 1.0 ? 1.0 : 0.0;
+        if (t >= 1.0 && _zoom == sp) {
+            layer->remove(sp);
+            _zoom.reset();
+        }
+    };
+    step(0.0);
+    animate({}, 0.21, step, false);
 }
 
 void EffectsKit::_screen_edge_flash(const QColor& color)
@@ -533,37 +622,6 @@ QCoro::Task<> EffectsKit::_show_combat_overlay(QString title, QString subtitle, 
         co_return;
     }
     co_await world->pacer->wait(duration + 0.6, Pacer::Scale::Unscaled, QStringLiteral("combat_overlay"));
-}
-
-QCoro::Task<> EffectsKit::_show_phase_banner(QString text, QColor color)
-{
-    color.setAlpha(255);
-    if (_layer) {
-        EffectsLayer::Sprite t;
-        t.kind = EffectsLayer::Sprite::Text;
-        t.text = text;
-        t.color = color;
-        t.size = 56;
-        t.outline = 6;
-        // In the open strip between the two boards in combat, above the
-        // battlefield's label: higher up it covered the enemy cards' stats.
-        t.pos = QPointF(_layer->width() / 2.0, _layer->height() * 0.44);
-        t.z = 60;
-        auto ts = _layer->add(t);
-        EffectsLayer::Sprite st = t;
-        st.text = _PHASE_SUBTITLES.value(text);
-        st.color = QColor(0xCC, 0xC7, 0xB3);
-        st.size = 20;
-        st.outline = 3;
-        st.pos = t.pos + QPointF(0, 38);
-        auto ss = _layer->add(st);
-        animate({ts, ss}, 1.8, [ts, ss](double p) {
-            const double x = p * 1.8;
-            const double a = x < 0.35 ? x / 0.35 : (x > 1.55 ? (1.8 - x) / 0.25 : 1.0);
-            ts->opacity = ss->opacity = a;
-        });
-    }
-    co_await _world->pacer->wait(1.8, Pacer::Scale::Unscaled, QStringLiteral("phase_banner"));
 }
 
 void EffectsKit::_show_round_banner(int number)

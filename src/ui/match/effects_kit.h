@@ -44,6 +44,9 @@ public:
     int sprite_count() const { return int(_sprites.size()); }
     const QList<SpritePtr>& sprites() const { return _sprites; }
     void set_blocking(bool on);
+    // While set, the layer draws nothing (a picture of the screen under it
+    // is being taken).
+    void set_suspended(bool on) { _suspended = on; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -51,6 +54,7 @@ protected:
 private:
     QList<SpritePtr> _sprites;
     int _blockers = 0;
+    bool _suspended = false;
 };
 
 class EffectsKit : public QObject
@@ -84,16 +88,24 @@ public:
     void _punch_label(QWidget* label);
     QCoro::Task<> _hit_stop(double duration = 0.025);
     void _camera_zoom_on_kill();
+    // A card face landing from a drop: `picture` of it, drawn over the
+    // screen at `centre` (the face itself hidden meanwhile, so the bounce
+    // is not cut at the edges of its row), scaled from `from` to `peak` in
+    // `up_ms` (overshooting, easing out) and back to 1 in `down_ms`. The
+    // animation is named "LandingBounce"; a newer bounce of the same face
+    // replaces a running one.
+    void bounce_face(QWidget* face, const QPixmap& picture, QPointF centre, double from, double peak, int up_ms,
+                     int down_ms);
     void _screen_edge_flash(const QColor& color = QColor(0xFF, 0x1A, 0x1A, 38));
     void _damage_vignette(int amount);
     QCoro::Task<> _show_combat_overlay(QString title, QString subtitle, QColor color, double duration = 2.0);
-    QCoro::Task<> _show_phase_banner(QString text, QColor color);
     void _show_round_banner(int number);
     void _flash_upgrade();
     void _victory_effect();
     void _defeat_effect();
     bool hit_stop_active() const { return _hit_stops > 0; }
 
+    // The subtitles of the match screen's own title cards, by title.
     static const QMap<QString, QString> _PHASE_SUBTITLES;
 
 private:
@@ -107,5 +119,7 @@ private:
     World* _world;
     QPointer<EffectsLayer> _layer;
     EffectsLayer::SpritePtr _edge_flash;
+    EffectsLayer::SpritePtr _zoom;
+    int _zoom_gen = 0;
     int _hit_stops = 0;
 };

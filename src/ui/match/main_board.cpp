@@ -8,18 +8,22 @@
 #include "ui/screens/victory_screen.h"
 #include "ui/match/standings_panel.h"
 
+#include "core/base/frame_tick.h"
 #include "core/cards/auras.h"
 #include "core/match_screen/game_manager.h"
 #include "core/cards/minion_card.h"
 #include "core/cards/spell_card.h"
 #include "core/world.h"
 #include "core/cards/zone.h"
+#include "ui/cards/card_motion.h"
+#include "ui/match/card_detail_modal.h"
 #include "ui/match/card_tooltip.h"
 #include "ui/match/discover_overlay.h"
 #include "ui/match/effects_kit.h"
 #include "ui/cards/minion_card_view.h"
 #include "ui/match/playtest_notepad.h"
 #include "ui/effects/glitch_transition.h"
+#include "ui/effects/junkyard_phase_title.h"
 #include "ui/match/atmosphere.h"
 #include "ui/ui_theme.h"
 #include "ui/widgets/box_frame.h"
@@ -39,6 +43,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <cmath>
 
@@ -397,6 +402,12 @@ void MainBoard::build()
     _targeting_prompt->hide();
     // The playtest notepad along the right edge, hidden until asked for.
     playtest_notepad = new PlaytestNotepad(_world, this);
+    // The card detail sheet, hidden until a card asks for it.
+    _detail = new CardDetailModal(this);
+    _detail->hide_card_tooltip = [this] {
+        if (_gm)
+            _gm->hide_card_tooltip();
+    };
 
     style_buttons_and_labels();
     apply_button_icons();
@@ -502,6 +513,9 @@ void MainBoard::resizeEvent(QResizeEvent* event)
     _targeting_prompt->setGeometry(width() / 2 - 200, 8, 400, 30);
     if (_discover)
         _discover->setGeometry(rect());
+    if (_phase_title)
+        _phase_title->setGeometry(rect());
+    _detail->setGeometry(rect());
     restack();
 }
 
@@ -517,11 +531,15 @@ void MainBoard::restack()
     if (_crt)
         _crt->raise();
     _layer->raise();
+    if (_phase_title)
+        _phase_title->raise();
     playtest_notepad->raise();
     _tooltip->raise();
     _targeting_prompt->raise();
     if (_discover)
         _discover->raise();
+    // The detail sheet's layer (80) lies over all of these.
+    _detail->raise();
 }
 
 bool MainBoard::eventFilter(QObject* watched, QEvent* event)
@@ -697,6 +715,10 @@ void MainBoard::step_atmosphere(double delta)
 
 void MainBoard::keyPressEvent(QKeyEvent* event)
 {
+    if (_detail && _detail->handle_key(event->key())) {
+        event->accept();
+        return;
+    }
     if (_gm && _gm->handle_unconsumed_key(event->key(), event->isAutoRepeat()))
         event->accept();
     else
@@ -727,6 +749,17 @@ QRectF MainBoard::card_rect(const Card* card) const
     if (!v || !v->isVisible())
         return {};
     return QRectF(v->mapTo(this, QPoint(0, 0)), v->size());
+}
+
+JunkyardPhaseTitle* MainBoard::phase_title()
+{
+    if (!_phase_title) {
+        _phase_title = new JunkyardPhaseTitle(this);
+        _phase_title->setObjectName(QStringLiteral("PhaseTitle"));
+        _phase_title->setGeometry(rect());
+        restack();
+    }
+    return _phase_title;
 }
 
 QPointF MainBoard::centre_of(const QWidget* w) const
@@ -886,6 +919,7 @@ void MainBoard::set_phase_background(const QString& phase)
 
 void MainBoard::play_upgrade_flash()
 {
+    _upgrade->play_gold_flash();
     _effects->_spawn_floating_text(QStringLiteral("Level Up!"), centre_of(_tier_label), QColor(0xFF, 0xD9, 0x4D), 24);
     _effects->_punch_label(_tier_label);
     _effects->_flash_upgrade();
@@ -893,26 +927,25 @@ void MainBoard::play_upgrade_flash()
 
 void MainBoard::set_shop_frozen_look(bool on)
 {
+    // Tint, frost and "FROZEN" on each card of the row, and the opacity
+    // pulse that runs for as long as the row stays frozen.
     _frozen_look = on;
-    for (QWidget* v : _shop->card_views()) {
-        if (on) {
-            auto* fx = new QGraphicsColorizeEffect(v);
-            fx->setColor(QColor(0xB3, 0xD9, 0xFF));
-            fx->setStrength(0.45);
-            v->setGraphicsEffect(fx);
-            auto* label = new QLabel(QStringLiteral("FROZEN"), v);
-            label->setObjectName(QStringLiteral("FrozenLabel"));
-            label->setAlignment(Qt::AlignCenter);
-            label->setAttribute(Qt::WA_TransparentForMouseEvents);
-            label->setStyleSheet(QStringLiteral("color:rgba(128,217,255,0.95); font-size:15px; font-weight:bold; background:transparent;"));
-            label->setGeometry(v->rect());
-            label->show();
-        } else {
-            v->setGraphicsEffect(nullptr);
-            for (QLabel* l : v->findChildren<QLabel*>(QStringLiteral("FrozenLabel")))
-                l->deleteLater();
-        }
-    }
+    for (QWidget* v : _shop->card_views())
+        card_motion::set_frozen(v, on);
+}
+
+void MainBoard::play_shop_entrance()
+{
+    // One frame later, when the new row has its places: each card slides
+    // down into its place and fades in, 0.06 s after the one to its left.
+    QPointer<ZoneView> shop = _shop;
+    _world->frames->defer(this, [shop] {
+        if (!shop || !shop->isVisible())
+            return;
+        const QList<QWidget*> views = shop->card_views();
+        for (int i = 0; i < views.size(); ++i)
+            card_motion::play_entrance(views.at(i), views.at(i)->pos(), 60 * i);
+    });
 }
 
 void MainBoard::play_sell_shrink(const Card* card)
@@ -922,7 +955,7 @@ void MainBoard::play_sell_shrink(const Card* card)
         return;
     EffectsLayer::Sprite s;
     s.kind = EffectsLayer::Sprite::Image;
-    s.pixmap = v->grab();
+    s.pixmap = CombatView::grab_face(v);
     s.pos = centre_of(v);
     s.z = 9;
     auto sp = _layer->add(s);
@@ -947,16 +980,24 @@ void MainBoard::play_sell_shrink(const Card* card)
 
 void MainBoard::card_landed(const Card* card, bool deployed)
 {
-    const auto* unit = qobject_cast<const MinionCard*>(card);
     QWidget* v = view_for(card);
-    if (!unit || !v)
+    if (!card || !v)
         return;
-    if (deployed && unit->tier >= 5) {
+    // Into the hand: a quick bounce, no sound of its own.
+    if (card->zone() && card->zone()->kind() == ZoneKind::Hand) {
+        _effects->bounce_face(v, CombatView::grab_face(v), centre_of(v), 0.85, 1.06, 100, 80);
+        return;
+    }
+    const auto* unit = qobject_cast<const MinionCard*>(card);
+    if (!unit)
+        return;
+    const bool reveal = deployed && unit->tier >= 5;
+    if (reveal) {
         // The reveal: the card's picture zooms up over everything and back.
         ovn::play_sfx(QStringLiteral("round_bell"), -3.0);
         EffectsLayer::Sprite s;
         s.kind = EffectsLayer::Sprite::Image;
-        s.pixmap = v->grab();
+        s.pixmap = CombatView::grab_face(v);
         s.pos = centre_of(v);
         s.z = 100;
         auto sp = _layer->add(s);
@@ -980,12 +1021,27 @@ void MainBoard::card_landed(const Card* card, bool deployed)
         });
         a->start(QAbstractAnimation::DeleteWhenStopped);
     }
-    ovn::play_sfx(QStringLiteral("card_slam"), -6.0);
-    if (deployed) {
-        const int count = std::clamp(4 + 3 * unit->tier, 6, 22);
-        const QColor c = QColor(MinionCard::faction_color(unit->faction, QStringLiteral("#999999"))).lighter(130);
-        _effects->burst(centre_of(v), c, count, 8, 20, 50, 0.35);
-    }
+    // After the reveal (0.7 s) or at once: the slam and the bounce, and one
+    // frame later the burst of a deployed unit, while its face still shows.
+    QPointer<QWidget> guard(v);
+    const QColor burst = QColor(MinionCard::faction_color(unit->faction, QStringLiteral("#999999"))).lighter(130);
+    const int count = std::clamp(4 + 3 * unit->tier, 6, 22);
+    const auto slam = [this, guard, deployed, burst, count] {
+        if (!guard)
+            return;
+        ovn::play_sfx(QStringLiteral("card_slam"), -6.0);
+        _effects->bounce_face(guard, CombatView::grab_face(guard), centre_of(guard), 0.8, 1.15, 80, 120);
+        if (!deployed)
+            return;
+        _world->frames->defer(this, [this, guard, burst, count] {
+            if (guard && guard->isVisible())
+                _effects->burst(centre_of(guard), burst, count, 8, 20, 50, 0.35);
+        });
+    };
+    if (reveal)
+        QTimer::singleShot(700, this, slam);
+    else
+        slam();
 }
 
 void MainBoard::show_shop_rows()
@@ -1017,11 +1073,10 @@ void MainBoard::show_card_tooltip(const Card* card)
     const QRectF r = card_rect(card);
     const QPointF at = tooltip::position_for(r, width(), _tooltip->height());
     _tooltip->move(at.toPoint());
-    _tooltip->show();
-    _tooltip->raise();
+    _tooltip->show_growing();
 }
 
-void MainBoard::hide_card_tooltip() { _tooltip->hide(); }
+void MainBoard::hide_card_tooltip() { _tooltip->hide_now(); }
 
 // Both reach the screen in either phase: the controller sends them to its
 // presenter, never to the combat presenter.
@@ -1069,6 +1124,12 @@ void MainBoard::show_discover(const QList<QVariantMap>& options)
     connect(_discover, &DiscoverOverlay::chosen, _gm, &GameManager::choose_discover_option);
     _discover->show();
     _discover->raise();
+}
+
+void MainBoard::show_card_detail(const Card* card, const QVariantMap& record)
+{
+    Card* live = const_cast<Card*>(card);
+    _detail->show_for_card(live, view_for(card), record);
 }
 
 void MainBoard::hide_discover()

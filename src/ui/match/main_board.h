@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class AmbientEmitter;
+class CardDetailModal;
 class CardTooltip;
 class ScreenLayer;
 class TactileButton;
@@ -17,6 +18,7 @@ class DiscoverOverlay;
 class EffectsKit;
 class EffectsLayer;
 class GameManager;
+class JunkyardPhaseTitle;
 class PlaytestNotepad;
 class QFrame;
 class CombatLog;
@@ -59,6 +61,9 @@ public:
     QWidget* view_for(const Card* card) const;
     // A card's rectangle in this screen's coordinates (empty when not shown).
     QRectF card_rect(const Card* card) const;
+    // The screen's own title card ("SURGE PHASE", "COMBAT PHASE"), made on
+    // first use and again when it is gone; it lies above the effects.
+    JunkyardPhaseTitle* phase_title();
 
     // MatchPresenter.
     void spawn_floating_text(const Card* at, const QString& text, const QString& color_hex, int size) override;
@@ -72,6 +77,7 @@ public:
     void set_phase_background(const QString& phase) override;
     void play_upgrade_flash() override;
     void set_shop_frozen_look(bool on) override;
+    void play_shop_entrance() override;
     void play_sell_shrink(const Card* card) override;
     void card_landed(const Card* card, bool deployed) override;
     void show_shop_rows() override;
@@ -90,6 +96,9 @@ public:
     void set_targeting_tints(const Card* source, bool on) override;
     void show_discover(const QList<QVariantMap>& options) override;
     void hide_discover() override;
+    void show_card_detail(const Card* card, const QVariantMap& record) override;
+    // The card detail sheet, made with the screen.
+    CardDetailModal* card_detail_modal() const { return _detail; }
 
 signals:
     void menu_requested();
@@ -147,6 +156,8 @@ private:
     CardTooltip* _tooltip = nullptr;
     QLabel* _targeting_prompt = nullptr;
     QPointer<DiscoverOverlay> _discover;
+    QPointer<JunkyardPhaseTitle> _phase_title;
+    CardDetailModal* _detail = nullptr;
     QString _phase = QStringLiteral("shop");
     int _fight_look = -1;
     int _fight_pulse_step = -1;

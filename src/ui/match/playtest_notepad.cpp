@@ -349,11 +349,11 @@ void PlaytestNotepad::submit()
         return;
     }
     auto* network = _world ? qobject_cast<NetworkManager*>(_world->find(QStringLiteral("NetworkManager"))) : nullptr;
-    if (!network || network->auth_failed()) {
+    if (!network || network->auth_failed) {
         set_status(QStringLiteral("Login required to submit"), UITheme::BLOOD_RED);
         return;
     }
-    QString name = network->local_username();
+    QString name = network->local_username;
     if (name.isEmpty())
         name = QStringLiteral("Anonymous");
     const QString title = QStringLiteral("Playtest Report \u2014 %1 %2")

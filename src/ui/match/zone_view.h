@@ -1,12 +1,12 @@
 #pragma once
 // The match screen's zones on screen: a widget per zone (shop row, hand,
 // board, opponent board) that shows its Zone's cards as faces and takes
-// drops through the zone rules of the core, and the sell zone panel. A
-// small face for spell and brew cards lives here too.
+// drops through the zone rules of the core, and the sell zone panel.
 
 #include "core/cards/spell_card.h"
 #include "core/cards/zone.h"
 #include "core/cards/zone_rules.h"
+#include "ui/cards/spell_card_view.h"
 #include "ui/widgets/box_frame.h"
 
 #include <QFrame>
@@ -20,40 +20,6 @@ class GameManager;
 class QLabel;
 class SpellCard;
 class Zone;
-
-// The face of a spell or brew card: name, cost and text on a parchment plate.
-class SpellCardView : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit SpellCardView(SpellCard* card, QWidget* parent = nullptr);
-    SpellCard* card() const { return _card; }
-    QSize sizeHint() const override { return {152, 210}; }
-    void set_tint(const QColor& c);
-    // Where the card's text goes on a face of that size, and the pixel size
-    // it is drawn at in a box of that size.
-    static QRectF text_box(QSize card);
-    static int text_pixel_size(const QFont& font, QSizeF box, const QString& text);
-
-signals:
-    void clicked();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-
-private:
-    void paint_face(QPainter& p);
-
-    QPointer<SpellCard> _card;
-    QPixmap _face;
-    QPoint _press_pos;
-    bool _armed = false;
-    QColor _tint = Qt::white;
-};
 
 class ZoneView : public QWidget
 {

@@ -1,0 +1,161 @@
+#include "ui/cards/card_motion.h"
+
+#include <QEasingCurve>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QVariantAnimation>
+#include <QWidget>
+#include <algorithm>
+
+CardMotions* CardMotions::of(QWidget* view) { return dynamic_cast<CardMotions*>(view); }
+
+namespace card_motion {
+
+namespace {
+
+// The row's own slide (ZoneView) keeps its running animation under this
+// property, and a newer layout stops it; the entrance registers there too.
+const char* const kSlide = "ovn_row_slide";
+const char* const kPulse = "ovn_frozen_pulse";
+
+// A motion's animation belongs to the face's parent, never to the face: an
+// animation deleted with its face would report its end to a face that is
+// half gone. Its reports reach the face only while the face lives.
+QVariantAnimation* make_animation(QWidget* view, const QString& name, int duration_ms)
+{
+    auto* a = new QVariantAnimation(view->parentWidget());
+    a->setObjectName(name);
+    a->setStartValue(0.0);
+    a->setEndValue(double(duration_ms));
+    a->setDuration(duration_ms);
+    return a;
+}
+
+// Runs `done` on the face when the animation stops, finished or stopped.
+template <typename Fn>
+void when_stopped(QVariantAnimation* a, QWidget* view, Fn done)
+{
+    QObject::connect(a, &QAbstractAnimation::stateChanged, view,
+                     [done](QAbstractAnimation::State now, QAbstractAnimation::State) {
+                         if (now == QAbstractAnimation::Stopped)
+                             done();
+                     });
+}
+
+QEasingCurve slight_overshoot()
+{
+    QEasingCurve c(QEasingCurve::OutBack);
+    c.setOvershoot(1.2);
+    return c;
+}
+
+} // namespace
+
+QVariantAnimation* play_entrance(QWidget* view, QPoint to, int delay_ms)
+{
+    CardMotions* m = CardMotions::of(view);
+    if (!m)
+        return nullptr;
+    if (auto* running = view->property(kSlide).value<QVariantAnimation*>()) {
+        running->stop();
+        running->deleteLater();
+    }
+    const int total = delay_ms + 200;
+    auto* anim = make_animation(view, QStringLiteral("ShopEntrance"), total);
+    QPointer<QWidget> guard(view);
+    const auto step = [guard, m, to, delay_ms](double ms) {
+        if (!guard)
+            return;
+        const double fade = std::clamp((ms - delay_ms) / 150.0, 0.0, 1.0);
+        const double slide = slight_overshoot().valueForProgress(std::clamp((ms - delay_ms) / 200.0, 0.0, 1.0));
+        m->set_motion_opacity(fade);
+        guard->move(to.x(), int(std::lround(to.y() - 20.0 * (1.0 - slide))));
+    };
+    QObject::connect(anim, &QVariantAnimation::valueChanged, view, [step](const QVariant& v) { step(v.toDouble()); });
+    // However it ends (finished, or stopped by a newer layout), the face shows fully.
+    when_stopped(anim, view, [guard, m, anim] {
+        m->set_motion_opacity(1.0);
+        if (guard->property(kSlide).value<QVariantAnimation*>() == anim)
+            guard->setProperty(kSlide, QVariant());
+    });
+    view->setProperty(kSlide, QVariant::fromValue(anim));
+    step(0.0);
+    anim->start(QAbstractAnimation::DeleteWhenStopped);
+    return anim;
+}
+
+void set_frozen(QWidget* view, bool on)
+{
+    CardMotions* m = CardMotions::of(view);
+    if (!m)
+        return;
+    auto* pulse = view->property(kPulse).value<QVariantAnimation*>();
+    if (!on) {
+        if (pulse) {
+            view->setProperty(kPulse, QVariant());
+            pulse->stop();
+            pulse->deleteLater();
+        }
+        m->set_frozen_marks(false);
+        m->set_motion_opacity(1.0);
+        return;
+    }
+    m->set_frozen_marks(true);
+    if (pulse)
+        return;
+    // One cycle: 1.0 to 0.7 in 0.8 s and back in 0.8 s, sine in and out.
+    pulse = make_animation(view, QStringLiteral("FrozenPulse"), 1600);
+    pulse->setLoopCount(-1);
+    QObject::connect(pulse, &QVariantAnimation::valueChanged, view, [m](const QVariant& v) {
+        const double ms = v.toDouble();
+        const double half = ms < 800 ? ms / 800.0 : (1600.0 - ms) / 800.0;
+        m->set_motion_opacity(1.0 - 0.3 * QEasingCurve(QEasingCurve::InOutSine).valueForProgress(half));
+    });
+    // A face that goes (bought, sold, the row rolled) takes its pulse along.
+    QObject::connect(view, &QObject::destroyed, pulse, [pulse] {
+        pulse->stop();
+        pulse->deleteLater();
+    });
+    view->setProperty(kPulse, QVariant::fromValue(pulse));
+    pulse->start();
+}
+
+void paint_frost(QPainter& p, const QRectF& card)
+{
+    // A cold wash from the bottom and a few frost crystals at the corners.
+    p.save();
+    QLinearGradient g(card.topLeft(), card.bottomLeft());
+    g.setColorAt(0.0, QColor(150, 210, 255, 40));
+    g.setColorAt(1.0, QColor(210, 240, 255, 120));
+    p.fillRect(card, g);
+    p.setPen(QPen(QColor(220, 245, 255, 170), 1.2));
+    const auto crystal = [&p](QPointF c, double r) {
+        for (int i = 0; i < 3; ++i) {
+            const double a = i * M_PI / 3.0;
+            const QPointF d(std::cos(a) * r, std::sin(a) * r);
+            p.drawLine(c - d, c + d);
+        }
+    };
+    crystal(card.topLeft() + QPointF(14, 14), 8);
+    crystal(card.topRight() + QPointF(-16, 22), 6);
+    crystal(card.bottomLeft() + QPointF(18, -20), 7);
+    crystal(card.bottomRight() + QPointF(-14, -14), 9);
+    p.restore();
+}
+
+void paint_frozen_label(QPainter& p, const QRectF& card, double pixel_size)
+{
+    p.save();
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(std::max(1, int(std::lround(pixel_size))));
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    p.setFont(f);
+    p.setOpacity(p.opacity() * 0.95);
+    p.setPen(QColor(0x80, 0xD9, 0xFF));
+    p.drawText(card, Qt::AlignCenter, QStringLiteral("FROZEN"));
+    p.restore();
+}
+
+} // namespace card_motion

@@ -1,0 +1,548 @@
+// The online driver against a server client double: the set-up of an online
+// match, the round start and shop, the board submission and waiting texts,
+// results with their held messages, game over texts, and the catch-ups
+// after a long frame gap.
+#include "online_test_fixture.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QVariantMap row(const QString& name, int health, bool alive = true, int placement = 0, bool you = false)
+{
+    QVariantMap r{{QStringLiteral("health"), health}, {QStringLiteral("alive"), alive}};
+    if (!name.isEmpty())
+        r.insert(QStringLiteral("name"), name);
+    if (placement)
+        r.insert(QStringLiteral("placement"), placement);
+    if (you)
+        r.insert(QStringLiteral("isYou"), true);
+    return r;
+}
+
+QStringList player_list(MatchManager* m)
+{
+    QStringList out;
+    for (const PlayerPtr& p : m->players)
+        out.append(QStringLiteral("%1:%2:%3%4").arg(p->player_id).arg(p->player_name).arg(p->health)
+                       .arg(p->is_alive ? QString() : QStringLiteral(":out%1").arg(p->placement)));
+    return out;
+}
+
+QVariantMap result(const QString& winner, int damage, const QString& opponent = QStringLiteral("Bo"),
+                   const QString& extra_json = QString())
+{
+    QVariantMap r = extra_json.isEmpty() ? QVariantMap() : json_map(extra_json);
+    r.insert(QStringLiteral("winner"), winner);
+    r.insert(QStringLiteral("damage"), damage);
+    r.insert(QStringLiteral("opponent_name"), opponent);
+    return r;
+}
+
+} // namespace
+
+class TestOnlineBridge : public QObject
+{
+    Q_OBJECT
+private slots:
+    void set_up_players_data();
+    void set_up_players();
+    void standings_never_repeat_players();
+    void message_toast_data();
+    void message_toast();
+    void first_round_from_the_lobby_is_taken_once();
+    void round_start_sets_wallet_timer_and_ack_data();
+    void round_start_sets_wallet_timer_and_ack();
+    void server_cards_by_kind();
+    void only_the_later_fill_stays();
+    void submission_and_waiting_texts();
+    void held_messages_apply_after_the_combat();
+    void held_round_opens_after_the_pause();
+    void result_during_a_combat_is_ignored();
+    void rebuild_without_a_server_board();
+    void game_over_texts_data();
+    void game_over_texts();
+    void eliminations_and_toasts();
+    void catch_up_data();
+    void catch_up();
+    void connection_lost_keeps_the_menu();
+};
+
+void TestOnlineBridge::set_up_players_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QVariantList>("standings");
+    QTest::addColumn<QStringList>("players");
+    QTest::newRow("duel without a known name") << "duel" << QStringList{} << QVariantList{}
+                                               << QStringList{"0:Ana:30", "1:Opponent:30"};
+    QTest::newRow("duel names the first room player")
+        << "duel" << QStringList{"Bo", "Cy"} << QVariantList{} << QStringList{"0:Ana:30", "1:Bo:30"};
+    QTest::newRow("rumble from room names") << "rumble" << QStringList{"Bo", "Cy"} << QVariantList{}
+                                            << QStringList{"0:Ana:30", "1:Bo:30", "2:Cy:30"};
+    QVariantList eight{row(QStringLiteral("Ana"), 25, true, 0, true)};
+    QStringList expected{"0:Ana:25"};
+    for (int i = 1; i <= 7; ++i) {
+        const bool out = i == 7;
+        eight.append(row(QStringLiteral("P%1").arg(i), out ? 0 : 30 - i, !out, out ? 8 : 0));
+        expected.append(QStringLiteral("%1:P%1:%2%3").arg(i).arg(out ? 0 : 30 - i).arg(out ? QStringLiteral(":out8") : QString()));
+    }
+    QTest::newRow("rumble from standings: ids 0 to 7") << "rumble" << QStringList{"Bo"} << eight << expected;
+    QTest::newRow("a row without a name") << "rumble" << QStringList{}
+                                          << QVariantList{row(QString(), 30), row(QStringLiteral("Bo"), 20)}
+                                          << QStringList{"0:Ana:30", "1:Player 1:30", "2:Bo:20"};
+}
+
+void TestOnlineBridge::set_up_players()
+{
+    QFETCH(QString, mode);
+    QFETCH(QStringList, names);
+    QFETCH(QVariantList, standings);
+    QFETCH(QStringList, players);
+    OnlineFixture f(mode, names, standings);
+    QVERIFY(f.gm->is_online);
+    QCOMPARE(f.gm->is_rumble, mode == QLatin1String("rumble"));
+    QCOMPARE(player_list(f.match()), players);
+    QCOMPARE(f.match()->current_round, 0);
+}
+
+void TestOnlineBridge::standings_never_repeat_players()
+{
+    // Room names first, then standings with more rows: the known players are
+    // updated, the new ones join with fresh ids.
+    OnlineFixture f(QStringLiteral("rumble"), {QStringLiteral("Bo"), QStringLiteral("Cy")});
+    const QVariantList standings{row(QStringLiteral("Ana"), 28, true, 0, true), row(QStringLiteral("Cy"), 22),
+                                 row(QStringLiteral("Bo"), 0, false, 4), row(QStringLiteral("Di"), 19)};
+    emit f.link.standings_updated(standings, 3, {});
+    QCOMPARE(player_list(f.match()), (QStringList{"0:Ana:28", "1:Bo:0:out4", "2:Cy:22", "3:Di:19"}));
+    f.gm->_populate_from_standings(standings);
+    QCOMPARE(f.match()->players.size(), 4);
+}
+
+void TestOnlineBridge::message_toast_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("60 characters whole") << 60 << QString(60, QLatin1Char('x'));
+    QTest::newRow("61 characters cut") << 61 << QString(60, QLatin1Char('x')) + QStringLiteral("...");
+}
+
+void TestOnlineBridge::message_toast()
+{
+    QFETCH(int, length);
+    QFETCH(QString, shown);
+    // Offline too: every match hears direct messages.
+    OnlineFixture f(QStringLiteral("duel"), {}, {}, false);
+    f.link.current_room_code.clear();
+    f.gm->open_match();
+    QVERIFY(!f.gm->is_online);
+    emit f.link.direct_message_received(QStringLiteral("42"), QStringLiteral("Bo"), QString(length, QLatin1Char('x')),
+                                        QString());
+    QCOMPARE(f.screen.of(QStringLiteral("message:")), QStringList{QStringLiteral("message:Bo: ") + shown});
+}
+
+void TestOnlineBridge::first_round_from_the_lobby_is_taken_once()
+{
+    OnlineFixture f(QStringLiteral("duel"), {QStringLiteral("Bo")}, {}, false);
+    f.link.pending_round_data = RoundStartRecord{1, 3, {server_unit(QStringLiteral("rig_100"))}};
+    f.gm->open_match();
+    QVERIFY(!f.link.pending_round_data.has_value());
+    QCOMPARE(f.bridge()->online_round_num, 1);
+    QCOMPARE(f.shop_ids(), QStringList{QStringLiteral("rig_100")});
+    QCOMPARE(f.link.sent_of(QStringLiteral("round_ack")).size(), 1);
+}
+
+void TestOnlineBridge::round_start_sets_wallet_timer_and_ack_data()
+{
+    QTest::addColumn<int>("round");
+    QTest::addColumn<int>("seconds");
+    QTest::newRow("round 1: 35 s") << 1 << 35;
+    QTest::newRow("round 2: 35 s") << 2 << 35;
+    QTest::newRow("round 3: 45 s") << 3 << 45;
+    QTest::newRow("round 6: 55 s") << 6 << 55;
+}
+
+void TestOnlineBridge::round_start_sets_wallet_timer_and_ack()
+{
+    QFETCH(int, round);
+    QFETCH(int, seconds);
+    OnlineFixture f;
+    QSignalSpy bus_round(f.t.w().bus, &SignalBus::round_started);
+    f.t.clock.set(10'000);
+    f.round_start(round, 7, {server_unit(QStringLiteral("rig_100")), server_unit(QStringLiteral("spell_001"))});
+    QCOMPARE(f.gm->current_scrap, 7);
+    QCOMPARE(f.gm->max_scrap, 7);
+    QCOMPARE(f.gm->upgrade_cost, 4); // 5 at the start, 1 off per round below level 6
+    QCOMPARE(f.gm->shop_deadline_msec, 10'000 + seconds * 1000);
+    QCOMPARE(f.gm->hud.round_text, QStringLiteral("R%1").arg(round));
+    QCOMPARE(f.shop_ids(), (QStringList{"rig_100", "spell_001"}));
+    QVERIFY(f.logged(QStringLiteral("[Round %1] Shop Phase — 7 Scrap").arg(round)));
+    QCOMPARE(f.screen.of(QStringLiteral("banner:")), QStringList{QStringLiteral("banner:Round %1").arg(round)});
+    QCOMPARE(f.link.sent_of(QStringLiteral("round_ack")).last().value(QStringLiteral("round")).toInt(), round);
+    QCOMPARE(bus_round.count(), 0); // the online round raises no bus round start
+    // At level 6 the cost stays.
+    f.gm->workshop_level = 6;
+    f.gm->upgrade_cost = 11;
+    f.round_start(round + 1, 8);
+    QCOMPARE(f.gm->upgrade_cost, 11);
+    QVERIFY(f.shop_ids().isEmpty());
+}
+
+void TestOnlineBridge::server_cards_by_kind()
+{
+    OnlineFixture f;
+    f.round_start(1, 3,
+                  json_list(R"([{"id":"rig_200","attack":5},{"id":"spell_001","name":"Server Name"},)"
+                            R"({"id":"art_001","name":"Relic"},{"type":"artifact","id":"x"},{"name":"No Id"},)"
+                            R"({"id":"volt_999","name":"Stranger","attack":2,"health":0}])"));
+    QCOMPARE(f.shop_ids(), (QStringList{"rig_200", "spell_001", "volt_999"}));
+    auto* unit = qobject_cast<MinionCard*>(f.gm->shop_container->at(0));
+    QCOMPARE(unit->current_attack, 5); // the server's number over the catalogue's 2/3
+    QCOMPARE(unit->current_health, 3);
+    QCOMPARE(f.gm->shop_container->at(1)->card_name, QStringLiteral("spell_001")); // the catalogue's record
+    auto* stranger = qobject_cast<MinionCard*>(f.gm->shop_container->at(2));
+    QCOMPARE(stranger->current_health, 1); // never below 1
+    QVERIFY(f.t.w().log.warnings().contains(QStringLiteral("OnlineBridge: no artifact card layout, skipping art_001")));
+    QVERIFY(f.t.w().log.warnings().contains(QStringLiteral("OnlineBridge: server card without an id skipped")));
+}
+
+void TestOnlineBridge::only_the_later_fill_stays()
+{
+    // Frames take real time here, so two fills can meet in one frame.
+    OnlineFixture f;
+    f.t.w().pacer->set_mode(Pacer::Mode::RealTime);
+    f.round_start(2, 4, {server_unit(QStringLiteral("rig_100")), server_unit(QStringLiteral("rig_100"))});
+    emit f.link.shop_updated({server_unit(QStringLiteral("feral_100"))});
+    emit f.link.shop_updated({server_unit(QStringLiteral("rig_200"))});
+    QTRY_COMPARE(f.gm->hud.fight_text.startsWith(QStringLiteral("FIGHT!")), true);
+    QTest::qWait(80);
+    QCOMPARE(f.shop_ids(), QStringList{QStringLiteral("rig_200")});
+    QCOMPARE(f.bridge()->online_round_num, 2); // the round start still opened its shop phase
+}
+
+void TestOnlineBridge::submission_and_waiting_texts()
+{
+    OnlineFixture f;
+    f.round_start(1, 3);
+    f.bridge()->_spawn_card_from_server_data(json_map(R"({"id":"rig_200","effects":[{"k":1}],"ability_text":"Hi"})"),
+                                  f.gm->player_board);
+    f.gm->player_board->units().first()->_jumper_cables_plating = true;
+    f.bridge()->_spawn_card_from_server_data(json_map(R"({"id":"feral_100"})"), f.gm->player_board);
+    f.gm->_on_fight_button_pressed();
+    const QList<QVariantMap> sent = f.link.sent_of(QStringLiteral("submit_board"));
+    QCOMPARE(sent.size(), 1);
+    const QVariantList board = sent.first().value(QStringLiteral("board")).toList();
+    QCOMPARE(board.size(), 2);
+    QCOMPARE(board.at(0).toMap().keys(), (QStringList{"ability_text", "attack", "effects", "faction", "health", "id",
+                                                      "keywords", "name", "temp_plating", "tier"}));
+    QCOMPARE(board.at(0).toMap().value(QStringLiteral("attack")).toInt(), 2);
+    QVERIFY(!board.at(1).toMap().contains(QStringLiteral("temp_plating")));
+    QVERIFY(f.bridge()->waiting_for_server);
+    QCOMPARE(f.gm->hud.fight_text, QStringLiteral("Waiting..."));
+    QVERIFY(!f.gm->hud.fight_enabled);
+    QVERIFY(f.gm->hud.fight_visible);
+    QVERIFY(!f.gm->hud.shop_controls_visible);
+    QCOMPARE(f.gm->shop_deadline_msec, 0);
+    QCOMPARE(f.screen.waiting, QStringLiteral("Waiting for opponents..."));
+    // The timer no longer runs while the server decides.
+    f.frame(60'000);
+    QCOMPARE(f.link.sent_of(QStringLiteral("submit_board")).size(), 1);
+    emit f.link.opponent_ready();
+    QCOMPARE(f.screen.waiting, QStringLiteral("Opponent ready! Waiting for server..."));
+    emit f.link.player_left(QStringLiteral("Bo"));
+    QVERIFY(f.logged(QStringLiteral("Bo disconnected!")));
+    emit f.link.combat_result_received(result(QStringLiteral("a"), 3));
+    QCOMPARE(f.screen.waiting, QString());
+    // An empty board sends an empty list.
+    OnlineFixture g;
+    g.round_start(1, 3);
+    g.gm->_on_fight_button_pressed();
+    QCOMPARE(g.link.sent_of(QStringLiteral("submit_board")).first().value(QStringLiteral("board")).toList().size(), 0);
+}
+
+void TestOnlineBridge::held_messages_apply_after_the_combat()
+{
+    OnlineFixture f(QStringLiteral("rumble"), {QStringLiteral("Bo"), QStringLiteral("Cy"), QStringLiteral("Di")});
+    f.round_start(2, 4);
+    f.gm->_on_fight_button_pressed();
+    emit f.link.combat_result_received(
+        result(QStringLiteral("a"), 3, QStringLiteral("Bo"), R"({"scrap_bonus":2,"your_board":[{"id":"rig_200"}]})"));
+    f.frame();
+    QCOMPARE(f.gm->hud.fight_text, QStringLiteral("3..."));
+    // Arrivals during the countdown.
+    emit f.link.health_updated(24, 10);
+    f.link.last_round_standings = {row(QStringLiteral("Ana"), 24, true, 0, true), row(QStringLiteral("Bo"), 0, false, 4)};
+    emit f.link.standings_updated(f.link.last_round_standings, 2, {});
+    emit f.link.player_eliminated(QStringLiteral("Bo"), 4); // already placed by the standings
+    emit f.link.player_eliminated(QStringLiteral("Cy"), 3);
+    emit f.link.player_eliminated(QStringLiteral("Zed"), 2); // nobody of that name: still a toast
+    QCOMPARE(f.bridge()->online_health, 30);
+    QVERIFY(f.player(1)->is_alive);
+    f.frame(1000);
+    QCOMPARE(f.gm->hud.fight_text, QStringLiteral("2..."));
+    f.frame(1000);
+    QCOMPARE(f.gm->hud.fight_text, QStringLiteral("1..."));
+    f.frame(1000); // the countdown ends: the whole combat is shown
+    QVERIFY(!f.bridge()->combat_in_progress);
+    QCOMPARE(f.bridge()->online_health, 24);
+    const qsizetype overlay = f.screen.calls.indexOf(QStringLiteral("overlay:VICTORY|Dealt 3 damage|2"));
+    QVERIFY(overlay >= 0);
+    QVERIFY(f.screen.calls.indexOf(QStringLiteral("overlay:VS Bo|You: 30 HP  |  Bo: 30 HP|1.5")) < overlay);
+    const qsizetype bonus = f.index_of_line(QStringLiteral("[Scrap] Earned 2 bonus scrap from combat!"));
+    const qsizetype cy = f.index_of_line(QStringLiteral("Cy ELIMINATED (3rd place)"));
+    const qsizetype zed = f.index_of_line(QStringLiteral("Zed ELIMINATED (2nd place)"));
+    QVERIFY(bonus >= 0 && bonus < cy && cy < zed);
+    QVERIFY(!f.logged(QStringLiteral("Bo ELIMINATED (4th place)")));
+    QCOMPARE(f.screen.of(QStringLiteral("toast:")),
+             (QStringList{"toast:Cy eliminated! (3rd place)", "toast:Zed eliminated! (2nd place)"}));
+    QCOMPARE(player_list(f.match()), (QStringList{"0:Ana:24", "1:Bo:0:out4", "2:Cy:30:out3", "3:Di:30"}));
+    QCOMPARE(f.board_names(f.gm->player_board), QStringList{QStringLiteral("RIG_200 2/3")});
+    QCOMPARE(f.gm->current_scrap, 4 + 2);
+    QCOMPARE(f.gm->hud.health_text, QStringLiteral("HP: 24"));
+    QVERIFY(!f.gm->hud.fight_visible); // between rounds until the next round start
+    // A later elimination of a placed player shows nothing.
+    emit f.link.player_eliminated(QStringLiteral("Cy"), 2);
+    QCOMPARE(f.screen.of(QStringLiteral("toast:")).size(), 2);
+    // The next round start opens the shop at once.
+    f.round_start(3, 5);
+    QCOMPARE(f.bridge()->online_round_num, 3);
+    QVERIFY(f.gm->hud.fight_visible);
+}
+
+void TestOnlineBridge::held_round_opens_after_the_pause()
+{
+    OnlineFixture f;
+    f.round_start(1, 3);
+    f.gm->_on_fight_button_pressed();
+    emit f.link.combat_result_received(result(QStringLiteral("b"), 2));
+    f.round_start(2, 4, {server_unit(QStringLiteral("rig_100"))});
+    f.round_start(3, 5, {server_unit(QStringLiteral("feral_100"))}); // the later one replaces it
+    QCOMPARE(f.bridge()->online_round_num, 1);
+    f.t.w().pacer->clear_record();
+    f.run_countdown();
+    QCOMPARE(f.bridge()->online_round_num, 3);
+    QCOMPARE(f.shop_ids(), QStringList{QStringLiteral("feral_100")});
+    QVERIFY(f.screen.calls.contains(QStringLiteral("overlay:DEFEAT|Took 2 damage|2")));
+    bool paused = false;
+    for (const Pacer::Record& r : f.t.w().pacer->recorded())
+        paused = paused || (r.tag == QStringLiteral("held_round") && r.seconds == 0.5);
+    QVERIFY(paused);
+    // A game over held with it stops the round from opening.
+    OnlineFixture g;
+    g.round_start(1, 3);
+    g.gm->_on_fight_button_pressed();
+    emit g.link.combat_result_received(result(QStringLiteral("draw"), 0));
+    g.round_start(2, 4);
+    g.link.last_game_over_extra = json_map(R"({"your_placement":1,"replay_url":"/r/1"})");
+    emit g.link.game_over(QStringLiteral("Ana"), 5, 0);
+    g.run_countdown();
+    QCOMPARE(g.bridge()->online_round_num, 1);
+    QVERIFY(g.screen.calls.contains(QStringLiteral("game_over:VICTORY!|You defeated your opponent in 1 rounds!")));
+    QVERIFY(g.screen.calls.contains(QStringLiteral("replays:1")));
+}
+
+void TestOnlineBridge::result_during_a_combat_is_ignored()
+{
+    OnlineFixture f;
+    f.round_start(1, 3);
+    f.bridge()->_spawn_card_from_server_data(json_map(R"({"id":"rig_100"})"), f.gm->player_board);
+    f.gm->_on_fight_button_pressed();
+    emit f.link.combat_result_received(result(QStringLiteral("a"), 3));
+    f.gm->combat_countdown_active = false; // the combat itself is running now
+    emit f.link.combat_result_received(result(QStringLiteral("b"), 9));
+    QCOMPARE(f.bridge()->server_combat_result.value(QStringLiteral("winner")).toString(), QStringLiteral("a"));
+    QVERIFY(f.t.w().log.warnings().contains(QStringLiteral("OnlineBridge: combat result during a combat ignored")));
+}
+
+void TestOnlineBridge::rebuild_without_a_server_board()
+{
+    // Without `your_board` the board comes back from the snapshots: the units
+    // that died with their base stats, the temporary ones gone.
+    OnlineFixture f;
+    f.round_start(1, 3);
+    for (const char* id : {"rig_100", "rig_200", "feral_100"})
+        f.bridge()->_spawn_card_from_server_data(server_unit(QString::fromLatin1(id)), f.gm->player_board);
+    f.gm->player_board->units().at(2)->is_temporary = true;
+    f.gm->_on_fight_button_pressed();
+    const QString events = QStringLiteral(
+        R"([{"type":"boards","a":[{"uid":"a1"},{"uid":"a2"},{"uid":"a3"}],"b":[]},{"type":"buff","uid":"a2","atk_after":6,"hp_after":3},)"
+        R"({"type":"damage","uid":"a1","amount":2,"hp_after":0},{"type":"death","uid":"a1"}])");
+    QVariantMap r = result(QStringLiteral("b"), 1);
+    r.insert(QStringLiteral("replay_events"), json_list(events));
+    emit f.link.combat_result_received(r);
+    f.run_countdown();
+    QCOMPARE(f.board_names(f.gm->player_board), (QStringList{"RIG_100 1/2", "RIG_200 6/3"}));
+}
+
+void TestOnlineBridge::game_over_texts_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("winner");
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<int>("health");   // online_health at the end
+    QTest::addColumn<QString>("name"); // the own name ("" for a guest)
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("placement");
+    QTest::newRow("duel won") << "duel" << "Ana" << "{}" << 9 << "Ana"
+                              << "VICTORY!|You defeated your opponent in 4 rounds!" << 1;
+    QTest::newRow("duel lost") << "duel" << "Bo" << "{}" << 0 << "Ana" << "DEFEATED|Bo wins after 4 rounds." << 2;
+    QTest::newRow("duel draw") << "duel" << "Draw" << "{}" << 0 << "Ana"
+                               << "DRAW|Both players eliminated simultaneously!" << 1;
+    QTest::newRow("duel placement decides") << "duel" << "Someone" << R"({"your_placement":1})" << 3 << "Ana"
+                                            << "VICTORY!|You defeated your opponent in 4 rounds!" << 1;
+    QTest::newRow("guest wins under the auth frame's name")
+        << "duel" << "LocalPlayer" << "{}" << 3 << "" << "VICTORY!|You defeated your opponent in 4 rounds!" << 1;
+    QTest::newRow("rumble placement given") << "rumble" << "Bo" << R"({"your_placement":3})" << 0 << "Ana"
+                                            << "ELIMINATED|3rd place.\nSurvived 4 rounds." << 3;
+    QTest::newRow("rumble alive without a placement") << "rumble" << "Ana" << "{}" << 5 << "Ana"
+                                                      << "VICTORY!|1st Place! You won in 4 rounds." << 1;
+    QTest::newRow("rumble out, three alive") << "rumble" << "Bo" << "{}" << 0 << "Ana"
+                                             << "ELIMINATED|4th place.\nSurvived 4 rounds." << 4;
+}
+
+void TestOnlineBridge::game_over_texts()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, winner);
+    QFETCH(QString, extra);
+    QFETCH(int, health);
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    QFETCH(int, placement);
+    OnlineFixture f(mode, {QStringLiteral("Bo"), QStringLiteral("Cy"), QStringLiteral("Di")}, {}, false);
+    f.link.local_username = name;
+    f.gm->open_match();
+    f.round_start(4, 9);
+    // Three players alive besides a beaten human.
+    if (PlayerState* h = f.player(0)) {
+        h->is_alive = health > 0;
+        h->health = health;
+    }
+    f.bridge()->online_health = health;
+    QSignalSpy won(f.t.w().bus, &SignalBus::game_won);
+    f.link.last_game_over_extra = json_map(extra);
+    emit f.link.game_over(winner, health, 0);
+    QCOMPARE(f.screen.of(QStringLiteral("game_over:")), QStringList{QStringLiteral("game_over:") + shown});
+    QCOMPARE(won.count(), 1);
+    QCOMPARE(won.first().first().toInt(), placement);
+    QVERIFY(f.screen.calls.contains(QStringLiteral("replays:0")));
+}
+
+void TestOnlineBridge::eliminations_and_toasts()
+{
+    OnlineFixture f(QStringLiteral("rumble"), {QStringLiteral("Bo"), QStringLiteral("Cy")});
+    emit f.link.player_eliminated(QStringLiteral("Bo"), 8);
+    emit f.link.player_eliminated(QStringLiteral("Bo"), 7); // placed already
+    emit f.link.player_eliminated(QStringLiteral("Nobody"), 6);
+    QCOMPARE(f.screen.of(QStringLiteral("toast:")),
+             (QStringList{"toast:Bo eliminated! (8th place)", "toast:Nobody eliminated! (6th place)"}));
+    QVERIFY(!f.logged(QStringLiteral("Bo ELIMINATED (8th place)"))); // applied on arrival: no log line
+    QCOMPARE(f.player(1)->placement, 8);
+}
+
+void TestOnlineBridge::catch_up_data()
+{
+    QTest::addColumn<QString>("state");   // "held_round", "held_round_result", "countdown", "replay", "held_game_over", "none"
+    QTest::addColumn<qint64>("gap");
+    QTest::addColumn<bool>("ran");
+    QTest::addColumn<int>("round");       // online round after the catch-up
+    QTest::addColumn<QString>("line");    // a log line that must be written ("" none)
+    QTest::addColumn<QStringList>("board");
+    QTest::newRow("2000 ms is no gap") << "held_round_result" << qint64(2000) << false << 1 << "" << QStringList{"RIG_100 1/2"};
+    QTest::newRow("2001 ms with nothing to skip") << "none" << qint64(2001) << false << 1 << "" << QStringList{"RIG_100 1/2"};
+    QTest::newRow("held round without a result")
+        << "held_round" << qint64(2001) << true << 2 << "[Catch-up] Skipped to current round (tab was backgrounded)"
+        << QStringList{"RIG_100 1/2"};
+    QTest::newRow("held round with a result") << "held_round_result" << qint64(2001) << true << 2
+                                              << "[Catch-up] Combat vs Bo — WIN (dealt 3 dmg)"
+                                              << QStringList{"RIG_200 2/3"};
+    QTest::newRow("gap in the countdown keeps the board")
+        << "countdown" << qint64(5000) << true << 1 << "[Catch-up] Combat vs Bo — LOSS (took 2 dmg)"
+        << QStringList{"RIG_100 1/2"};
+    QTest::newRow("gap mid-replay rebuilds from the snapshots")
+        << "replay" << qint64(5000) << true << 1 << "[Scrap] Earned 2 bonus scrap from combat!"
+        << QStringList{"RIG_100 1/2"};
+    QTest::newRow("held game over stops there") << "held_game_over" << qint64(5000) << true << 1 << "" << QStringList{"RIG_100 1/2"};
+}
+
+void TestOnlineBridge::catch_up()
+{
+    QFETCH(QString, state);
+    QFETCH(qint64, gap);
+    QFETCH(bool, ran);
+    QFETCH(int, round);
+    QFETCH(QString, line);
+    QFETCH(QStringList, board);
+    OnlineFixture f;
+    f.round_start(1, 3);
+    f.bridge()->_spawn_card_from_server_data(server_unit(QStringLiteral("rig_100")), f.gm->player_board);
+    f.frame();
+    const int gen = f.gm->_combat_gen;
+    QSignalSpy ended(f.t.w().bus, &SignalBus::combat_ended);
+    OnlineBridge* b = f.bridge();
+    if (state != QLatin1String("none") && state != QLatin1String("held_round"))
+        f.gm->_on_fight_button_pressed();
+    if (state == QLatin1String("held_round_result")) {
+        emit f.link.combat_result_received(
+            result(QStringLiteral("a"), 3, QStringLiteral("Bo"), R"({"your_board":[{"id":"rig_200"}]})"));
+        f.round_start(2, 4);
+    } else if (state == QLatin1String("held_round")) {
+        b->pending_next_round = {{QStringLiteral("round"), 2}, {QStringLiteral("scrap"), 4}};
+    } else if (state == QLatin1String("countdown")) {
+        emit f.link.combat_result_received(result(QStringLiteral("b"), 2));
+    } else if (state == QLatin1String("replay") || state == QLatin1String("held_game_over")) {
+        emit f.link.combat_result_received(result(QStringLiteral("a"), 1, QStringLiteral("Bo"), R"({"scrap_bonus":2})"));
+        // The replay has begun: the snapshots are taken and a unit has died.
+        f.gm->combat_countdown_active = false;
+        f.gm->current_state = GameState::COMBAT_PHASE;
+        f.gm->combat_engine->player_board_snapshot = {f.gm->player_board->units().first()->get_combat_snapshot()};
+        b->_snapshots_taken = true;
+        f.gm->player_board->clear();
+        if (state == QLatin1String("held_game_over"))
+            b->pending_game_over = {{QStringLiteral("winner"), QStringLiteral("Bo")}, {QStringLiteral("extra"), QVariantMap()}};
+    }
+    f.frame(gap);
+    QCOMPARE(f.gm->_combat_gen, gen + (gap > 2000 ? 1 : 0));
+    if (ran) {
+        QVERIFY(!b->combat_in_progress);
+        QVERIFY(b->server_combat_result.isEmpty());
+    }
+    QCOMPARE(b->online_round_num, round);
+    if (!line.isEmpty())
+        QVERIFY2(f.logged(line), qPrintable(f.log.join(QStringLiteral(" / "))));
+    QCOMPARE(f.board_names(f.gm->player_board), board);
+    if (ran) {
+        QVERIFY(f.screen.calls.contains(QStringLiteral("clear_overlays")));
+        QVERIFY(!f.gm->combat_countdown_active);
+        QVERIFY(!f.gm->is_readied_up);
+        QCOMPARE(ended.count(), state == QLatin1String("held_round") ? 0 : 1);
+        QVERIFY(f.screen.of(QStringLiteral("overlay:VICTORY")).isEmpty()); // no result overlay
+    }
+    if (state == QLatin1String("held_game_over"))
+        QVERIFY(f.screen.calls.contains(QStringLiteral("game_over:DEFEATED|Bo wins after 1 rounds.")));
+    if (state == QLatin1String("replay")) {
+        QCOMPARE(f.gm->hud.fight_text, QStringLiteral("Next round..."));
+        QVERIFY(!f.gm->hud.fight_enabled);
+    }
+}
+
+void TestOnlineBridge::connection_lost_keeps_the_menu()
+{
+    OnlineFixture f;
+    f.round_start(1, 3);
+    f.gm->_on_fight_button_pressed();
+    for (int attempt = 0; attempt <= NetworkLink::MAX_RECONNECT_ATTEMPTS; ++attempt) {
+        f.link._reconnect_attempts = attempt;
+        emit f.link.disconnected();
+    }
+    QCOMPARE(f.screen.waiting, QStringLiteral("Connection lost"));
+    QCOMPARE(f.log.filter(QStringLiteral("Connection lost")).size(), 1);
+    QSignalSpy menu(f.gm.get(), &GameManager::menu_requested);
+    f.link.ws_connected = false;
+    f.gm->_on_menu_button_pressed();
+    QCOMPARE(menu.count(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestOnlineBridge)
+#include "test_online_bridge.moc"
