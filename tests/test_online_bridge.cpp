@@ -2,6 +2,7 @@
 // match, the round start and shop, the board submission and waiting texts,
 // results with their held messages, game over texts, and the catch-ups
 // after a long frame gap.
+#include "core/cards/artifact_card.h"
 #include "online_test_fixture.h"
 
 #include <QSignalSpy>
@@ -196,14 +197,18 @@ void TestOnlineBridge::server_cards_by_kind()
                   json_list(R"([{"id":"rig_200","attack":5},{"id":"spell_001","name":"Server Name"},)"
                             R"({"id":"art_001","name":"Relic"},{"type":"artifact","id":"x"},{"name":"No Id"},)"
                             R"({"id":"volt_999","name":"Stranger","attack":2,"health":0}])"));
-    QCOMPARE(f.shop_ids(), (QStringList{"rig_200", "spell_001", "volt_999"}));
+    QCOMPARE(f.shop_ids(), (QStringList{"rig_200", "spell_001", "art_001", "x", "volt_999"}));
     auto* unit = qobject_cast<MinionCard*>(f.gm->shop_container->at(0));
     QCOMPARE(unit->current_attack, 5); // the server's number over the catalogue's 2/3
     QCOMPARE(unit->current_health, 3);
     QCOMPARE(f.gm->shop_container->at(1)->card_name, QStringLiteral("spell_001")); // the catalogue's record
-    auto* stranger = qobject_cast<MinionCard*>(f.gm->shop_container->at(2));
+    // Artifacts by id prefix or by type become offer cards.
+    for (int i : {2, 3})
+        QVERIFY(qobject_cast<ArtifactCard*>(f.gm->shop_container->at(i)));
+    QCOMPARE(f.gm->shop_container->at(2)->card_name, QStringLiteral("Relic"));
+    QCOMPARE(f.gm->shop_container->at(3)->card_name, QStringLiteral("x"));
+    auto* stranger = qobject_cast<MinionCard*>(f.gm->shop_container->at(4));
     QCOMPARE(stranger->current_health, 1); // never below 1
-    QVERIFY(f.t.w().log.warnings().contains(QStringLiteral("OnlineBridge: no artifact card layout, skipping art_001")));
     QVERIFY(f.t.w().log.warnings().contains(QStringLiteral("OnlineBridge: server card without an id skipped")));
 }
 

@@ -1,6 +1,7 @@
 #include "ui/text_fit.h"
 
 #include <QFontMetricsF>
+#include <QPainter>
 
 namespace text_fit {
 
@@ -14,6 +15,22 @@ QString capped(const QString& text, qsizetype max_chars)
 QString elided(const QString& text, const QFont& font, double width, qsizetype max_chars)
 {
     return QFontMetricsF(font).elidedText(capped(text, max_chars), Qt::ElideRight, width);
+}
+
+void draw_fitted_line(QPainter& p, const QRectF& box, const QString& text)
+{
+    const double w = QFontMetricsF(p.font()).horizontalAdvance(text);
+    if (w <= box.width()) {
+        p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
+        return;
+    }
+    p.save();
+    p.translate(box.center());
+    p.scale(box.width() / w, 1.0);
+    p.translate(-box.center());
+    p.drawText(QRectF(box.center().x() - w / 2, box.top(), w, box.height()), Qt::AlignCenter | Qt::TextSingleLine,
+               text);
+    p.restore();
 }
 
 } // namespace text_fit

@@ -5,7 +5,10 @@
 // costs no more to show than one of a hundred.
 
 #include <QFont>
+#include <QRectF>
 #include <QString>
+
+class QPainter;
 
 namespace text_fit {
 
@@ -13,5 +16,8 @@ namespace text_fit {
 QString capped(const QString& text, qsizetype max_chars);
 // `text` (capped first) elided on the right to `width` pixels in `font`.
 QString elided(const QString& text, const QFont& font, double width, qsizetype max_chars = 256);
+// One line centred in `box` in the painter's font, narrowed sideways when it
+// is wider than the box.
+void draw_fitted_line(QPainter& p, const QRectF& box, const QString& text);
 
 } // namespace text_fit

@@ -8,6 +8,7 @@
 #include "core/ports.h"
 #include "core/base/save_manager.h"
 #include "core/match_screen/shop_manager.h"
+#include "core/online/artifact_inventory.h"
 #include "core/online/online_bridge.h"
 #include "core/base/signal_bus.h"
 #include "core/cards/spell_card.h"
@@ -43,7 +44,10 @@ GameManager::GameManager(World* world, QObject* parent) : QObject(parent), _worl
     online_bridge = new OnlineBridge(this);
     combat_engine = new CombatEngine(this);
     shop_manager = new ShopManager(this);
+    artifact_inventory = new ArtifactInventory(this);
     _world->game = this;
+    if (_world->bus)
+        connect(_world->bus, &SignalBus::artifact_target_flash, this, &GameManager::_on_artifact_target_flash);
     if (_world->frames)
         connect(_world->frames, &FrameTick::frame, this, &GameManager::_process_frame);
     // The captions count the zones' cards, so they follow every change of

@@ -85,6 +85,7 @@ public:
     class OnlineBridge* online_bridge = nullptr; // the first child
     ShopManager* shop_manager = nullptr;
     CombatEngine* combat_engine = nullptr;
+    class ArtifactInventory* artifact_inventory = nullptr; // the last child
 
     double battle_speed = 1.61;
     int _last_known_health = 30;
@@ -321,6 +322,12 @@ public:
     // Every match hears direct messages while the client is connected.
     void _listen_for_direct_messages();
     static QString dm_toast_text(const QString& sender_name, const QString& text);
+    // A server artifact hit the human's unit with this card id: the first
+    // such unit on the human's board flashes its border gold. An empty id,
+    // or no such unit, does nothing.
+    void _on_artifact_target_flash(const QString& card_id);
+    static inline const QString ARTIFACT_FLASH_COLOR = QStringLiteral("#ffd466");
+    static constexpr double ARTIFACT_FLASH_HOLD = 0.3;
     void _create_sandbox_banner();
     bool sandbox_banner_shown = false;
     // --- card detail sheet (presentation engineer; defined in card_detail.cpp) ---

@@ -6,6 +6,8 @@
 
 #include "core/cards/card_record.h"
 #include "core/cards/database.h"
+#include "core/cards/minion_card.h"
+#include "core/cards/zone.h"
 #include "core/match/match_manager.h"
 #include "core/match/player_state.h"
 #include "core/online/online_bridge.h"
@@ -35,6 +37,10 @@ void GameManager::_setup_online_mode()
     is_rumble = net && net->current_mode == QLatin1String("rumble");
     my_discord_id = net ? net->local_discord_id : QString();
     _init_online_players();
+    // What an earlier online match owned is not this match's: a copy of
+    // art_011 left in the list would make Compost fire more often until the
+    // server's first artifact state arrives.
+    _world->match->player_artifacts.clear();
     if (!net) {
         update_ui();
         return;
@@ -136,6 +142,17 @@ void GameManager::_populate_from_standings(const QVariantList& standings)
         if (!alive)
             p->placement = placement;
     }
+}
+
+void GameManager::_on_artifact_target_flash(const QString& card_id)
+{
+    if (card_id.isEmpty())
+        return;
+    for (MinionCard* u : player_board->units())
+        if (u->card_id == card_id) {
+            u->flash_action_border(ARTIFACT_FLASH_COLOR, ARTIFACT_FLASH_HOLD);
+            return;
+        }
 }
 
 QString GameManager::dm_toast_text(const QString& sender_name, const QString& text)

@@ -2,6 +2,7 @@
 
 #include "core/base/pacer.h"
 #include "core/base/signal_bus.h"
+#include "core/cards/artifact_card.h"
 #include "core/cards/brew_system.h"
 #include "core/cards/card.h"
 #include "core/cards/database.h"
@@ -191,8 +192,17 @@ Card* OnlineBridge::_spawn_card_from_server_data(const QVariantMap& card_data, Z
         return nullptr;
     }
     if (id.startsWith(QStringLiteral("art_")) || type == QLatin1String("artifact")) {
-        w->log.warn(QStringLiteral("OnlineBridge: no artifact card layout, skipping ") + id);
-        return nullptr;
+        // The server's record, completed from the catalogue's: its own
+        // values win.
+        CardRecord data = card_data;
+        const CardRecord known = w->database->get_artifact_by_id(id);
+        for (auto it = known.cbegin(); it != known.cend(); ++it)
+            if (!data.contains(it.key()))
+                data.insert(it.key(), it.value());
+        auto* offer = new ArtifactCard;
+        container->insert(offer);
+        offer->setup_from_data(data);
+        return offer;
     }
     if (id.startsWith(QStringLiteral("spell_")) || id.startsWith(QStringLiteral("brew_")) || type == QLatin1String("spell")) {
         const CardRecord known = w->database->get_card_by_id(id);

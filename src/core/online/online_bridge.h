@@ -70,8 +70,8 @@ public:
     // --- round start, shop and board submission ---
     // The online start of a shop phase: the server's round, Scrap and shop.
     void start_shop_phase_online(int round_num, int scrap, const QVariantList& shop_data);
-    // One card from a server record at the end of `container`; null when
-    // none was made (an artifact, a record without an id).
+    // One card from a server record at the end of `container` (a unit, a
+    // spell or an artifact offer); null for a record without an id.
     Card* _spawn_card_from_server_data(const QVariantMap& card_data, Zone* container);
     // Empties `row`, lets a frame pass and fills it with one card per record;
     // a newer fill of the same row in that frame wins, so the row never holds

@@ -7,6 +7,7 @@
 #include "core/match_screen/game_manager.h"
 #include "core/world.h"
 #include "ui/cards/minion_card_view.h"
+#include "ui/text_fit.h"
 #include "ui/ui_theme.h"
 
 #include <QApplication>
@@ -26,23 +27,6 @@ QFont display_font(int px, double spacing)
     f.setBold(true);
     f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
     return f;
-}
-
-// Text on one line in a box, narrowed sideways when it is too wide for it.
-void draw_fitted_line(QPainter& p, const QRectF& box, const QString& text)
-{
-    const double w = QFontMetricsF(p.font()).horizontalAdvance(text);
-    if (w <= box.width()) {
-        p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
-        return;
-    }
-    p.save();
-    p.translate(box.center());
-    p.scale(box.width() / w, 1.0);
-    p.translate(-box.center());
-    p.drawText(QRectF(box.center().x() - w / 2, box.top(), w, box.height()), Qt::AlignCenter | Qt::TextSingleLine,
-               text);
-    p.restore();
 }
 
 } // namespace
@@ -231,7 +215,7 @@ void SpellCardView::paint_face(QPainter& p) const
     // Name (card data, drawn as plain text), narrowed when it is too wide.
     p.setFont(display_font(_look.name_pixel_size, _look.name_letter_spacing));
     p.setPen(QColor(0xe8, 0xdc, 0xc8));
-    draw_fitted_line(p, QRectF(r.left() + 6, r.top() + 34, r.width() - 12, 22), _look.name_text);
+    text_fit::draw_fitted_line(p, QRectF(r.left() + 6, r.top() + 34, r.width() - 12, 22), _look.name_text);
 
     // Art window: the card's art placed by its crop, else the emblem.
     const QRectF art = art_window(NATIVE);

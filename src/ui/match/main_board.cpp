@@ -8,6 +8,7 @@
 #include "ui/screens/victory_screen.h"
 #include "ui/match/standings_panel.h"
 #include "ui/match/online_overlays.h"
+#include "ui/match/artifact_inventory_view.h"
 
 #include "core/base/frame_tick.h"
 #include "core/cards/auras.h"
@@ -240,7 +241,20 @@ void MainBoard::open_match()
     refresh_standings(true);
     if (_gm->is_online && _combat_log)
         _combat_log->listen_to_chat(_world->network);
+    _mount_artifact_inventory();
     hud_changed();
+}
+
+void MainBoard::_mount_artifact_inventory()
+{
+    if (_artifact_layer)
+        return;
+    if (!_gm->artifact_inventory) {
+        _world->log.warn(QStringLiteral("MainBoard: no artifact inventory, the match shows no artifacts"));
+        return;
+    }
+    _artifact_layer = new ArtifactInventoryLayer(_gm->artifact_inventory, this);
+    restack();
 }
 
 void MainBoard::build()
@@ -574,11 +588,11 @@ void MainBoard::resizeEvent(QResizeEvent* event)
 void MainBoard::restack()
 {
     // Bottom to top, above the layout: the combat log, the vignette (order
-    // 5), the scanlines (order 6), the effects, the phase titles, the
+    // 5), the artifact row (order 5), the scanlines (order 6), the effects, the phase titles, the
     // notepad, the tooltip, the prompt, the discover, the detail sheet
     // (layer 80), and over everything the settings overlay with its noise.
     // A new layer of the screen takes its place in this list.
-    const QList<QWidget*> order = {_combat_log, _vignette, _crt, _layer, _phase_title, playtest_notepad, _tooltip,
+    const QList<QWidget*> order = {_combat_log, _vignette, _artifact_layer, _crt, _layer, _phase_title, playtest_notepad, _tooltip,
                                    _targeting_prompt, _discover, _detail, _settings_overlay};
     for (QWidget* w : order)
         if (w)

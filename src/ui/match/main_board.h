@@ -113,6 +113,9 @@ public:
     void show_card_detail(const Card* card, const QVariantMap& record) override;
     // The card detail sheet, made with the screen.
     CardDetailModal* card_detail_modal() const { return _detail; }
+    // The layer of owned artifacts at the top right (null before the match
+    // opens, or without the controller's inventory).
+    class ArtifactInventoryLayer* artifact_layer() const { return _artifact_layer; }
 
 signals:
     void menu_requested();
@@ -127,6 +130,9 @@ protected:
     StandingsPanel* top_hud() const { return _top_hud; }
 
 private:
+    // The artifact row's layer over the screen, made last when the match opens.
+    void _mount_artifact_inventory();
+    class ArtifactInventoryLayer* _artifact_layer = nullptr;
     CombatLog* _combat_log = nullptr;
     class OnlineOverlays* _online = nullptr;
     CombatView* _combat_view = nullptr;

@@ -1,10 +1,12 @@
 #include "ui/match/zone_view.h"
 
+#include "core/cards/artifact_card.h"
 #include "core/match_screen/game_manager.h"
 #include "core/cards/minion_card.h"
 #include "core/cards/spell_card.h"
 #include "core/world.h"
 #include "core/cards/zone.h"
+#include "ui/cards/artifact_card_view.h"
 #include "ui/cards/minion_card_view.h"
 #include "ui/match/match_layout.h"
 #include "ui/region_paint.h"
@@ -61,6 +63,8 @@ void ZoneView::add_view(Card* card)
         v = new MinionCardView(u, this);
     else if (auto* s = qobject_cast<SpellCard*>(card))
         v = new SpellCardView(s, this);
+    else if (auto* a = qobject_cast<ArtifactCard*>(card))
+        v = new ArtifactCardView(a, this);
     if (!v)
         return;
     v->installEventFilter(this);
@@ -93,6 +97,8 @@ void apply_face_height(QWidget* v, double height)
         m->set_face_height(height);
     else if (auto* s = qobject_cast<SpellCardView*>(v))
         s->set_face_height(height);
+    else if (auto* a = qobject_cast<ArtifactCardView*>(v))
+        a->set_face_height(height);
 }
 } // namespace
 
