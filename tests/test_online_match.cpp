@@ -2,7 +2,9 @@
 // server client talks over the loopback game server to the referee, which
 // plays the server's side of a duel and a rumble; the match controller and
 // its online driver play the human's side round after round to the game over.
+#include "core/cards/artifact_card.h"
 #include "core/cards/zone_rules.h"
+#include "core/online/artifact_inventory.h"
 #include "core/match_screen/game_manager.h"
 #include "online_test_fixture.h"
 #include "support/loopback_referee.h"
@@ -18,12 +20,18 @@ struct MatchRun
     explicit MatchRun(const QString& mode, LoopbackReferee::Options options = {})
     {
         options.mode = mode;
-        f.w().database->store(make_card_file({{QStringLiteral("rig_100"), QStringLiteral("Rigs"), 1},
-                                              {QStringLiteral("rig_101"), QStringLiteral("Rigs"), 1},
-                                              {QStringLiteral("feral_100"), QStringLiteral("The Pack"), 1},
-                                              {QStringLiteral("rig_200"), QStringLiteral("Rigs"), 2},
-                                              {QStringLiteral("feral_300"), QStringLiteral("The Pack"), 3}},
-                                             {QStringLiteral("spell_001")}, {QStringLiteral("token_001")}));
+        QVariantMap file = make_card_file({{QStringLiteral("rig_100"), QStringLiteral("Rigs"), 1},
+                                           {QStringLiteral("rig_101"), QStringLiteral("Rigs"), 1},
+                                           {QStringLiteral("feral_100"), QStringLiteral("The Pack"), 1},
+                                           {QStringLiteral("rig_200"), QStringLiteral("Rigs"), 2},
+                                           {QStringLiteral("feral_300"), QStringLiteral("The Pack"), 3}},
+                                          {QStringLiteral("spell_001")}, {QStringLiteral("token_001")});
+        file.insert(QStringLiteral("artifacts"),
+                    QVariantList{QVariantMap{{QStringLiteral("id"), QStringLiteral("art_011")},
+                                             {QStringLiteral("name"), QStringLiteral("Bottomless Compost Bin")},
+                                             {QStringLiteral("ability_text"), QStringLiteral("Compost fires once more.")},
+                                             {QStringLiteral("cost"), 4}}});
+        f.w().database->store(file);
         referee = std::make_unique<LoopbackReferee>(f.w().database, options);
         f.server.auto_auth_ok = false;
         referee->send = [this](const QVariantMap& frame) { f.server.push(frame, 0); };
@@ -93,6 +101,7 @@ private slots:
     void whole_duel();
     void whole_rumble_data();
     void whole_rumble();
+    void duel_with_an_artifact();
 };
 
 void TestOnlineMatch::whole_duel_data()
@@ -218,6 +227,64 @@ void TestOnlineMatch::whole_rumble()
     QCOMPARE(won.count(), 1);
     QCOMPARE(won.first().first().toInt(), me.alive ? 1 : me.placement);
     QCOMPARE(run.gm->hud.health_text, QStringLiteral("HP: %1").arg(me.health));
+}
+
+void TestOnlineMatch::duel_with_an_artifact()
+{
+    LoopbackReferee::Options options;
+    options.offer_artifacts = true;
+    MatchRun run(QStringLiteral("duel"), options);
+    QVERIFY(run.f.started);
+    QVERIFY(run.enter());
+    GameManager* gm = run.gm.get();
+    ArtifactInventory* inventory = gm->artifact_inventory;
+    QSignalSpy flashes(inventory, &ArtifactInventory::flashed);
+    QVERIFY(run.wait_for_round(1));
+
+    // The offer stands in the shop row beside the units and the spell,
+    // completed from the catalogue.
+    ArtifactCard* offer = nullptr;
+    int units = 0, spells = 0;
+    for (Card* c : gm->shop_container->cards()) {
+        units += c->is_unit() ? 1 : 0;
+        spells += c->is_spell() ? 1 : 0;
+        if (auto* a = qobject_cast<ArtifactCard*>(c))
+            offer = a;
+    }
+    QVERIFY(offer);
+    QVERIFY(units > 0 && spells > 0);
+    QCOMPARE(offer->artifact_name, QStringLiteral("Bottomless Compost Bin"));
+    QCOMPARE(offer->cost, 4);
+
+    // Bought with a click: gone from the row at once, owned once the server says so.
+    run.buy();
+    QVERIFY(offer->handle_left_press());
+    QVERIFY(!gm->shop_container->contains(offer));
+    QVERIFY(pump_until([&] { return inventory->icon(QStringLiteral("art_011")) != nullptr; }));
+    QCOMPARE(inventory->icon(QStringLiteral("art_011"))->count, 1);
+    QCOMPARE(flashes.count(), 1);
+    QCOMPARE(run.f.w().match->player_artifacts.size(), 1);
+
+    // At the board's submission the server fires it on the human's first unit.
+    QVERIFY(!gm->player_board->isEmpty());
+    MinionCard* first = gm->player_board->units().first();
+    QStringList unit_flashes;
+    QObject::connect(first, &MinionCard::action_border_flash_requested, first,
+                     [&](const QString& hex, double hold) { unit_flashes.append(hex + QStringLiteral("|%1").arg(hold)); });
+    gm->_on_fight_button_pressed();
+    QVERIFY(run.wait_for_result());
+    QCOMPARE(unit_flashes, QStringList{QStringLiteral("#ffd466|0.3")});
+    QCOMPARE(flashes.count(), 2);
+    QVERIFY(run.log.contains(QStringLiteral("[Artifact] Bottomless Compost Bin: steadies ") + first->card_name));
+
+    // The next round's state keeps the one icon and the owned list.
+    for (int i = 0; i < 4 && gm->online_bridge->combat_in_progress; ++i)
+        run.frame(1000);
+    QVERIFY(run.wait_for_round(2));
+    QVERIFY(pump_until([&] { return run.referee->acks.contains(2); }));
+    QCOMPARE(inventory->icons().size(), 1);
+    QCOMPARE(inventory->icons().first().name, QStringLiteral("Bottomless Compost Bin"));
+    QCOMPARE(rec::get_int(run.f.w().match->player_artifacts.first().toMap(), QStringLiteral("count")), 1);
 }
 
 QTEST_GUILESS_MAIN(TestOnlineMatch)

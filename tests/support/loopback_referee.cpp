@@ -172,7 +172,10 @@ void LoopbackReferee::on_client_frame(const QVariantMap& frame)
             return;
         players[0].board = rec::get_list(frame, QStringLiteral("board"));
         submitted_boards.append(frame);
+        fire_artifacts();
         resolve_round();
+    } else if (type == QLatin1String("buy_artifact")) {
+        buy_artifact(rec::get_string(frame, QStringLiteral("artifact_id")));
     } else if (type == QLatin1String("chat_message")) {
         out({{kType, QStringLiteral("chat_message")}, {QStringLiteral("sender"), players.value(1).name},
              {QStringLiteral("text"), QStringLiteral("gl hf")}});
@@ -189,11 +192,55 @@ QVariantList LoopbackReferee::shop_for(int level)
     const int n = 3 + level / 2;
     for (int i = 0; i < n && !units.isEmpty(); ++i)
         shop.append(units.at((_shop_draws * 5 + i * 3) % units.size()));
-    const CardList spells = _catalogue->get_spells_filtered({});
+    const CardList& spells = _catalogue->all_spells;
     if (!spells.isEmpty())
         shop.append(spells.at(_shop_draws % spells.size()));
+    // The offer names the artifact and its price; the client fills in the rest.
+    if (_options.offer_artifacts && !_catalogue->all_artifacts.isEmpty()) {
+        const CardRecord& a = _catalogue->all_artifacts.first();
+        shop.append(QVariantMap{{QStringLiteral("id"), rec::id(a)},
+                                {kType, QStringLiteral("artifact")},
+                                {QStringLiteral("cost"), rec::cost(a)}});
+    }
     ++_shop_draws;
     return shop;
+}
+
+void LoopbackReferee::buy_artifact(const QString& id)
+{
+    const CardRecord a = _catalogue->get_artifact_by_id(id);
+    if (a.isEmpty() || game_ended)
+        return;
+    if (!owned_artifacts.contains(id))
+        owned_artifacts.append(id);
+    const int count = ++artifact_counts[id];
+    out({{kType, QStringLiteral("artifact_acquired")},
+         {QStringLiteral("artifact_id"), id},
+         {QStringLiteral("name"), rec::name(a)},
+         {QStringLiteral("ability_text"), rec::ability_text(a)},
+         {QStringLiteral("count"), count}});
+}
+
+void LoopbackReferee::fire_artifacts()
+{
+    const QVariantList& board = players.at(0).board;
+    if (owned_artifacts.isEmpty() || board.isEmpty())
+        return;
+    const QString id = owned_artifacts.first();
+    const QVariantMap unit = board.first().toMap();
+    out({{kType, QStringLiteral("artifact_triggered")},
+         {QStringLiteral("artifact_id"), id},
+         {QStringLiteral("name"), rec::name(_catalogue->get_artifact_by_id(id))},
+         {QStringLiteral("effect_summary"), QStringLiteral("steadies ") + rec::get_string(unit, QStringLiteral("name"))},
+         {QStringLiteral("target_card_id"), rec::id(unit)}});
+}
+
+void LoopbackReferee::send_artifacts_state()
+{
+    QVariantList entries;
+    for (const QString& id : std::as_const(owned_artifacts))
+        entries.append(QVariantMap{{QStringLiteral("id"), id}, {QStringLiteral("count"), artifact_counts.value(id)}});
+    out({{kType, QStringLiteral("artifacts_state")}, {QStringLiteral("artifacts"), entries}});
 }
 
 QVariantList LoopbackReferee::ai_board(int player, int for_round) const
@@ -253,6 +300,8 @@ void LoopbackReferee::start_round()
     if (_options.mode == QLatin1String("rumble"))
         frame.insert(QStringLiteral("standings"), standings());
     out(frame);
+    if (!owned_artifacts.isEmpty())
+        send_artifacts_state();
     if (_options.message_round == round)
         out({{kType, QStringLiteral("direct_message")},
              {QStringLiteral("from_id"), QStringLiteral("4242")},

@@ -9,6 +9,7 @@
 // `send` carries each answer. The loopback server wires both to a socket;
 // tests may call them directly.
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -37,6 +38,10 @@ public:
         bool weak_opponents = false;
         // A direct message to the player at the start of this round (0: none).
         int message_round = 0;
+        // Every shop also offers the catalogue's first artifact; a bought
+        // artifact is counted, its state sent at each round start, and it
+        // fires on the human's first unit when a board is submitted.
+        bool offer_artifacts = false;
     };
 
     // One fighter of the resolver: the server's unit id and its numbers.
@@ -83,6 +88,9 @@ public:
     QList<QVariantMap> received;
     QList<QVariantMap> submitted_boards;
     QList<int> acks;
+    // The human's artifacts by id, in the order they were bought.
+    QStringList owned_artifacts;
+    QHash<QString, int> artifact_counts;
 
 signals:
     void match_over();
@@ -96,6 +104,9 @@ private:
     void out(const QVariantMap& frame);
     void eliminate_dead(QStringList* newly_out);
     void finish();
+    void buy_artifact(const QString& id);
+    void fire_artifacts();
+    void send_artifacts_state();
 
     Database* _catalogue;
     Options _options;
