@@ -123,6 +123,8 @@ private slots:
     void second_start_while_running_is_refused();
     void decorative_art_formats();
     void lookup_order();
+    void artifact_icon_keys_data();
+    void artifact_icon_keys();
     void painted_art_is_deterministic_per_id();
     void browser_build_data();
     void browser_build();
@@ -322,6 +324,29 @@ void TestCardArt::lookup_order()
     QVERIFY(f.art->get_card_art_texture("feral_999").isNull());
     QVERIFY(json_io::write_file_atomic(QDir(f.t->data_dir.path()).filePath("evil.png"), png()));
     QVERIFY(f.art->get_card_art_texture("../evil").isNull());
+}
+
+void TestCardArt::artifact_icon_keys_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("art");
+    QTest::newRow("a catalogue artifact's icon") << "art_011_icon" << true;
+    QTest::newRow("an artifact the catalogue lacks") << "art_012_icon" << false;
+    QTest::newRow("a path before the suffix") << "../evil_icon" << false;
+    QTest::newRow("a path inside an id") << "art_011/../evil_icon" << false;
+    QTest::newRow("the suffix twice") << "art_011_icon_icon" << false;
+}
+
+void TestCardArt::artifact_icon_keys()
+{
+    QFETCH(QString, key);
+    Fixture f;
+    QVariantMap file = make_card_file({{"feral_001", "The Pack", 1}});
+    file.insert("artifacts", QVariantList{QVariantMap{{"id", "art_011"}, {"name", "Bin"}}});
+    f.t->w().database->store(file);
+    // Files of those names exist: only a card id before "_icon" may name one.
+    QVERIFY(json_io::write_file_atomic(QDir(f.t->data_dir.path()).filePath("evil_icon.png"), png()));
+    QTEST(!f.art->get_card_art_texture(key).isNull(), "art");
 }
 
 void TestCardArt::painted_art_is_deterministic_per_id()
