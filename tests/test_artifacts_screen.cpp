@@ -16,13 +16,17 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
 
 struct ScreenFixture
 {
-    explicit ScreenFixture(QSize size = {1280, 720}) : f(QStringLiteral("duel"), {QStringLiteral("Bo")}, {}, false)
+    explicit ScreenFixture(QSize size = {1280, 720}, const QString& mode = QStringLiteral("duel"),
+                           const QStringList& others = {QStringLiteral("Bo")})
+        : f(mode, others, {}, false)
     {
         // The screen's own controller plays the match; the fixture's stays
         // closed and deaf to artifacts.
@@ -60,6 +64,8 @@ class TestArtifactsScreen : public QObject
 private slots:
     void row_sits_at_the_top_right_data();
     void row_sits_at_the_top_right();
+    void bar_makes_room_for_the_row_data();
+    void bar_makes_room_for_the_row();
     void icons_show_count_art_and_placeholder();
     void flash_eases_back_and_restarts();
     void hover_text_below_and_left();
@@ -90,7 +96,7 @@ void TestArtifactsScreen::row_sits_at_the_top_right()
     QVERIFY(layer->isVisible());
     QCOMPARE(layer->geometry(), QRect(size.width() - 8 - 292, 8, 292, 40));
     // Only the icons take the pointer.
-    QCOMPARE(layer->mask(), QRegion(QRect(0, 4, 32, 32)));
+    QCOMPARE(layer->mask(), QRegion(QRect(292 - 32, 4, 32, 32)));
     // Above the vignette, under the effects.
     const QObjectList order = s.board->children();
     const auto at = [&](const char* name) { return order.indexOf(s.board->findChild<QWidget*>(QString::fromLatin1(name))); };
@@ -99,6 +105,38 @@ void TestArtifactsScreen::row_sits_at_the_top_right()
     // It follows the window.
     s.board->resize(size + QSize(200, 100));
     QCOMPARE(layer->geometry(), QRect(size.width() + 200 - 300, 8, 292, 40));
+}
+
+void TestArtifactsScreen::bar_makes_room_for_the_row_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1280x720") << QSize(1280, 720);
+    QTest::newRow("1600x900") << QSize(1600, 900);
+    QTest::newRow("3840x2160") << QSize(3840, 2160);
+}
+
+void TestArtifactsScreen::bar_makes_room_for_the_row()
+{
+    // An online rumble of eight with six artifacts owned: the icons stand
+    // over the right bar, above the wallet, and all eight standings still
+    // fit their panel.
+    QFETCH(QSize, size);
+    ScreenFixture s(size, QStringLiteral("rumble"),
+                    {QStringLiteral("Bo"), QStringLiteral("Cy"), QStringLiteral("Di"), QStringLiteral("Ed"),
+                     QStringLiteral("Fa"), QStringLiteral("Gi"), QStringLiteral("Hu")});
+    for (int i = 1; i <= 6; ++i)
+        s.acquire(QStringLiteral(R"({"artifact_id":"art_00%1"})").arg(i));
+    QTest::qWait(20);
+    const auto rect_of = [&](const QWidget* w) { return QRect(w->mapTo(s.board.get(), QPoint(0, 0)), w->size()); };
+    const QRect bar = rect_of(s.board->findChild<QWidget*>(QStringLiteral("RightBar")));
+    const QRect wallet = rect_of(s.board->findChild<QWidget*>(QStringLiteral("EconomyPanel")));
+    for (ArtifactIcon* icon : s.row()->icons()) {
+        QVERIFY(bar.contains(rect_of(icon)));
+        QVERIFY(rect_of(icon).bottom() < wallet.top());
+    }
+    auto* scroll = s.board->findChild<QScrollArea*>(QStringLiteral("ScoreboardScroll"));
+    QCOMPARE(scroll->findChildren<QWidget*>(QStringLiteral("StandingPanel")).size(), 8);
+    QTRY_COMPARE_WITH_TIMEOUT(scroll->verticalScrollBar()->maximum(), 0, 500);
 }
 
 void TestArtifactsScreen::icons_show_count_art_and_placeholder()
@@ -121,6 +159,7 @@ void TestArtifactsScreen::icons_show_count_art_and_placeholder()
     QVERIFY(bin->badge_visible());
     QVERIFY(!coil->badge_visible());
     QCOMPARE(coil->pos() - bin->pos(), QPoint(32 + 6, 0));
+    QCOMPARE(coil->geometry().right(), s.row()->width() - 1); // the row ends at the right edge
     QTRY_COMPARE(bin->tint()[0], 1.0); // the flashes of the purchases are over
     QTRY_COMPARE(coil->tint()[0], 1.0);
     // The art whole and centred (a 2:1 picture in a 32 px square leaves

@@ -11,6 +11,7 @@
 #include "ui/match/combat_log.h"
 #include "ui/match/playtest_notepad.h"
 #include "ui/screens/victory_screen.h"
+#include "scenes/artifact_scenes.h"
 #include "scenes/full_match_scene.h"
 #include "scenes/lobby_scenes.h"
 #include "scenes/main_menu_scenes.h"
@@ -157,6 +158,14 @@ const QList<Screen>& screens()
              settle(400); // past the noise of its opening
          }},
         {"match_long_names", match_long_names_screen, 1500},
+        // An online duel: an artifact offered beside units and a spell, the
+        // owned artifacts at the top right, one hover text open; then the
+        // unit an artifact hit, flashing gold (0.2 s into its 0.6 s flash).
+        {"online_shop_artifact_offer", [] { return artifact_scenes::online_match(QSize(1600, 900)); }, 1500},
+        {"artifact_inventory_hover", [] { return artifact_scenes::online_match(QSize(1280, 720)); }, 1500,
+         artifact_scenes::hover_first_icon},
+        {"artifact_unit_flash", [] { return artifact_scenes::online_match(QSize(1600, 900)); }, 1500,
+         artifact_scenes::flash_second_unit, nullptr, 0, 200},
         {"offline_card_faces", offline_screens::card_faces, 500},
         {"shop_entrance_mid_slide", offline_screens::match_screen, 1500, offline_screens::pose_entrance,
          "ShopEntrance", 150},

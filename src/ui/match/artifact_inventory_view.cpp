@@ -64,14 +64,18 @@ void ArtifactInventoryView::refresh_icon(const QString& id)
 
 void ArtifactInventoryView::place()
 {
+    // A row ends at the right edge, under the corner it is anchored to; a
+    // column starts at the top.
     const bool column = _inventory && _inventory->vertical();
     const int step = ArtifactIcon::ICON_SIZE.width() + ArtifactInventory::ICON_GAP;
-    for (int k = 0; k < _order.size(); ++k) {
+    const int n = int(_order.size());
+    const int row_start = width() - (n * step - ArtifactInventory::ICON_GAP);
+    for (int k = 0; k < n; ++k) {
         ArtifactIcon* i = _order.at(k);
         if (column)
             i->move((width() - i->width()) / 2, k * step);
         else
-            i->move(k * step, (height() - i->height()) / 2);
+            i->move(row_start + k * step, (height() - i->height()) / 2);
     }
     emit icons_placed();
 }

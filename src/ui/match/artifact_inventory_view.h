@@ -1,10 +1,11 @@
 #pragma once
 // The row of owned artifacts on the match screen: one ArtifactIcon per
-// entry of the controller's ArtifactInventory, 6 px apart, in a row or a
-// column, following every change of the inventory and flashing the icon it
-// names. It stands on its own layer of the match screen, anchored to the top
-// right corner; the layer lets the pointer through everywhere but on the
-// icons, so the screen under it stays usable.
+// entry of the controller's ArtifactInventory, 6 px apart, in a row that
+// ends at its right edge or a column from its top, following every change
+// of the inventory and flashing the icon it names. It stands on its own
+// layer of the match screen, anchored to the top right corner, where the
+// right bar of an online match leaves it room; the layer lets the pointer
+// through everywhere but on the icons, so the screen under it stays usable.
 
 #include "core/online/artifact_inventory.h"
 

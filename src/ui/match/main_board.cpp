@@ -254,6 +254,8 @@ void MainBoard::_mount_artifact_inventory()
         return;
     }
     _artifact_layer = new ArtifactInventoryLayer(_gm->artifact_inventory, this);
+    // Online the right bar makes room for the row.
+    apply_layout();
     restack();
 }
 
@@ -535,8 +537,10 @@ void MainBoard::on_theme_rolled(const QString& theme, const QColor& accent)
 void MainBoard::apply_layout()
 {
     _laid_out_for_open_log = _combat_log && !_combat_log->is_collapsed();
-    _layout = match_layout::compute({size(), _laid_out_for_open_log});
+    _layout = match_layout::compute({size(), _laid_out_for_open_log, _gm && _gm->is_online});
     const match_layout::Layout& l = _layout;
+    if (QLayout* bar_layout = _bar->layout())
+        bar_layout->setContentsMargins(10, 10 + l.bar_top_inset, 10, 10);
     _play->setGeometry(l.play);
     const QPoint origin = l.play.topLeft();
     _top_row->setGeometry(l.top_row.translated(-origin));

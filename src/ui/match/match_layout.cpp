@@ -58,12 +58,15 @@ Layout compute(const Input& in)
     const int bar_w = std::clamp(int(std::lround(w * 0.156)), 228, 340);
     l.bar = QRect(w - OUTER - bar_w, OUTER, bar_w, h - 2 * OUTER);
     // Its parts grow with the screen's height and tighten on low screens, so
-    // the eight standings always fit under the buttons.
-    const double tall = std::clamp(h / 900.0, 0.8, 1.4);
+    // the eight standings always fit under the buttons (and the artifact row
+    // above them).
+    l.bar_top_inset = in.artifact_row ? ARTIFACT_ROW_INSET : 0;
+    const int bar_h = h - l.bar_top_inset;
+    const double tall = std::clamp(bar_h / 900.0, 0.8, 1.4);
     l.button_height = int(std::lround(44 * tall));
     l.fight_height = int(std::lround(62 * tall));
     l.sell_height = int(std::lround(std::clamp(130 * tall * tall * tall, 64.0, 200.0)));
-    l.bar_spacing = h < 860 ? 6 : 10;
+    l.bar_spacing = bar_h < 860 ? 6 : 10;
 
     // The play area, clear of the combat log's gutter at the left.
     const int gutter = LOG_LEFT + (in.log_expanded ? LOG_EXPANDED_W : LOG_COLLAPSED_W) + 6 - OUTER;

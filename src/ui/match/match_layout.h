@@ -34,11 +34,15 @@ inline constexpr int LOG_LEFT = 10;
 inline constexpr int LOG_COLLAPSED_W = 60;
 inline constexpr int LOG_EXPANDED_W = 200;
 inline constexpr int NOTEPAD_W = 300;
+// Online, the owned artifacts' row stands at the top right corner: the
+// right bar's content starts this much lower, under it.
+inline constexpr int ARTIFACT_ROW_INSET = 36;
 
 struct Input
 {
     QSize screen;               // the match screen's size
     bool log_expanded = false;  // the combat log is open (it takes more room)
+    bool artifact_row = false;  // an online match: room for the artifact row
 };
 
 struct Layout
@@ -55,6 +59,7 @@ struct Layout
     int fight_height = 0;
     int sell_height = 0;
     int bar_spacing = 10;
+    int bar_top_inset = 0;   // the bar's content this much lower (the artifact row)
     QRect notepad;       // the playtest notepad when shown
 };
 
