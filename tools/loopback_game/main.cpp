@@ -2,9 +2,10 @@
 // referee plays the server's side of a whole online match: the player signs
 // in and lands in the multiplayer lobby, where Create makes the room and
 // Ready starts the match; the lobby opens the match screen online at the
-// first round start. Then either the player plays, or (with --shots) a
-// small driver buys, presses Fight each round and saves a picture of each
-// moment worth looking at, until the game over.
+// first round start. Every shop also offers an artifact. Then either the
+// player plays, or (with --shots) a small driver buys, buys the artifact in
+// round 2, presses Fight each round and saves a picture of each moment
+// worth looking at, until the game over.
 //
 //   loopback_game [--rumble] [--weak] [--shots DIR]
 //     --rumble   eight players instead of a duel
@@ -13,6 +14,7 @@
 
 #include "core/base/frame_tick.h"
 #include "core/base/signal_bus.h"
+#include "core/cards/artifact_card.h"
 #include "core/cards/database.h"
 #include "core/cards/minion_card.h"
 #include "core/cards/zone.h"
@@ -54,6 +56,9 @@ public:
                 once("result_overlay", 900);
             if (line.contains(QStringLiteral(" ELIMINATED (")))
                 once("elimination_toast", 400);
+            // An artifact fired on a unit of the board: it flashes gold.
+            if (line.startsWith(QStringLiteral("[Artifact] ")))
+                once("artifact_trigger", 150);
         });
         if (auto* net = qobject_cast<NetworkManager*>(world->network))
             connect(net, &NetworkLink::direct_message_received, this,
@@ -103,6 +108,17 @@ private:
                 _bought = true;
                 buy(gm);
             }
+            // Round 2: the artifact offer is looked at, then bought.
+            if (_shop_round == 2 && !_artifact_clicked && now - _shop_since > 1200) {
+                for (Card* c : gm->shop_container->cards())
+                    if (auto* offer = qobject_cast<ArtifactCard*>(c)) {
+                        _artifact_clicked = true;
+                        shoot(QStringLiteral("artifact_offer"));
+                        offer->handle_left_press();
+                        once("artifact_bought", 900);
+                        break;
+                    }
+            }
             if (_shop_round == 3 && now - _shop_since > 1600)
                 once("shop_round3", 0);
             if (now - _shop_since > 2200 && (_shop_round != 3 || _taken.contains(QStringLiteral("shop_round3")))) {
@@ -150,6 +166,7 @@ private:
     int _shop_round = 0;
     qint64 _shop_since = 0;
     bool _bought = false;
+    bool _artifact_clicked = false;
     qint64 _lobby_since = 0;
     bool _created = false;
     bool _readied = false;
@@ -184,6 +201,7 @@ int main(int argc, char** argv)
     options.mode = rumble ? QStringLiteral("rumble") : QStringLiteral("duel");
     options.weak_opponents = args.contains(QStringLiteral("--weak"));
     options.message_round = 2;
+    options.offer_artifacts = true;
     LoopbackReferee referee(world->database, options);
     // The referee answers a moment later, as a server across a network does,
     // so the waiting texts show; the order of the frames is kept.
