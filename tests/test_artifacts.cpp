@@ -247,6 +247,12 @@ void TestArtifacts::offer_card_from_the_server_over_the_catalogue()
     QCOMPARE(offer->artifact_name, BIN_NAME);
     QCOMPARE(offer->ability_text, BIN_TEXT);
     QCOMPARE(offer->card_data.value(QStringLiteral("type")).toString(), QStringLiteral("artifact"));
+    // Offers stand only in the shop row: a server board naming one keeps no such card.
+    for (Zone* z : {a.f.gm->player_board, a.f.gm->opponent_board, a.f.gm->hand_area}) {
+        QVERIFY(!a.f.bridge()->_spawn_card_from_server_data(json_map(R"({"id":"art_011"})"), z));
+        QVERIFY(z->isEmpty());
+    }
+    QVERIFY(a.f.t.w().log.warnings().contains(QStringLiteral("OnlineBridge: artifact outside the shop skipped: art_011")));
     // No zone takes it, whatever the wallet holds.
     a.f.gm->current_scrap = 99;
     for (Zone* z : {a.f.gm->player_board, a.f.gm->hand_area, a.f.gm->scrap_heap})

@@ -192,6 +192,12 @@ Card* OnlineBridge::_spawn_card_from_server_data(const QVariantMap& card_data, Z
         return nullptr;
     }
     if (id.startsWith(QStringLiteral("art_")) || type == QLatin1String("artifact")) {
+        // An offer belongs in the shop row: on a board it would be a card
+        // that buys when clicked and fills a unit's place.
+        if (container != gm->shop_container) {
+            w->log.warn(QStringLiteral("OnlineBridge: artifact outside the shop skipped: ") + id);
+            return nullptr;
+        }
         // The server's record, completed from the catalogue's: its own
         // values win.
         CardRecord data = card_data;

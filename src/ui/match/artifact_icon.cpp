@@ -62,10 +62,8 @@ void ArtifactIcon::set_tint_progress(double t)
 
 void ArtifactIcon::flash()
 {
-    if (_flash) {
-        _flash->stop();
-        delete _flash;
-    }
+    if (_flash)
+        _flash->stop(); // it frees itself
     auto* anim = new QVariantAnimation(this);
     anim->setObjectName(QStringLiteral("ArtifactFlash"));
     anim->setDuration(FLASH_DURATION_MS);
