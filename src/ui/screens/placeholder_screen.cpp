@@ -53,6 +53,24 @@ PlaceholderScreen::PlaceholderScreen(World* world, QWidget* parent) : QWidget(pa
         "QPushButton:hover{background:rgba(38,76,31,0.95); border-color:#66D94C;}"));
     layout->addWidget(new_run, 0, Qt::AlignHCenter);
     connect(new_run, &QPushButton::clicked, this, &PlaceholderScreen::open_new_run);
+    auto* creative = new QPushButton(QStringLiteral("CREATIVE"), this);
+    creative->setObjectName(QStringLiteral("CreativeButton"));
+    creative->setFixedWidth(260);
+    creative->setStyleSheet(new_run->styleSheet());
+    layout->addWidget(creative, 0, Qt::AlignHCenter);
+    connect(creative, &QPushButton::clicked, this, [] {
+        if (AppWindow* win = AppWindow::instance())
+            win->transition()->change_scene(QStringLiteral("creative_menu"));
+    });
+    auto* settings = new QPushButton(QStringLiteral("SETTINGS"), this);
+    settings->setObjectName(QStringLiteral("SettingsButton"));
+    settings->setFixedWidth(260);
+    settings->setStyleSheet(new_run->styleSheet());
+    layout->addWidget(settings, 0, Qt::AlignHCenter);
+    connect(settings, &QPushButton::clicked, this, [] {
+        if (AppWindow* win = AppWindow::instance())
+            win->transition()->change_scene(QStringLiteral("settings_menu"));
+    });
     layout->addStretch(3);
 
     connect(world->database, &Database::catalogue_changed, this, &PlaceholderScreen::refresh);
