@@ -185,15 +185,21 @@ CustomRunScreen::CustomRunScreen(World* world, QWidget* parent)
         box->setObjectName(QStringLiteral("Faction_") + QString(f).remove(QLatin1Char(' ')));
         box->setChecked(true);
         const QString c = CustomRunModel::faction_color(f).name();
-        box->setStyleSheet(QStringLiteral("QCheckBox{color:%1; font-size:13px;} QCheckBox:hover{color:%1;}").arg(c));
+        box->setStyleSheet(QStringLiteral("QCheckBox{color:%1; font-size:13px;} QCheckBox:hover{color:%1;}"
+                                          "QCheckBox::indicator{width:14px; height:14px; background:#1e1814;"
+                                          " border:2px solid %1; border-radius:3px;}"
+                                          "QCheckBox::indicator:checked{background:%1;}")
+                               .arg(c));
         connect(box, &QCheckBox::toggled, this, [this, f](bool on) { _model->set_ticked(f, on); });
         grid->addWidget(box, i / 3, i % 3);
         ++i;
     }
     config->addWidget(grid_host);
     config->addStretch(1);
-    outer->addWidget(panel, 1, Qt::AlignHCenter);
+    outer->addStretch(1);
+    outer->addWidget(panel, 0, Qt::AlignHCenter);
     panel->setMinimumWidth(600);
+    panel->setMinimumHeight(420);
 
     auto* buttons = new QWidget(this);
     buttons->setObjectName(QStringLiteral("ButtonRow"));
@@ -218,6 +224,7 @@ CustomRunScreen::CustomRunScreen(World* world, QWidget* parent)
     connect(back, &QPushButton::clicked, this, [this] { emit scene_requested(QStringLiteral("creative_menu")); });
     connect(start, &QPushButton::clicked, _model, [this] { _model->start(); });
     outer->addWidget(buttons, 0, Qt::AlignHCenter);
+    outer->addStretch(1);
     refresh_header();
 }
 
