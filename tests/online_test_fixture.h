@@ -99,10 +99,10 @@ inline QVariantMap json_map(const QString& json)
     return QJsonDocument::fromJson(json.toUtf8()).toVariant().toMap();
 }
 
-struct OnlineFixture
+struct BridgeFixture
 {
     // `mode` "duel" or "rumble"; `room_names` the other players the room knows.
-    explicit OnlineFixture(const QString& mode = QStringLiteral("duel"), const QStringList& room_names = {},
+    explicit BridgeFixture(const QString& mode = QStringLiteral("duel"), const QStringList& room_names = {},
                            const QVariantList& standings = {}, bool open = true)
         : t(77), link(t.world)
     {
@@ -123,7 +123,7 @@ struct OnlineFixture
         if (open)
             gm->open_match();
     }
-    ~OnlineFixture()
+    ~BridgeFixture()
     {
         gm->set_presenter(nullptr);
         gm.reset();

@@ -3,10 +3,12 @@
 // the main menu to its end.
 
 #include "core/base/frame_tick.h"
+#include "core/cards/database.h"
 #include "core/match/match_manager.h"
 #include "core/match/player_state.h"
 #include "core/match_screen/game_manager.h"
-#include "core/match_screen/match_end.h"
+#include "support/lobby_doubles.h"
+#include "support/offline_match.h"
 #include "support/test_world.h"
 #include "ui/app_window.h"
 #include "ui/match/main_board.h"
@@ -209,6 +211,13 @@ void TestCreative::main_menu_to_a_custom_match_played_to_its_end()
 {
     TestWorld t(7);
     t.w().start();
+    // A signed-in player with the cards in sync: the menu's Creative is open.
+    RecordingLink link(t.world);
+    link.auth_checked = true;
+    link.local_username = QStringLiteral("Mira");
+    link.auth_token = QStringLiteral("tok");
+    t.w().network = &link;
+    t.w().database->art_sync_done = true;
     AppWindow window(t.world);
     window.resize(1600, 900);
     window.open_first_screen();
@@ -237,20 +246,7 @@ void TestCreative::main_menu_to_a_custom_match_played_to_its_end()
     QCOMPARE(match->get_human()->workshop_level, 3);
     QCOMPARE(match->get_human()->health, 10);
 
-    GameManager* gm = board->gm();
-    int rounds = 0;
-    while (!match->is_game_over() && rounds < 200) {
-        ++rounds;
-        if (match->get_human()->is_alive) {
-            QTRY_VERIFY(gm->current_state == GameState::SHOP_PHASE);
-            gm->_on_fight_button_pressed();
-            t.clock.advance(3100);
-            t.w().frames->tick(3.1);
-        }
-        QTest::qWait(0);
-        if (!match->get_human()->is_alive)
-            QTRY_VERIFY_WITH_TIMEOUT(!gm->match_end()->is_simulating(), 10000);
-    }
+    play_offline_match_to_end(t, board->gm());
     QVERIFY(match->is_game_over());
 }
 

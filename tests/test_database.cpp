@@ -6,6 +6,7 @@
 #include "core/base/json_io.h"
 #include "core/base/paths.h"
 #include "core/ports.h"
+#include "support/fake_page.h"
 #include "support/loopback_http_server.h"
 #include "support/test_world.h"
 
@@ -25,27 +26,6 @@ QString write_file(const QTemporaryDir& dir, const QString& name, const QByteArr
     f.write(bytes);
     return path;
 }
-
-// Answers the page's scripts like a hosting page would.
-class FakePage : public PageBridge
-{
-public:
-    QString sandbox;
-    QMap<QString, QPair<int, QByteArray>> replies; // path -> status, text
-    QStringList scripts;
-    QVariant eval(const QString& script) override
-    {
-        scripts << script;
-        if (script.contains(QStringLiteral("URLSearchParams")))
-            return sandbox;
-        for (auto it = replies.constBegin(); it != replies.constEnd(); ++it)
-            if (script.contains(QStringLiteral("\"") + it.key() + QStringLiteral("\"")))
-                return QString::fromUtf8(QJsonDocument(QJsonObject{{"status", it.value().first},
-                                                                   {"text", QString::fromUtf8(it.value().second)}})
-                                             .toJson(QJsonDocument::Compact));
-        return QStringLiteral("{\"status\":0,\"text\":\"\"}");
-    }
-};
 
 const QVariantMap kBuiltIn = make_card_file({{"feral_001", "The Pack", 1},
                                              {"rig_001", "Rigs", 2},

@@ -24,6 +24,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
+#include <QVariantAnimation>
+#include "ui/cards/card_motion.h"
+#include "ui/match/card_tooltip.h"
 
 class TestMainBoard : public QObject
 {
@@ -47,7 +50,25 @@ private slots:
     void notes_button_toggles_the_notepad();
     void right_click_links_a_card_in_either_phase();
     void notes_outlive_the_match_screen();
+    void shop_entrance_slides_the_new_row_in();
+    void frozen_pulse_runs_only_while_frozen();
+    void landing_bounces_data();
+    void landing_bounces();
+    void upgrade_flash_tints_its_button_gold();
+    void tooltip_grows_in();
+    void camera_zoom_on_a_kill();
 };
+
+namespace {
+// Animations of that name under `root` that are running now.
+int running(QWidget* root, const QString& name)
+{
+    int n = 0;
+    for (QVariantAnimation* a : root->findChildren<QVariantAnimation*>(name))
+        n += a->state() == QAbstractAnimation::Running;
+    return n;
+}
+} // namespace
 
 namespace {
 
@@ -434,6 +455,170 @@ void TestMainBoard::notes_outlive_the_match_screen()
     MainBoard next(s.t.world);
     QCOMPARE(next.playtest_notepad->notes_edit()->toPlainText(), QStringLiteral("[Root Hand] - "));
     QCOMPARE(next.playtest_notepad->status_text(), QStringLiteral("Loaded draft"));
+}
+
+void TestMainBoard::shop_entrance_slides_the_new_row_in()
+{
+    Screen s;
+    ZoneView* shop = s.board->shop_view();
+    QTest::qWait(400); // the opening row's own entrance is over
+    const QList<QWidget*> views = shop->card_views();
+    QList<QPoint> places;
+    for (QWidget* v : views)
+        places.append(v->pos());
+    s.board->play_shop_entrance();
+    QCOMPARE(running(shop, "ShopEntrance"), 0); // one frame later
+    s.t.w().frames->tick(0.016);
+    QCOMPARE(running(shop, "ShopEntrance"), int(views.size()));
+    // Every card starts transparent and 20 px higher.
+    for (int i = 0; i < views.size(); ++i) {
+        QCOMPARE(CardMotions::of(views.at(i))->motion_opacity(), 0.0);
+        QCOMPARE(views.at(i)->pos(), places.at(i) - QPoint(0, 20));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(running(shop, "ShopEntrance"), 0, 2000);
+    for (int i = 0; i < views.size(); ++i) {
+        QCOMPARE(CardMotions::of(views.at(i))->motion_opacity(), 1.0);
+        QCOMPARE(views.at(i)->pos(), places.at(i));
+    }
+}
+
+void TestMainBoard::frozen_pulse_runs_only_while_frozen()
+{
+    Screen s;
+    GameManager* gm = s.board->gm();
+    ZoneView* shop = s.board->shop_view();
+    const QList<QWidget*> views = shop->card_views();
+    gm->_on_freeze_button_pressed();
+    QCOMPARE(running(shop, "FrozenPulse"), int(views.size()));
+    for (QWidget* v : views)
+        QVERIFY(CardMotions::of(v)->frozen_marks());
+    // The opacity moves between 1.0 and 0.7.
+    double lowest = 1.0;
+    for (int i = 0; i < 20; ++i) {
+        QTest::qWait(50);
+        for (QWidget* v : views)
+            lowest = std::min(lowest, CardMotions::of(v)->motion_opacity());
+    }
+    QVERIFY(lowest < 0.8 && lowest >= 0.7 - 1e-9);
+    // A frozen card bought away takes its pulse along.
+    gm->current_scrap = 3;
+    Card* bought = gm->shop_container->units().first();
+    QVERIFY(s.drag_drop(bought, s.board->board_view(), QPoint(20, s.board->board_view()->height() / 2)));
+    QTRY_COMPARE_WITH_TIMEOUT(running(shop, "FrozenPulse"), int(views.size()) - 1, 1000);
+    // Unfrozen, nothing keeps running and every card shows fully.
+    gm->_on_freeze_button_pressed();
+    QTRY_COMPARE_WITH_TIMEOUT(running(s.board.get(), "FrozenPulse"), 0, 1000);
+    for (QWidget* v : shop->card_views()) {
+        QVERIFY(!CardMotions::of(v)->frozen_marks());
+        QCOMPARE(CardMotions::of(v)->motion_opacity(), 1.0);
+    }
+}
+
+void TestMainBoard::landing_bounces_data()
+{
+    QTest::addColumn<QString>("drop");
+    QTest::addColumn<bool>("slam");
+    QTest::addColumn<int>("slam_after_ms");
+    QTest::newRow("a unit bought onto the board") << "board" << true << 0;
+    QTest::newRow("a tier-5 unit played from the hand, after its reveal") << "reveal" << true << 700;
+    QTest::newRow("a spell bought into the hand") << "hand" << false << 0;
+}
+
+void TestMainBoard::landing_bounces()
+{
+    QFETCH(QString, drop);
+    QFETCH(bool, slam);
+    QFETCH(int, slam_after_ms);
+    Screen s;
+    GameManager* gm = s.board->gm();
+    gm->current_scrap = 10;
+    s.sounds.played.clear();
+    Card* card = nullptr;
+    QWidget* target = s.board->board_view();
+    if (drop == "board") {
+        card = gm->shop_container->units().first();
+    } else if (drop == "reveal") {
+        card = gm->spawn_card_in_container(unit_record("rig_500", 5), gm->hand_area);
+        QTest::qWait(20);
+    } else {
+        card = gm->shop_container->cards().last(); // the row's spell
+        target = s.board->hand_view();
+    }
+    QVERIFY(s.drag_drop(card, target, QPoint(20, target->height() / 2)));
+    QWidget* face = s.board->view_for(card);
+    QVERIFY(face);
+    if (slam_after_ms > 0) {
+        QVERIFY(s.sounds.played.contains("round_bell"));
+        QVERIFY(!s.sounds.played.contains("card_slam"));
+        QCOMPARE(running(s.board.get(), "LandingBounce"), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(s.sounds.played.contains("card_slam"), slam_after_ms + 500);
+    }
+    QCOMPARE(s.sounds.played.contains("card_slam"), slam);
+    // The face hides while its picture bounces over the screen, then shows.
+    QCOMPARE(running(s.board.get(), "LandingBounce"), 1);
+    QCOMPARE(CardMotions::of(face)->motion_opacity(), 0.0);
+    QTRY_COMPARE_WITH_TIMEOUT(running(s.board.get(), "LandingBounce"), 0, 1000);
+    QCOMPARE(CardMotions::of(face)->motion_opacity(), 1.0);
+}
+
+void TestMainBoard::upgrade_flash_tints_its_button_gold()
+{
+    Screen s;
+    GameManager* gm = s.board->gm();
+    gm->current_scrap = 10;
+    auto* upgrade = s.board->findChild<TactileButton*>(QStringLiteral("UpgradeButton"));
+    QVERIFY(upgrade);
+    gm->_on_upgrade_button_pressed();
+    QCOMPARE(gm->workshop_level, 2);
+    QVERIFY(upgrade->gold_flash() > 0.9);
+    QTRY_COMPARE_WITH_TIMEOUT(upgrade->gold_flash(), 0.0, 1000);
+    QCOMPARE(running(s.board.get(), "GoldFlash"), 0);
+}
+
+void TestMainBoard::tooltip_grows_in()
+{
+    Screen s;
+    GameManager* gm = s.board->gm();
+    auto* tooltip = s.board->findChild<CardTooltip*>(QStringLiteral("CardTooltip"));
+    gm->show_card_tooltip(gm->shop_container->units().first());
+    s.t.clock.advance(200);
+    s.t.w().frames->tick(0.2);
+    // A picture of the panel grows in first; the panel itself shows after.
+    QVERIFY(!tooltip->isVisible());
+    QVERIFY(tooltip->growth() >= 0.0);
+    QTRY_VERIFY_WITH_TIMEOUT(tooltip->isVisible(), 1000);
+    QCOMPARE(tooltip->growth(), -1.0);
+    QVERIFY(!s.board->findChild<QWidget*>(QStringLiteral("CardTooltipGrowth")));
+    // Hiding during the growth leaves nothing behind.
+    gm->hide_card_tooltip();
+    gm->show_card_tooltip(gm->shop_container->units().first());
+    s.t.clock.advance(200);
+    s.t.w().frames->tick(0.2);
+    QVERIFY(tooltip->growth() >= 0.0);
+    gm->hide_card_tooltip();
+    QTest::qWait(200);
+    QVERIFY(!tooltip->isVisible());
+    QCOMPARE(tooltip->growth(), -1.0);
+}
+
+void TestMainBoard::camera_zoom_on_a_kill()
+{
+    Screen s;
+    EffectsLayer* layer = s.board->effects_layer();
+    const int before = layer->sprite_count();
+    s.board->effects()->_camera_zoom_on_kill();
+    s.board->effects()->_camera_zoom_on_kill(); // a second kill starts it over
+    QCOMPARE(layer->sprite_count(), before + 1);
+    QTest::qWait(60);
+    // A picture of the whole screen, swollen about its centre.
+    bool zoomed = false;
+    for (const auto& sp : layer->sprites())
+        if (sp->kind == EffectsLayer::Sprite::Image && sp->z < 0) {
+            zoomed = sp->scale > 1.0 && sp->scale <= 1.02 + 1e-9;
+            QCOMPARE(sp->pixmap.deviceIndependentSize(), QSizeF(s.board->size()));
+        }
+    QVERIFY(zoomed);
+    QTRY_COMPARE_WITH_TIMEOUT(layer->sprite_count(), before, 1000);
 }
 
 QTEST_MAIN(TestMainBoard)

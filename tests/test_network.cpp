@@ -14,46 +14,10 @@ namespace {
 // A member of the client by name, as a variant the table can compare.
 QVariant member(const NetworkManager* n, const QString& name)
 {
-    if (name == QLatin1String("is_authenticated"))
-        return n->is_authenticated;
-    if (name == QLatin1String("current_room_code"))
-        return n->current_room_code;
-    if (name == QLatin1String("current_mode"))
-        return n->current_mode;
-    if (name == QLatin1String("current_active_factions"))
-        return n->current_active_factions;
-    if (name == QLatin1String("room_player_names"))
-        return n->room_player_names;
-    if (name == QLatin1String("last_round_standings"))
-        return n->last_round_standings;
-    if (name == QLatin1String("last_game_over_extra"))
-        return n->last_game_over_extra;
-    if (name == QLatin1String("is_spectating"))
-        return n->is_spectating;
-    if (name == QLatin1String("total_unread"))
-        return n->total_unread;
-    if (name == QLatin1String("unread_messages")) {
-        QVariantMap m;
-        for (auto it = n->unread_messages.cbegin(); it != n->unread_messages.cend(); ++it)
-            m.insert(it.key(), it.value());
-        return m;
-    }
-    if (name == QLatin1String("pending_round_data")) {
-        if (!n->pending_round_data)
-            return QVariant();
-        return QVariantMap{{"round", n->pending_round_data->round},
-                           {"scrap", n->pending_round_data->scrap},
-                           {"shop", n->pending_round_data->shop}};
-    }
-    if (name == QLatin1String("pending_invite")) {
-        if (!n->pending_invite)
-            return QVariant();
-        return QVariantMap{{"from_name", n->pending_invite->from_name},
-                           {"from_avatar", n->pending_invite->from_avatar},
-                           {"room_code", n->pending_invite->room_code},
-                           {"mode", n->pending_invite->mode}};
-    }
-    qFatal("unknown member %s", qPrintable(name));
+    const QVariantMap state = client_state(n);
+    if (!state.contains(name))
+        qFatal("unknown member %s", qPrintable(name));
+    return state.value(name);
 }
 
 void set_member(NetworkManager* n, const QString& name, const QVariant& v)
@@ -79,6 +43,60 @@ QByteArray signal_of(const QObject* o, const QByteArray& name)
     qFatal("no signal %s", name.constData());
 }
 
+// One client frame operation and the frame it must send.
+struct FrameCase
+{
+    const char* name;
+    std::function<bool(NetworkLink&)> send;
+    QVariantMap frame;
+};
+
+const QList<FrameCase>& frame_cases()
+{
+    const QVariantMap unit{{"id", "rig_001"}, {"name", "Rig"}, {"attack", 3}, {"health", 4}, {"tier", 1},
+                           {"faction", "Rigs"}, {"keywords", QVariantList{"Plating"}}, {"effects", QVariantList()},
+                           {"ability_text", ""}, {"temp_plating", true}};
+    static const QList<FrameCase> cases{
+        {"create_room", [](NetworkLink& n) { return n.create_room("duel"); },
+         {{"type", "create_room"}, {"mode", "duel"}, {"visibility", "private"}}},
+        {"create_room, public", [](NetworkLink& n) { return n.create_room("rumble", "public"); },
+         {{"type", "create_room"}, {"mode", "rumble"}, {"visibility", "public"}}},
+        {"create_room, other visibility", [](NetworkLink& n) { return n.create_room("duel", "PUBLIC"); },
+         {{"type", "create_room"}, {"mode", "duel"}, {"visibility", "private"}}},
+        {"join_room, lower case", [](NetworkLink& n) { return n.join_room("ab12c"); },
+         {{"type", "join_room"}, {"code", "AB12C"}}},
+        {"leave_room", [](NetworkLink& n) { return n.leave_room(); }, {{"type", "leave_room"}}},
+        {"ready", [](NetworkLink& n) { return n.send_ready(); }, {{"type", "ready"}}},
+        {"start_game", [](NetworkLink& n) { return n.send_json({{"type", "start_game"}}); }, {{"type", "start_game"}}},
+        {"submit_board", [unit](NetworkLink& n) { return n.submit_board({unit}); },
+         {{"type", "submit_board"}, {"board", QVariantList{unit}}}},
+        {"roll_shop", [](NetworkLink& n) { return n.roll_shop(3); }, {{"type", "roll_shop"}, {"shop_level", 3}}},
+        {"upgrade", [](NetworkLink& n) { return n.send_upgrade(4); }, {{"type", "upgrade"}, {"new_level", 4}}},
+        {"round_ack", [](NetworkLink& n) { return n.send_round_ack(2); }, {{"type", "round_ack"}, {"round", 2}}},
+        {"spell_effect", [](NetworkLink& n) { return n.send_spell_effect("lose_hp", 3); },
+         {{"type", "spell_effect"}, {"effect", "lose_hp"}, {"amount", 3}}},
+        {"buy_artifact", [](NetworkLink& n) { return n.send_buy_artifact("art_004"); },
+         {{"type", "buy_artifact"}, {"artifact_id", "art_004"}}},
+        {"spectate_room, code unchanged", [](NetworkLink& n) { return n.join_as_spectator("ab1"); },
+         {{"type", "spectate_room"}, {"code", "ab1"}}},
+        {"leave_spectate", [](NetworkLink& n) { return n.leave_spectator(); }, {{"type", "leave_spectate"}}},
+        {"invite_friend", [](NetworkLink& n) { return n.invite_friend("f7"); }, {{"type", "invite_friend"}, {"friend_id", "f7"}}},
+        {"friend_request", [](NetworkLink& n) { return n.send_friend_request("Bo"); },
+         {{"type", "friend_request"}, {"username", "Bo"}}},
+        {"accept_friend", [](NetworkLink& n) { return n.accept_friend("f9"); }, {{"type", "accept_friend"}, {"from_id", "f9"}}},
+        {"list_rooms", [](NetworkLink& n) { return n.list_rooms(); }, {{"type", "list_rooms"}}},
+        {"set_visibility", [](NetworkLink& n) { return n.set_room_visibility("public"); },
+         {{"type", "set_visibility"}, {"visibility", "public"}}},
+        {"queue_join", [](NetworkLink& n) { return n.join_queue("rumble"); }, {{"type", "queue_join"}, {"mode", "rumble"}}},
+        {"queue_leave", [](NetworkLink& n) { return n.leave_queue(); }, {{"type", "queue_leave"}}},
+        {"direct_message", [](NetworkLink& n) { return n.send_direct_message("42", "hi \u00e9"); },
+         {{"type", "direct_message"}, {"to_id", "42"}, {"text", "hi \u00e9"}}},
+        {"chat_message", [](NetworkLink& n) { return n.send_json({{"type", "chat_message"}, {"text", "gl"}}); },
+         {{"type", "chat_message"}, {"text", "gl"}}},
+    };
+    return cases;
+}
+
 } // namespace
 
 class TestNetwork : public QObject
@@ -89,6 +107,9 @@ private slots:
     void auth_frame_variants();
     void server_messages_data();
     void server_messages();
+    void client_frames_data();
+    void client_frames();
+    void frames_while_not_connected();
 };
 
 void TestNetwork::auth_frame_variants_data()
@@ -328,6 +349,49 @@ void TestNetwork::server_messages()
     for (auto it = state.cbegin(); it != state.cend(); ++it)
         QCOMPARE(member(f.net, it.key()), it.value());
     QVERIFY(f.net->ws_connected);
+}
+
+void TestNetwork::client_frames_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < frame_cases().size(); ++i)
+        QTest::newRow(frame_cases().at(i).name) << i;
+}
+
+void TestNetwork::client_frames()
+{
+    QFETCH(int, index);
+    const FrameCase& c = frame_cases().at(index);
+    OnlineFixture f;
+    QVERIFY(f.open());
+    const QString type = c.frame.value("type").toString();
+    QVERIFY(c.send(*f.net));
+    QVERIFY(f.server.wait_for_frames(type));
+    QCOMPARE(f.server.frames_of(type).first(), c.frame);
+}
+
+void TestNetwork::frames_while_not_connected()
+{
+    OnlineFixture f;
+    f.net->current_room_code = "R1";
+    f.net->current_mode = "duel";
+    f.net->room_player_names = {"Bo"};
+    f.net->is_spectating = true;
+    f.w().log.clear();
+    for (const FrameCase& c : frame_cases())
+        QVERIFY(!c.send(*f.net));
+    QCOMPARE(f.w().log.warnings(), QStringList(frame_cases().size(), "NetworkManager: Not connected, can't send message"));
+    // Leaving empties the room whether or not the frame went out.
+    QCOMPARE(f.net->current_room_code, QString());
+    QCOMPARE(f.net->current_mode, QString());
+    QCOMPARE(f.net->room_player_names, QStringList());
+    QVERIFY(!f.net->is_spectating);
+    // With a sandbox id, the room is made in it.
+    QVERIFY(f.open());
+    f.w().database->sandbox_session_id = "sb1";
+    QVERIFY(f.net->create_room("duel"));
+    QVERIFY(f.server.wait_for_frames("create_room"));
+    QCOMPARE(f.server.frames_of("create_room").first().value("sandbox").toString(), QStringLiteral("sb1"));
 }
 
 QTEST_GUILESS_MAIN(TestNetwork)

@@ -100,7 +100,7 @@ void TestOnlineBridge::set_up_players()
     QFETCH(QStringList, names);
     QFETCH(QVariantList, standings);
     QFETCH(QStringList, players);
-    OnlineFixture f(mode, names, standings);
+    BridgeFixture f(mode, names, standings);
     QVERIFY(f.gm->is_online);
     QCOMPARE(f.gm->is_rumble, mode == QLatin1String("rumble"));
     QCOMPARE(player_list(f.match()), players);
@@ -111,7 +111,7 @@ void TestOnlineBridge::standings_never_repeat_players()
 {
     // Room names first, then standings with more rows: the known players are
     // updated, the new ones join with fresh ids.
-    OnlineFixture f(QStringLiteral("rumble"), {QStringLiteral("Bo"), QStringLiteral("Cy")});
+    BridgeFixture f(QStringLiteral("rumble"), {QStringLiteral("Bo"), QStringLiteral("Cy")});
     const QVariantList standings{row(QStringLiteral("Ana"), 28, true, 0, true), row(QStringLiteral("Cy"), 22),
                                  row(QStringLiteral("Bo"), 0, false, 4), row(QStringLiteral("Di"), 19)};
     emit f.link.standings_updated(standings, 3, {});
@@ -133,7 +133,7 @@ void TestOnlineBridge::message_toast()
     QFETCH(int, length);
     QFETCH(QString, shown);
     // Offline too: every match hears direct messages.
-    OnlineFixture f(QStringLiteral("duel"), {}, {}, false);
+    BridgeFixture f(QStringLiteral("duel"), {}, {}, false);
     f.link.current_room_code.clear();
     f.gm->open_match();
     QVERIFY(!f.gm->is_online);
@@ -144,7 +144,7 @@ void TestOnlineBridge::message_toast()
 
 void TestOnlineBridge::first_round_from_the_lobby_is_taken_once()
 {
-    OnlineFixture f(QStringLiteral("duel"), {QStringLiteral("Bo")}, {}, false);
+    BridgeFixture f(QStringLiteral("duel"), {QStringLiteral("Bo")}, {}, false);
     f.link.pending_round_data = RoundStartRecord{1, 3, {server_unit(QStringLiteral("rig_100"))}};
     f.gm->open_match();
     QVERIFY(!f.link.pending_round_data.has_value());
@@ -167,7 +167,7 @@ void TestOnlineBridge::round_start_sets_wallet_timer_and_ack()
 {
     QFETCH(int, round);
     QFETCH(int, seconds);
-    OnlineFixture f;
+    BridgeFixture f;
     QSignalSpy bus_round(f.t.w().bus, &SignalBus::round_started);
     f.t.clock.set(10'000);
     f.round_start(round, 7, {server_unit(QStringLiteral("rig_100")), server_unit(QStringLiteral("spell_001"))});
@@ -191,7 +191,7 @@ void TestOnlineBridge::round_start_sets_wallet_timer_and_ack()
 
 void TestOnlineBridge::server_cards_by_kind()
 {
-    OnlineFixture f;
+    BridgeFixture f;
     f.round_start(1, 3,
                   json_list(R"([{"id":"rig_200","attack":5},{"id":"spell_001","name":"Server Name"},)"
                             R"({"id":"art_001","name":"Relic"},{"type":"artifact","id":"x"},{"name":"No Id"},)"
@@ -210,7 +210,7 @@ void TestOnlineBridge::server_cards_by_kind()
 void TestOnlineBridge::only_the_later_fill_stays()
 {
     // Frames take real time here, so two fills can meet in one frame.
-    OnlineFixture f;
+    BridgeFixture f;
     f.t.w().pacer->set_mode(Pacer::Mode::RealTime);
     f.round_start(2, 4, {server_unit(QStringLiteral("rig_100")), server_unit(QStringLiteral("rig_100"))});
     emit f.link.shop_updated({server_unit(QStringLiteral("feral_100"))});
@@ -223,7 +223,7 @@ void TestOnlineBridge::only_the_later_fill_stays()
 
 void TestOnlineBridge::submission_and_waiting_texts()
 {
-    OnlineFixture f;
+    BridgeFixture f;
     f.round_start(1, 3);
     f.bridge()->_spawn_card_from_server_data(json_map(R"({"id":"rig_200","effects":[{"k":1}],"ability_text":"Hi"})"),
                                   f.gm->player_board);
@@ -255,7 +255,7 @@ void TestOnlineBridge::submission_and_waiting_texts()
     emit f.link.combat_result_received(result(QStringLiteral("a"), 3));
     QCOMPARE(f.screen.waiting, QString());
     // An empty board sends an empty list.
-    OnlineFixture g;
+    BridgeFixture g;
     g.round_start(1, 3);
     g.gm->_on_fight_button_pressed();
     QCOMPARE(g.link.sent_of(QStringLiteral("submit_board")).first().value(QStringLiteral("board")).toList().size(), 0);
@@ -263,7 +263,7 @@ void TestOnlineBridge::submission_and_waiting_texts()
 
 void TestOnlineBridge::held_messages_apply_after_the_combat()
 {
-    OnlineFixture f(QStringLiteral("rumble"), {QStringLiteral("Bo"), QStringLiteral("Cy"), QStringLiteral("Di")});
+    BridgeFixture f(QStringLiteral("rumble"), {QStringLiteral("Bo"), QStringLiteral("Cy"), QStringLiteral("Di")});
     f.round_start(2, 4);
     f.gm->_on_fight_button_pressed();
     emit f.link.combat_result_received(
@@ -312,7 +312,7 @@ void TestOnlineBridge::held_messages_apply_after_the_combat()
 
 void TestOnlineBridge::held_round_opens_after_the_pause()
 {
-    OnlineFixture f;
+    BridgeFixture f;
     f.round_start(1, 3);
     f.gm->_on_fight_button_pressed();
     emit f.link.combat_result_received(result(QStringLiteral("b"), 2));
@@ -329,7 +329,7 @@ void TestOnlineBridge::held_round_opens_after_the_pause()
         paused = paused || (r.tag == QStringLiteral("held_round") && r.seconds == 0.5);
     QVERIFY(paused);
     // A game over held with it stops the round from opening.
-    OnlineFixture g;
+    BridgeFixture g;
     g.round_start(1, 3);
     g.gm->_on_fight_button_pressed();
     emit g.link.combat_result_received(result(QStringLiteral("draw"), 0));
@@ -344,7 +344,7 @@ void TestOnlineBridge::held_round_opens_after_the_pause()
 
 void TestOnlineBridge::result_during_a_combat_is_ignored()
 {
-    OnlineFixture f;
+    BridgeFixture f;
     f.round_start(1, 3);
     f.bridge()->_spawn_card_from_server_data(json_map(R"({"id":"rig_100"})"), f.gm->player_board);
     f.gm->_on_fight_button_pressed();
@@ -359,7 +359,7 @@ void TestOnlineBridge::rebuild_without_a_server_board()
 {
     // Without `your_board` the board comes back from the snapshots: the units
     // that died with their base stats, the temporary ones gone.
-    OnlineFixture f;
+    BridgeFixture f;
     f.round_start(1, 3);
     for (const char* id : {"rig_100", "rig_200", "feral_100"})
         f.bridge()->_spawn_card_from_server_data(server_unit(QString::fromLatin1(id)), f.gm->player_board);
@@ -410,7 +410,7 @@ void TestOnlineBridge::game_over_texts()
     QFETCH(QString, name);
     QFETCH(QString, shown);
     QFETCH(int, placement);
-    OnlineFixture f(mode, {QStringLiteral("Bo"), QStringLiteral("Cy"), QStringLiteral("Di")}, {}, false);
+    BridgeFixture f(mode, {QStringLiteral("Bo"), QStringLiteral("Cy"), QStringLiteral("Di")}, {}, false);
     f.link.local_username = name;
     f.gm->open_match();
     f.round_start(4, 9);
@@ -431,7 +431,7 @@ void TestOnlineBridge::game_over_texts()
 
 void TestOnlineBridge::eliminations_and_toasts()
 {
-    OnlineFixture f(QStringLiteral("rumble"), {QStringLiteral("Bo"), QStringLiteral("Cy")});
+    BridgeFixture f(QStringLiteral("rumble"), {QStringLiteral("Bo"), QStringLiteral("Cy")});
     emit f.link.player_eliminated(QStringLiteral("Bo"), 8);
     emit f.link.player_eliminated(QStringLiteral("Bo"), 7); // placed already
     emit f.link.player_eliminated(QStringLiteral("Nobody"), 6);
@@ -474,7 +474,7 @@ void TestOnlineBridge::catch_up()
     QFETCH(int, round);
     QFETCH(QString, line);
     QFETCH(QStringList, board);
-    OnlineFixture f;
+    BridgeFixture f;
     f.round_start(1, 3);
     f.bridge()->_spawn_card_from_server_data(server_unit(QStringLiteral("rig_100")), f.gm->player_board);
     f.frame();
@@ -529,7 +529,7 @@ void TestOnlineBridge::catch_up()
 
 void TestOnlineBridge::connection_lost_keeps_the_menu()
 {
-    OnlineFixture f;
+    BridgeFixture f;
     f.round_start(1, 3);
     f.gm->_on_fight_button_pressed();
     for (int attempt = 0; attempt <= NetworkLink::MAX_RECONNECT_ATTEMPTS; ++attempt) {

@@ -27,7 +27,6 @@ struct ReplayScreen : CombatScreen
         CombatScreen::animate_death(unit, z, i);
         effects.append(QStringLiteral("death:") + unit->card_name + QLatin1Char(':') + unit->death_cause);
     }
-    void play_plating_ring(const MinionCard* unit) override { effects.append(QStringLiteral("ring:") + unit->card_name); }
     void play_impact(const MinionCard* a, const MinionCard* t, int dealt, int taken) override
     {
         effects.append(QStringLiteral("impact:%1>%2:%3/%4").arg(a->card_name, t->card_name).arg(dealt).arg(taken));

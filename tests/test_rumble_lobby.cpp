@@ -14,6 +14,7 @@
 #include "services/card_art.h"
 #include "services/match_theme.h"
 #include "support/lobby_doubles.h"
+#include "support/offline_match.h"
 #include "support/test_world.h"
 #include "ui/app_window.h"
 #include "ui/match/main_board.h"
@@ -93,6 +94,7 @@ private slots:
     void background_arrives_later_and_is_replaced();
     void offline_start_hands_the_slots_to_the_match();
     void offline_start_plays_a_whole_match_on_the_match_screen();
+    void start_during_the_lobbys_own_fade_still_opens_the_match();
     void start_in_a_room_or_signed_in_goes_to_the_server();
     void browser_start_tries_the_server_for_five_seconds_data();
     void browser_start_tries_the_server_for_five_seconds();
@@ -337,21 +339,27 @@ void TestRumbleLobby::offline_start_plays_a_whole_match_on_the_match_screen()
     QVERIFY(!match->metadata.contains(QStringLiteral("custom_config")));
 
     // Fight every round as the player would, until the match is over.
-    int rounds = 0;
-    while (!match->is_game_over() && rounds < 200) {
-        ++rounds;
-        if (match->get_human()->is_alive) {
-            QTRY_VERIFY(gm->current_state == GameState::SHOP_PHASE);
-            gm->_on_fight_button_pressed();
-            t.clock.advance(3100);
-            t.w().frames->tick(3.1);
-        }
-        QTest::qWait(0);
-        if (!match->get_human()->is_alive)
-            QTRY_VERIFY_WITH_TIMEOUT(!gm->match_end()->is_simulating(), 10000);
-    }
+    play_offline_match_to_end(t, gm);
     QVERIFY(match->is_game_over());
     QVERIFY(match->get_human()->placement >= 1);
+}
+
+void TestRumbleLobby::start_during_the_lobbys_own_fade_still_opens_the_match()
+{
+    TestWorld t(5);
+    t.w().match->ai_characters = characters(7);
+    RecordingLink link(t.world);
+    t.w().network = &link;
+    AppWindow window(t.world);
+    window.resize(1280, 720);
+    window.transition()->switch_to(QStringLiteral("main_menu"));
+    t.w().pacer->set_mode(Pacer::Mode::RealTime);
+    QVERIFY(window.transition()->change_scene(QStringLiteral("rumble_lobby")));
+    QTRY_COMPARE(window.transition()->current_name(), QStringLiteral("rumble_lobby"));
+    QVERIFY(window.transition()->is_transitioning()); // still fading in
+    // Pressed as soon as it shows (the fade lets no press through; the model is asked directly).
+    qobject_cast<RumbleLobby*>(window.transition()->current_screen())->model()->start_pressed();
+    QTRY_COMPARE(window.transition()->current_name(), QStringLiteral("main_board"));
 }
 
 void TestRumbleLobby::start_in_a_room_or_signed_in_goes_to_the_server()

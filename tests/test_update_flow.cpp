@@ -11,6 +11,7 @@
 #include "services/update_loader.h"
 #include "support/loopback_http_server.h"
 #include "support/fake_platform.h"
+#include "support/lobby_doubles.h"
 #include "support/test_world.h"
 
 #include <QCryptographicHash>
@@ -211,6 +212,39 @@ private slots:
                      QStringLiteral("A new version (v%1) is available.\nYou're running v1.5.4.\n\n"
                                     "Update now for the latest features and fixes.")
                          .arg(offered));
+    }
+
+    // The browser build asks through its page and reads the page's globals
+    // 1.0 s later; it never offers an update.
+    void browser_build_reads_the_page()
+    {
+        QFETCH(QString, version_json);
+        QFETCH(QString, engine_json);
+        QFETCH(QString, label);
+        Rig rig;
+        FakePageBridge page;
+        rig.tw.w().page = &page;
+        if (!version_json.isEmpty())
+            page.globals.insert(QStringLiteral("_ovnServerVersion"), version_json);
+        if (!engine_json.isEmpty())
+            page.globals.insert(QStringLiteral("_ovnServerEngine"), engine_json);
+        QSignalSpy offers(&rig.flow, &UpdateFlow::update_offered);
+        rig.flow._fetch_server_version();
+        QVERIFY(page.scripts.first().contains(QStringLiteral("fetch('/api/health')")));
+        QVERIFY(page.scripts.first().contains(QStringLiteral("document.title='Ostrevane v'+v")));
+        QCOMPARE(rig.flow.version_text, label);
+        QCOMPARE(rig.tw.w().pacer->recorded().last().seconds, 1.0);
+        QVERIFY(rig.http.urls.isEmpty());
+        QCOMPARE(offers.size(), 0);
+    }
+    void browser_build_reads_the_page_data()
+    {
+        QTest::addColumn<QString>("version_json");
+        QTest::addColumn<QString>("engine_json");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("answered") << "\"1.6.0\"" << "\"v2\"" << "v1.6.0 // Engine V2";
+        QTest::newRow("no engine") << "\"1.6.0\"" << "" << "v1.6.0 // Engine V1";
+        QTest::newRow("not yet answered") << "" << "" << "";
     }
 
     // The digest comes from the server that sends the file: a plain-http

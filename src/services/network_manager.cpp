@@ -1,5 +1,7 @@
 #include "services/network_manager.h"
 
+#include "services/frame_reader.h"
+
 #include "core/base/clock.h"
 #include "core/base/frame_tick.h"
 #include "core/base/paths.h"
@@ -13,7 +15,6 @@
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonParseError>
 #include <QSaveFile>
 #include <QTimer>
 #include <QWebSocket>
@@ -410,6 +411,7 @@ void NetworkManager::connect_to_server()
 {
     if (socket && ws_connected)
         return;
+    _reconnect_due_ms = -1; // this attempt stands in for a waiting reconnect
     server_url = _build_server_url();
     // A replaced attempt is aborted; its late events are ignored.
     drop_socket();
@@ -547,7 +549,9 @@ bool NetworkManager::send_json(const QVariantMap& message)
 bool NetworkManager::_authenticate()
 {
     const QString sandbox = _get_sandbox_id();
-    const QString app_version = QStringLiteral(OVN_BUILD_VERSION);
+    // The installed build's version, from the hot-fix loader when it runs.
+    const QObject* loader = _world ? _world->find(QStringLiteral("UpdateLoader")) : nullptr;
+    const QString app_version = loader ? loader->property("BUILD_VERSION").toString() : QString();
     QVariantMap frame{{kType, QStringLiteral("auth")}};
     const QString token = credential_for(QUrl(server_url));
     if (!local_discord_id.isEmpty()) {
@@ -590,15 +594,14 @@ void NetworkManager::_handle_message(const QString& text)
                              .arg(log_quote(text)));
         return;
     }
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || doc.isNull()) {
+    const frame_reader::Result parsed = frame_reader::parse(text);
+    if (!parsed.ok) {
         _world->log.warn(QStringLiteral("NetworkManager: Invalid JSON received: ") + log_quote(text));
         return;
     }
-    if (!doc.isObject())
-        return;
-    const QVariantMap message = doc.object().toVariantMap();
+    if (parsed.value.typeId() != QMetaType::QVariantMap)
+        return; // a list: not a message
+    const QVariantMap message = parsed.value.toMap();
     const QString type = str(message, "type");
     const auto reader = readers().constFind(type);
     if (reader == readers().constEnd()) {

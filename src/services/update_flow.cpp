@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QJsonDocument>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QUrl>
 #include <coroutine>
@@ -180,12 +181,16 @@ QCoro::Task<> UpdateFlow::_read_server_version_web(QPointer<UpdateFlow> self)
     PageBridge* page = self->_world->page;
     if (!page)
         co_return;
-    const QString version =
-        page->eval(QStringLiteral("(function(){return window._ovnServerVersion?String(window._ovnServerVersion):'';})()"))
-            .toString();
-    QString engine =
-        page->eval(QStringLiteral("(function(){return window._ovnServerEngine?String(window._ovnServerEngine):'v1';})()"))
-            .toString();
+    // Each global comes back as JSON text; an unset one reads as "".
+    const auto read = [page](const char* global) {
+        const QString script = QStringLiteral("(function(){return JSON.stringify(window[\"%1\"]||\"\");})()")
+                                   .arg(QLatin1String(global));
+        const QJsonDocument doc = QJsonDocument::fromJson("[" + page->eval(script).toString().toUtf8() + "]");
+        const QJsonValue value = doc.array().at(0);
+        return value.isString() || value.isDouble() ? json_text(value) : QString();
+    };
+    const QString version = read("_ovnServerVersion");
+    QString engine = read("_ovnServerEngine");
     if (engine.isEmpty())
         engine = QStringLiteral("v1");
     self->set_version_text(version.isEmpty() ? QString()

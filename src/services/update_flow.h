@@ -40,7 +40,8 @@ public:
     static const QString ANDROID_PCK_PATH;
     static const QString ANDROID_APK_PATH;
 
-    // https, or a server on this machine.
+    // https, or a server on this machine: where a password or an update's
+    // digest may travel.
     static bool is_secure_address(const QString& url);
 
     // Starts the version check; the answer comes later.

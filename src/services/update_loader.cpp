@@ -8,7 +8,8 @@
 #include <QDir>
 #include <QResource>
 
-const QString UpdateLoader::BUILD_VERSION = QStringLiteral("1.5.4");
+// The project version of the build ("1.5.4"), the one the socket sign-in sends.
+const QString UpdateLoader::BUILD_VERSION = QStringLiteral(OVN_BUILD_VERSION);
 const QString UpdateLoader::HOTFIX_ROOT = QStringLiteral("/ovn_hotfix");
 const QString UpdateLoader::DATA_PACK_ROOT = QStringLiteral("/ovn_datapack");
 

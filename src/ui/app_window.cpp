@@ -2,10 +2,10 @@
 
 #include "core/world.h"
 #include "ui/match/main_board.h"
+#include "ui/screens/main_menu.h"
 #include "ui/screens/multiplayer_lobby.h"
 #include "ui/screens/creative_screens.h"
 #include "ui/screens/online_menu.h"
-#include "ui/screens/placeholder_screen.h"
 #include "ui/screens/rumble_lobby.h"
 #include "ui/screens/sandbox_screen.h"
 #include "ui/screens/settings_screen.h"
@@ -15,6 +15,7 @@
 #include "ui/effects/junkyard_phase_title.h"
 #include "ui/effects/phase_overlay.h"
 
+#include <QCoreApplication>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -34,8 +35,7 @@ AppWindow::AppWindow(World* world, QWidget* parent) : QMainWindow(parent), _worl
     world->register_service(_transition);
     make_phase_overlay();
 
-    _transition->register_screen(QStringLiteral("main_menu"),
-                                 [world](QWidget* parent) { return new PlaceholderScreen(world, parent); });
+    register_menu_screens();
     _transition->register_screen(QStringLiteral("main_board"), [this, world](QWidget* parent) {
         auto* board = new MainBoard(world, parent);
         connect(board, &MainBoard::menu_requested, this,
@@ -71,15 +71,6 @@ void AppWindow::register_creative_screens()
         connect(screen, &SandboxScreen::scene_requested, this, go);
         return screen;
     });
-    // The whole settings screen: the overlay's rows, Back to the main menu.
-    _transition->register_screen(QStringLiteral("settings_menu"), [this](QWidget* parent) {
-        auto* screen = new SettingsScreen(_world, parent);
-        if (auto* sound = dynamic_cast<AudioManager*>(_world->sound))
-            screen->apply_volume_settings = [sound] { sound->apply_volume_settings(); };
-        screen->set_fullscreen = [this](bool on) { apply_window_mode(on); };
-        screen->go_to_main_menu = [this] { _transition->change_scene(QStringLiteral("main_menu")); };
-        return screen;
-    });
 }
 
 bool AppWindow::stored_fullscreen() const
@@ -105,9 +96,20 @@ void AppWindow::show_in_stored_mode()
 void AppWindow::register_lobby_screens()
 {
     // Each lobby asks for the next screen by name; one not registered (yet)
-    // leads to the first screen instead.
-    const auto go = [this](const QString& name) {
-        _transition->change_scene(_transition->has_screen(name) ? name : QStringLiteral("main_menu"));
+    // leads to the first screen instead. A lobby stops listening when it asks,
+    // so a change asked for while a fade still runs (the lobby's own entry)
+    // waits for that fade instead of being refused.
+    const auto go = [this](const QString& wanted) {
+        const QString name = _transition->has_screen(wanted) ? wanted : QStringLiteral("main_menu");
+        if (!_transition->is_transitioning()) {
+            _transition->change_scene(name);
+            return;
+        }
+        auto* once = new QObject(this);
+        connect(_transition, &SceneTransition::transition_finished, once, [this, name, once] {
+            delete once;
+            _transition->change_scene(name);
+        });
     };
     _transition->register_screen(QStringLiteral("multiplayer_lobby"), [this, go](QWidget* parent) {
         auto* screen = new MultiplayerLobby(_world, parent);
@@ -123,6 +125,32 @@ void AppWindow::register_lobby_screens()
         auto* screen = new RumbleLobby(_world, parent);
         connect(screen, &RumbleLobby::scene_requested, this, go);
         return screen;
+    });
+}
+
+void AppWindow::register_menu_screens()
+{
+    // A screen the menu names that is not registered (yet) keeps the menu.
+    const auto go = [this](const QString& name) {
+        if (_transition->has_screen(name))
+            _transition->change_scene(name);
+        else
+            _world->log.warn(QStringLiteral("[MainMenu] No screen '%1' in this build").arg(name));
+    };
+    _transition->register_screen(QStringLiteral("main_menu"), [this, go](QWidget* parent) {
+        auto* menu = new MainMenu(_world, parent);
+        connect(menu, &MainMenu::scene_requested, this, go);
+        connect(menu, &MainMenu::quit_requested, this, [] { QCoreApplication::quit(); });
+        return menu;
+    });
+    // The whole settings screen: the overlay's rows, Back to the main menu.
+    _transition->register_screen(QStringLiteral("settings_menu"), [this](QWidget* parent) {
+        auto* settings = new SettingsScreen(_world, parent);
+        if (auto* sound = dynamic_cast<AudioManager*>(_world->sound))
+            settings->apply_volume_settings = [sound] { sound->apply_volume_settings(); };
+        settings->go_to_main_menu = [this] { _transition->change_scene(QStringLiteral("main_menu")); };
+        settings->set_fullscreen = [this](bool on) { apply_window_mode(on); };
+        return settings;
     });
 }
 

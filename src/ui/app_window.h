@@ -30,6 +30,8 @@ public:
     PhaseOverlay* phase_overlay() const { return _phase_overlay; }
 
 private:
+    // The main menu and the screens it opens that belong to no lobby.
+    void register_menu_screens();
     // The multiplayer lobby, the online menu and the rumble lobby.
     void register_lobby_screens();
     // The creative menu, the custom run set-up, the sandbox and the

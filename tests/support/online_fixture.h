@@ -3,6 +3,7 @@
 // server started before it. `open()` connects and waits for the server's
 // auth_ok; waits are bounded and keep the world's frames ticking.
 
+#include "core/base/frame_tick.h"
 #include "services/network_manager.h"
 #include "support/loopback_game_server.h"
 #include "support/test_world.h"
@@ -35,3 +36,7 @@ struct OnlineFixture
     std::unique_ptr<TestWorld> t;
     NetworkManager* net = nullptr;
 };
+
+// Every member of the server client's state by name (hand-over records as
+// maps, an empty one as an invalid variant), to compare before and after.
+QVariantMap client_state(const NetworkLink* n);

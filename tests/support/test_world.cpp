@@ -26,6 +26,10 @@ TestWorld::TestWorld(quint64 seed, bool with_services, const std::function<void(
 
 TestWorld::~TestWorld()
 {
+    // Sign-in tokens of the tests begin with "tok-"; none may reach the log.
+    for (const QString& line : world->log.lines())
+        if (line.contains(QLatin1String("tok-")))
+            qFatal("A sign-in token reached the log (a line of %d characters)", int(line.size()));
     services.reset();
     own_world.reset();
 }

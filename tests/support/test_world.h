@@ -1,7 +1,8 @@
 #pragma once
 // A clean world for one test: a temporary per-user data folder, an instant
 // pacer, a seeded random source, a manual clock and a quiet log that still
-// keeps every line for the test to read.
+// keeps every line for the test to read. Sign-in tokens in tests begin with
+// "tok-": a world whose log holds one ends the test program.
 
 #include "core/base/clock.h"
 #include "core/world.h"

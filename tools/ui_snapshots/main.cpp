@@ -11,6 +11,8 @@
 #include "ui/match/playtest_notepad.h"
 #include "ui/screens/victory_screen.h"
 #include "scenes/full_match_scene.h"
+#include "scenes/lobby_scenes.h"
+#include "scenes/main_menu_scenes.h"
 #include "offline_screens.h"
 #include "creative_snapshots.h"
 
@@ -37,6 +39,7 @@ struct Screen
     std::function<void(QWidget*)> act = {};
     const char* pose_animation = nullptr;
     int pose_ms = 0;
+    int act_settle_ms = 80; // a frame or so for the motion to begin
 };
 
 QWidget* full_match_screen()
@@ -70,6 +73,15 @@ const QList<Screen>& screens()
 {
     static const QList<Screen> table = {
         {"card_look", [] { return new CardLookScreen; }, 700},
+        {"menu_hub_syncing", menu_scenes::hub_syncing, 2500},
+        {"menu_login_error", menu_scenes::login_error, 1800},
+        {"menu_login_offline", menu_scenes::login_offline, 1800},
+        {"menu_friends_panel", menu_scenes::friends_panel, 1800},
+        {"menu_invite", menu_scenes::invite, 1800},
+        {"menu_update_dialog", menu_scenes::update_dialog, 1800},
+        {"menu_update_overlay", menu_scenes::update_overlay, 1800},
+        {"menu_hub_1280x720", [] { return menu_scenes::hub_at({1280, 720}); }, 1800},
+        {"menu_hub_3840x2160", [] { return menu_scenes::hub_at({3840, 2160}); }, 1800},
         {"match_round1_full", full_match_screen, 1500},
         {"match_notepad_open", match_with_notepad_screen, 1500},
         {"victory", [] {
@@ -82,10 +94,20 @@ const QList<Screen>& screens()
                           4, 14);
              return v;
          }, 2500},
+        {"multiplayer_lobby_no_room", [] { return lobby_scenes::lobby_no_room(QSize(1280, 720)); }, 500},
+        {"multiplayer_lobby_in_room", [] { return lobby_scenes::lobby_in_room(QSize(1600, 900)); }, 500},
+        {"multiplayer_lobby_browser", [] { return lobby_scenes::lobby_browser(QSize(1920, 1080)); }, 500},
+        {"online_menu_signed_in", [] { return lobby_scenes::online_menu_signed_in(QSize(1600, 900)); }, 500},
+        {"online_menu_failed", [] { return lobby_scenes::online_menu_failed(QSize(1280, 720)); }, 300},
+        {"rumble_lobby", [] { return lobby_scenes::rumble_lobby(QSize(1280, 720)); }, 400},
+        {"rumble_lobby_large", [] { return lobby_scenes::rumble_lobby(QSize(2560, 1440)); }, 400},
+        {"message_overlay", [] { return lobby_scenes::message_overlay(QSize(1600, 900)); }, 600},
         {"offline_card_faces", offline_screens::card_faces, 500},
         {"shop_entrance_mid_slide", offline_screens::match_screen, 1500, offline_screens::pose_entrance,
          "ShopEntrance", 150},
         {"landing_bounce", offline_screens::match_screen, 1500, offline_screens::start_bounces, "LandingBounce", 75},
+        {"tooltip_growing_in", offline_screens::match_screen, 1500, offline_screens::show_tooltip, "TooltipGrowth",
+         10, 5},
         {"shop_frozen_pulse_bright", offline_screens::match_screen, 1500, offline_screens::freeze_shop,
          "FrozenPulse", 0},
         {"shop_frozen_pulse_dim", offline_screens::match_screen, 1500, offline_screens::freeze_shop, "FrozenPulse",
@@ -190,7 +212,7 @@ int main(int argc, char** argv)
         settle(s.settle_ms);
         if (s.act) {
             s.act(w.get());
-            settle(80); // a frame for the motion to begin
+            settle(s.act_settle_ms);
         }
         if (s.pose_animation)
             offline_screens::pose(w.get(), QString::fromLatin1(s.pose_animation), s.pose_ms);

@@ -162,6 +162,15 @@ inline void start_bounces(QWidget* w)
                          board->hand_view()->width());
 }
 
+// The tooltip of the first shop card, growing in.
+inline void show_tooltip(QWidget* w)
+{
+    auto* board = static_cast<MainBoard*>(w);
+    const QList<MinionCard*> offers = board->gm()->shop_container->units();
+    if (!offers.isEmpty())
+        board->show_card_tooltip(offers.first());
+}
+
 inline void freeze_shop(QWidget* w) { static_cast<MainBoard*>(w)->gm()->_on_freeze_button_pressed(); }
 
 } // namespace offline_screens

@@ -86,4 +86,13 @@ QString ws_url()
     return url.toString();
 }
 
+QString web_url()
+{
+    const QString env = qEnvironmentVariable("OSTREVANE_WEB_URL");
+    if (!env.isEmpty())
+        return trimmed_url(env);
+    const QString built = QStringLiteral(OVN_DEFAULT_WEB_URL);
+    return built.isEmpty() ? base_url() : trimmed_url(built);
+}
+
 } // namespace ServerConfig

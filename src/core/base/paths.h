@@ -38,5 +38,9 @@ namespace ServerConfig {
 QString base_url();
 // Address of the game socket ("ws://host:port/ws").
 QString ws_url();
+// Root address of the game's web site, where accounts are made (build
+// setting OVN_WEB_URL, overridable with OSTREVANE_WEB_URL; the web server's
+// base address when neither is set).
+QString web_url();
 
 } // namespace ServerConfig

@@ -262,9 +262,9 @@ void CombatEngine::_replay_status_event(const QString& type, const QVariantMap& 
         u->update_stats_ui();
         u->play_keyword_trigger_flash(QStringLiteral("Plating"));
         ovn::play_sfx(QStringLiteral("plating_clang"));
+        // The face answers a "blocked" number with the plating ring.
         u->spawn_damage_number(rec::get_int(ev, QStringLiteral("amount"), 0), QStringLiteral("blocked"));
         say(QStringLiteral("[Plating] ") + u->card_name + QStringLiteral("'s Plating absorbs the hit!"));
-        view()->play_plating_ring(u);
     } else if (type == QLatin1String("buff")) {
         if (!shown)
             return;

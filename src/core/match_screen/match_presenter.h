@@ -146,8 +146,6 @@ public:
     // A replayed hit on one unit at an attack's impact: its damage number
     // (when above 0) and a white flash.
     virtual void play_replay_hit(const MinionCard* unit, int amount) { (void)unit; (void)amount; }
-    // Plating took a hit: the plating ring over the card, which removes itself.
-    virtual void play_plating_ring(const MinionCard* unit) { (void)unit; }
     // The waiting text in the opponent board's frame; an empty text removes it.
     virtual void set_waiting_text(const QString& text) { (void)text; }
     // A red notice near the top (400 x 40 px, half the width less 200, 100 px

@@ -792,9 +792,9 @@ void OnlineBridge::_apply_game_over(const QString& winner, const QVariantMap& ex
     }
     game_over_placement = placement;
     emit w->bus->game_won(placement);
-    gm->presenter()->set_replays_button_visible(!text_of(extra, "replay_url").isEmpty());
     game_over_shown = true;
-    gm->presenter()->show_game_over_overlay(game_over_title, color, game_over_text);
+    gm->combat_presenter()->show_game_over_overlay(game_over_title, color, game_over_text);
+    gm->presenter()->set_replays_button_visible(!text_of(extra, "replay_url").isEmpty());
 }
 
 // ---------------------------------------------------------------------------

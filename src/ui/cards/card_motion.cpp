@@ -18,6 +18,7 @@ namespace {
 // property, and a newer layout stops it; the entrance registers there too.
 const char* const kSlide = "ovn_row_slide";
 const char* const kPulse = "ovn_frozen_pulse";
+const char* const kEntranceTo = "ovn_entrance_to";
 
 // A motion's animation belongs to the face's parent, never to the face: an
 // animation deleted with its face would report its end to a face that is
@@ -57,12 +58,17 @@ QVariantAnimation* play_entrance(QWidget* view, QPoint to, int delay_ms)
     CardMotions* m = CardMotions::of(view);
     if (!m)
         return nullptr;
+    // A slide under way (the row closing up, or an earlier entrance) has
+    // the face on its way: the place it was going to is the place.
     if (auto* running = view->property(kSlide).value<QVariantAnimation*>()) {
+        const QVariant target = running->property(kEntranceTo);
+        to = target.isValid() ? target.toPoint() : running->endValue().toPointF().toPoint();
         running->stop();
         running->deleteLater();
     }
     const int total = delay_ms + 200;
     auto* anim = make_animation(view, QStringLiteral("ShopEntrance"), total);
+    anim->setProperty(kEntranceTo, to);
     QPointer<QWidget> guard(view);
     const auto step = [guard, m, to, delay_ms](double ms) {
         if (!guard)

@@ -559,6 +559,8 @@ void TactileButton::play_gold_flash()
         update();
     });
     _gold_anim = a;
+    _gold = 1.0;
+    update();
     a->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

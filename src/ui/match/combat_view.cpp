@@ -602,6 +602,16 @@ void CombatView::animate_death(const MinionCard* unit, const Zone* board, int in
                                       unit->death_cause == QStringLiteral("poison"));
 }
 
+void CombatView::play_replay_hit(const MinionCard* unit, int amount)
+{
+    if (!_board || !_board->effects())
+        return;
+    const QRectF r = _board->card_rect(unit);
+    if (amount > 0 && !r.isEmpty())
+        _board->effects()->_spawn_damage_number(amount, r.center());
+    _board->effects()->_flash_white(view_of(unit));
+}
+
 void CombatView::token_pop_in(const MinionCard* token)
 {
     if (!_board)

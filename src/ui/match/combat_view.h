@@ -63,6 +63,7 @@ public:
     void time_scale_changed(double scale) override;
     void animate_death(const MinionCard* unit, const Zone* board, int index) override;
     void token_pop_in(const MinionCard* token) override;
+    void play_replay_hit(const MinionCard* unit, int amount) override;
 
     // MatchPresenter: end of the match.
     void show_victory(const VictoryInfo& info) override;

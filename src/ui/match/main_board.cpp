@@ -7,6 +7,7 @@
 #include "ui/screens/standings_overlay.h"
 #include "ui/screens/victory_screen.h"
 #include "ui/match/standings_panel.h"
+#include "ui/match/online_overlays.h"
 
 #include "core/base/frame_tick.h"
 #include "core/cards/auras.h"
@@ -231,6 +232,8 @@ MainBoard::~MainBoard()
 void MainBoard::open_match()
 {
     _gm->open_match();
+    if (_gm->is_online && _combat_log)
+        _combat_log->listen_to_chat(_world->network);
     hud_changed();
 }
 
@@ -269,6 +272,7 @@ void MainBoard::build()
                           static_cast<QWidget*>(_hand)})
         zone->installEventFilter(this);
     _opponent->hide();
+    _online = new OnlineOverlays(this, _opponent_clip);
     _opponent_clip->hide();
     top_content->addWidget(_shop_clip);
     top_content->addWidget(_opponent_clip);
@@ -511,6 +515,8 @@ void MainBoard::resizeEvent(QResizeEvent* event)
     for (AmbientEmitter* e : std::as_const(_emitters))
         e->set_box(QRectF(rect()));
     _targeting_prompt->setGeometry(width() / 2 - 200, 8, 400, 30);
+    if (_online)
+        _online->relayout();
     if (_discover)
         _discover->setGeometry(rect());
     if (_phase_title)
@@ -901,6 +907,33 @@ void MainBoard::set_health_pulse(bool on)
                                    18));
     });
     a->start();
+}
+
+void MainBoard::set_waiting_text(const QString& text) { _online->set_waiting_text(text); }
+void MainBoard::show_elimination_toast(const QString& text) { _online->show_elimination_toast(text); }
+void MainBoard::show_message_toast(const QString& text) { _online->show_message_toast(text); }
+void MainBoard::show_sandbox_banner() { _online->show_sandbox_banner(); }
+void MainBoard::set_replays_button_visible(bool visible) { _online->set_replays_button_visible(visible); }
+
+void MainBoard::clear_stale_overlays()
+{
+    // What a skipped combat left: toasts, and every banner, overlay, word
+    // and flash of the effects layer; cards and the layout stay.
+    _online->clear_toasts();
+    const auto sprites = _layer->sprites();
+    for (const auto& s : sprites)
+        _layer->remove(s);
+    _layer->set_blocking(false);
+}
+
+void MainBoard::refresh_standings(bool rebuild)
+{
+    if (!_top_hud)
+        return;
+    if (rebuild || _top_hud->panels.isEmpty())
+        _top_hud->_build_panels();
+    else
+        _top_hud->refresh();
 }
 
 void MainBoard::show_round_banner(const QString& text)

@@ -96,6 +96,15 @@ public:
     void set_targeting_tints(const Card* source, bool on) override;
     void show_discover(const QList<QVariantMap>& options) override;
     void hide_discover() override;
+    // Online: the waiting text, toasts, the sandbox strip, the replays button.
+    void set_waiting_text(const QString& text) override;
+    void show_elimination_toast(const QString& text) override;
+    void show_message_toast(const QString& text) override;
+    void show_sandbox_banner() override;
+    void set_replays_button_visible(bool visible) override;
+    void clear_stale_overlays() override;
+    void refresh_standings(bool rebuild) override;
+    class OnlineOverlays* online_overlays() const { return _online; }
     void show_card_detail(const Card* card, const QVariantMap& record) override;
     // The card detail sheet, made with the screen.
     CardDetailModal* card_detail_modal() const { return _detail; }
@@ -114,6 +123,7 @@ protected:
 
 private:
     CombatLog* _combat_log = nullptr;
+    class OnlineOverlays* _online = nullptr;
     CombatView* _combat_view = nullptr;
     StandingsPanel* _top_hud = nullptr;
     void build();

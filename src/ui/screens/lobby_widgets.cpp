@@ -36,12 +36,21 @@ QString input_css()
         "QLineEdit:focus{border-color:#b06a3a;}");
 }
 
-QLabel* plain_label(const QString& name, const QString& text, const QString& color, int px, QWidget* parent)
+QString label_css(const QString& color, int px, bool display)
+{
+    QString css = QStringLiteral("color:%1; font-size:%2px; background:transparent;").arg(color).arg(px);
+    if (display && !UITheme::font_display.isEmpty())
+        css += QStringLiteral(" font-family:\"%1\"; font-weight:bold;").arg(UITheme::font_display);
+    return css;
+}
+
+QLabel* plain_label(const QString& name, const QString& text, const QString& color, int px, QWidget* parent,
+                    bool display)
 {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
     l->setTextFormat(Qt::PlainText);
-    l->setStyleSheet(QStringLiteral("color:%1; font-size:%2px; background:transparent;").arg(color).arg(px));
+    l->setStyleSheet(label_css(color, px, display));
     return l;
 }
 
@@ -66,7 +75,11 @@ QScrollArea* vertical_scroll(const QString& name, QWidget* content, QWidget* par
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+    scroll->viewport()->setObjectName(name + QStringLiteral("Viewport"));
+    scroll->viewport()->setStyleSheet(QStringLiteral("#%1{background:transparent;}").arg(scroll->viewport()->objectName()));
+    scroll->viewport()->setAutoFillBackground(false);
     content->setStyleSheet(QStringLiteral("#%1{background:transparent;}").arg(content->objectName()));
+    content->setAutoFillBackground(false);
     scroll->setWidget(content);
     return scroll;
 }
@@ -95,22 +108,76 @@ void ElidedLabel::set_color(const QColor& c)
     update();
 }
 
-QString ElidedLabel::shown_text() const { return fontMetrics().elidedText(_text, Qt::ElideRight, width()); }
+void ElidedLabel::set_draw_font(const QFont& f)
+{
+    _draw_font = f;
+    _has_draw_font = true;
+    updateGeometry();
+    update();
+}
+
+QString ElidedLabel::shown_text() const
+{
+    return QFontMetrics(draw_font()).elidedText(_text, Qt::ElideRight, width());
+}
 
 QSize ElidedLabel::sizeHint() const
 {
-    const QFontMetrics fm = fontMetrics();
+    const QFontMetrics fm(draw_font());
     return {fm.horizontalAdvance(_text) + 2, fm.height()};
 }
 
-QSize ElidedLabel::minimumSizeHint() const { return {fontMetrics().horizontalAdvance(QStringLiteral("W…")), fontMetrics().height()}; }
+QSize ElidedLabel::minimumSizeHint() const
+{
+    const QFontMetrics fm(draw_font());
+    return {fm.horizontalAdvance(QStringLiteral("W…")), fm.height()};
+}
 
 void ElidedLabel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setPen(_color);
-    p.setFont(font());
+    p.setFont(draw_font());
     p.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown_text());
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+constexpr int kTrackW = 46;
+constexpr int kTrackH = 24;
+} // namespace
+
+ToggleSwitch::ToggleSwitch(const QString& text, QWidget* parent) : QCheckBox(text, parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFont(UITheme::font(UITheme::font_body, 16));
+}
+
+QSize ToggleSwitch::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    return {kTrackW + 12 + fm.horizontalAdvance(text()) + 4, std::max(kTrackH + 4, fm.height() + 4)};
+}
+
+void ToggleSwitch::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF track(1, (height() - kTrackH) / 2.0, kTrackW, kTrackH);
+    const bool on = isChecked();
+    p.setPen(QPen(on ? QColor(QStringLiteral("#9fd07a")) : QColor(QStringLiteral("#6a5a48")), 2));
+    p.setBrush(on ? QColor(QStringLiteral("#4f7f34")) : QColor(QStringLiteral("#2a2420")));
+    p.drawRoundedRect(track, kTrackH / 2.0, kTrackH / 2.0);
+    const double knob = kTrackH - 8;
+    const double x = on ? track.right() - 4 - knob : track.left() + 4;
+    p.setPen(Qt::NoPen);
+    p.setBrush(on ? QColor(QStringLiteral("#f2ead8")) : QColor(QStringLiteral("#a4998a")));
+    p.drawEllipse(QRectF(x, track.top() + 4, knob, knob));
+    p.setPen(UITheme::BONE_WHITE);
+    p.setFont(font());
+    p.drawText(QRectF(track.right() + 12, 0, width() - track.right() - 12, height()), Qt::AlignVCenter | Qt::AlignLeft,
+               text());
 }
 
 // ---------------------------------------------------------------------------
@@ -126,7 +193,7 @@ FriendsPanelView::FriendsPanelView(FriendsPanelModel* model, QWidget* parent) : 
     layout->setSpacing(8);
 
     layout->addWidget(lobby_look::plain_label(QStringLiteral("FriendsTitle"), QStringLiteral("FRIENDS"),
-                                              UITheme::WARNING_AMBER.name(), 20, this));
+                                              UITheme::WARNING_AMBER.name(), 24, this, true));
     auto* row = new QWidget(this);
     row->setObjectName(QStringLiteral("AddFriendRow"));
     auto* row_layout = new QHBoxLayout(row);
@@ -172,8 +239,7 @@ void FriendsPanelView::render()
 {
     _status->setVisible(_model->status_visible());
     _status->setText(_model->status_text());
-    _status->setStyleSheet(QStringLiteral("color:%1; font-size:14px; background:transparent;")
-                               .arg(FriendsPanelModel::status_color(_model->status_kind())));
+    _status->setStyleSheet(lobby_look::label_css(FriendsPanelModel::status_color(_model->status_kind()), 14));
 }
 
 void FriendsPanelView::render_rows()

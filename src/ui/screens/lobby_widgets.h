@@ -4,6 +4,7 @@
 // bordered button of the lists, and a label that cuts a long text with an
 // ellipsis. Every text from a server or another player is shown as plain text.
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QWidget>
@@ -22,8 +23,12 @@ QString panel_css(const QString& name, int radius = 8, const QString& border = Q
 QString list_button_css();
 // A dark rounded one-line input.
 QString input_css();
-// A label of plain text in a colour and pixel size.
-QLabel* plain_label(const QString& name, const QString& text, const QString& color, int px, QWidget* parent);
+// A label of plain text in a colour and pixel size, in the display font
+// when `display` (the screens' shared skin would otherwise give it the body font).
+QLabel* plain_label(const QString& name, const QString& text, const QString& color, int px, QWidget* parent,
+                    bool display = false);
+// The style-sheet text of a plain label.
+QString label_css(const QString& color, int px, bool display = false);
 // Empties a list's layout but for its last item (the closing stretch). The
 // rows leave their parent at once and are freed later, so a row whose own
 // button asked for the rebuild is not freed under its press.
@@ -43,6 +48,8 @@ public:
     // The text as it is drawn at the current width.
     QString shown_text() const;
     void set_color(const QColor& c);
+    // The font it draws with (the widget's own font until set).
+    void set_draw_font(const QFont& f);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -52,6 +59,23 @@ protected:
 private:
     QString _text;
     QColor _color;
+    QFont _draw_font;
+    bool _has_draw_font = false;
+    QFont draw_font() const { return _has_draw_font ? _draw_font : font(); }
+};
+
+// An on/off switch: a rounded track with a knob that sits right when on,
+// and its caption beside it.
+class ToggleSwitch : public QCheckBox
+{
+    Q_OBJECT
+public:
+    explicit ToggleSwitch(const QString& text, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 // The friends panel: the add-friend row, the status line and the list.

@@ -47,6 +47,8 @@ MessageOverlay::MessageOverlay(World* world, QWidget* screen)
 {
     setObjectName(QStringLiteral("MessageOverlay"));
     setFocusPolicy(Qt::StrongFocus);
+    UITheme::ensure_fonts();
+    setFont(UITheme::font(UITheme::font_body, 15));
     setAttribute(Qt::WA_StyledBackground, false);
 
     _panel = new QFrame(this);
@@ -65,7 +67,7 @@ MessageOverlay::MessageOverlay(World* world, QWidget* screen)
     auto* fv = new QVBoxLayout(friends);
     fv->setContentsMargins(0, 0, 0, 0);
     fv->addWidget(lobby_look::plain_label(QStringLiteral("FriendsTitle"), QStringLiteral("Friends"),
-                                          UITheme::WARNING_AMBER.name(), 22, friends));
+                                          UITheme::WARNING_AMBER.name(), 26, friends, true));
     fv->addWidget(separator(friends));
     _friend_list = new QWidget;
     _friend_list->setObjectName(QStringLiteral("DmFriendList"));
@@ -207,14 +209,16 @@ void MessageOverlay::render_friends()
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(4);
-        auto* button = new QPushButton(r.label, row);
+        // A button reads "&" as a shortcut mark; a friend's name shows as it is.
+        auto* button = new QPushButton(QString(r.label).replace(QLatin1Char('&'), QStringLiteral("&&")), row);
         button->setObjectName(QStringLiteral("DmFriendButton"));
         button->setMinimumHeight(40);
         button->setStyleSheet(QStringLiteral("QPushButton{text-align:left; padding:4px 8px; border:none; border-radius:4px;"
-                                             " font-size:15px; color:%1; background:%2;}"
+                                             " font-size:15px; font-family:\"%3\"; color:%1; background:%2;}"
                                              "QPushButton:hover{background:rgba(176,106,58,0.18);}")
                                   .arg(r.online ? UITheme::BONE_WHITE.name() : kDimmed,
-                                       r.selected ? QStringLiteral("rgba(176,106,58,0.3)") : QStringLiteral("transparent")));
+                                       r.selected ? QStringLiteral("rgba(176,106,58,0.3)") : QStringLiteral("transparent"),
+                                       UITheme::font_body));
         const QString id = r.id;
         const QString name = r.name;
         connect(button, &QPushButton::clicked, _model, [this, id, name] { _model->select_friend(id, name); });
@@ -224,9 +228,10 @@ void MessageOverlay::render_friends()
             badge->setObjectName(QStringLiteral("UnreadBadge"));
             badge->setAlignment(Qt::AlignCenter);
             badge->setMinimumSize(22, 22);
+            badge->setMaximumHeight(22);
             badge->setStyleSheet(QStringLiteral("background:rgb(217,51,51); color:white; border-radius:11px;"
                                                 " font-size:12px; font-weight:bold; padding:0 5px;"));
-            h->addWidget(badge);
+            h->addWidget(badge, 0, Qt::AlignVCenter);
         }
         _friend_layout->insertWidget(at++, row);
     }

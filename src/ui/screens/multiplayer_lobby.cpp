@@ -16,10 +16,6 @@
 
 namespace {
 const QString kScreenCss = QStringLiteral("#MultiplayerLobby{background:#14100d;}");
-const QString kSwitchCss = QStringLiteral(
-    "QCheckBox{color:#e8ddc9; font-size:16px; spacing:10px; background:transparent;}"
-    "QCheckBox::indicator{width:44px; height:22px; border-radius:11px; background:#2a2420; border:2px solid #6a5a48;}"
-    "QCheckBox::indicator:checked{background:#6fa84a; border-color:#9fd07a;}");
 } // namespace
 
 MultiplayerLobby::MultiplayerLobby(World* world, QWidget* parent)
@@ -62,8 +58,8 @@ MultiplayerLobby::MultiplayerLobby(World* world, QWidget* parent)
     col->setSpacing(14);
     main->addWidget(main_layout);
 
-    _status = lobby_look::plain_label(QStringLiteral("StatusLabel"), QString(), UITheme::WARNING_AMBER.name(), 34, main_layout);
-    _status->setFont(UITheme::font(UITheme::font_display, 34));
+    _status = lobby_look::plain_label(QStringLiteral("StatusLabel"), QString(), UITheme::WARNING_AMBER.name(), 40,
+                                      main_layout, true);
     _status->setAlignment(Qt::AlignCenter);
     col->addWidget(_status);
 
@@ -86,11 +82,10 @@ MultiplayerLobby::MultiplayerLobby(World* world, QWidget* parent)
     join_h->addWidget(_join);
     _find = new QPushButton(QStringLiteral("Find Match"), main_layout);
     _find->setObjectName(QStringLiteral("FindMatchButton"));
-    _public = new QCheckBox(QStringLiteral("Public room"), main_layout);
+    _public = new ToggleSwitch(QStringLiteral("Public room"), main_layout);
     _public->setObjectName(QStringLiteral("PublicToggle"));
-    _public->setStyleSheet(kSwitchCss);
-    _room_code = lobby_look::plain_label(QStringLiteral("RoomCodeLabel"), QString(), UITheme::BONE_WHITE.name(), 44, main_layout);
-    _room_code->setFont(UITheme::font(UITheme::font_display, 44));
+    _room_code = lobby_look::plain_label(QStringLiteral("RoomCodeLabel"), QString(), UITheme::BONE_WHITE.name(), 56,
+                                         main_layout, true);
     _room_code->setAlignment(Qt::AlignCenter);
     _room_code->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
@@ -111,8 +106,8 @@ MultiplayerLobby::MultiplayerLobby(World* world, QWidget* parent)
     _error->setAlignment(Qt::AlignCenter);
     _error->setWordWrap(true);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{_create, _or, _join_row, _find, _public, _room_code, players_box,
-                                                      _ready, _error})
+    for (QWidget* w : std::initializer_list<QWidget*>{_create, _or, _join_row, _find, _room_code, players_box, _ready,
+                                                      _public, _error})
         col->addWidget(w);
     col->setAlignment(_public, Qt::AlignHCenter);
     for (QPushButton* b : {_create, _ready, _find})
@@ -132,11 +127,13 @@ MultiplayerLobby::MultiplayerLobby(World* world, QWidget* parent)
     _browser->setStyleSheet(lobby_look::panel_css(QStringLiteral("MatchListPanel")));
     _browser->setMinimumWidth(380);
     _browser->setMaximumWidth(560);
+    _browser->setMinimumHeight(460);
+    _browser->setMaximumHeight(760);
     auto* browser_layout = new QVBoxLayout(_browser);
     browser_layout->setObjectName(QStringLiteral("MatchListLayout"));
     browser_layout->setContentsMargins(12, 12, 12, 12);
     browser_layout->addWidget(lobby_look::plain_label(QStringLiteral("MatchListTitle"), QStringLiteral("OPEN GAMES"),
-                                                      UITheme::WARNING_AMBER.name(), 20, _browser));
+                                                      UITheme::WARNING_AMBER.name(), 24, _browser, true));
     _match_list = new QWidget;
     _match_list->setObjectName(QStringLiteral("MatchList"));
     _match_list_layout = new QVBoxLayout(_match_list);
@@ -149,14 +146,16 @@ MultiplayerLobby::MultiplayerLobby(World* world, QWidget* parent)
     UITheme::style_button_tertiary(refresh);
     UITheme::apply_button_hover_scale(refresh);
     browser_layout->addWidget(refresh);
-    middle->addWidget(_browser, 2);
+    middle->addWidget(_browser, 2, Qt::AlignVCenter);
 
     _friends = new FriendsPanelView(_model->friends(), this);
     _friends->setMinimumWidth(280);
     _friends->setMaximumWidth(380);
+    _friends->setMinimumHeight(460);
+    _friends->setMaximumHeight(760);
     UITheme::style_button_secondary(_friends->add_button());
     UITheme::apply_button_hover_scale(_friends->add_button());
-    middle->addWidget(_friends, 1);
+    middle->addWidget(_friends, 1, Qt::AlignVCenter);
     middle->addStretch(1);
 
     _invite = new InviteOverlayView(this);

@@ -7,10 +7,10 @@
 #include <QWidget>
 
 class ElidedLabel;
+class ToggleSwitch;
 class FriendsPanelView;
 class InviteOverlayView;
 class MultiplayerLobbyModel;
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -46,7 +46,7 @@ private:
     QLineEdit* _code = nullptr;
     QPushButton* _join = nullptr;
     QPushButton* _find = nullptr;
-    QCheckBox* _public = nullptr;
+    ToggleSwitch* _public = nullptr;
     QLabel* _room_code = nullptr;
     QLabel* _players = nullptr;
     QLabel* _factions = nullptr;

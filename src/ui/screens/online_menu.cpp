@@ -29,8 +29,7 @@ QFrame* mode_panel(const QString& name, const QString& layout_name, const QStrin
     layout->setObjectName(layout_name);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(12);
-    auto* heading = lobby_look::plain_label(name + QStringLiteral("Title"), title, UITheme::WARNING_AMBER.name(), 30, panel);
-    heading->setFont(UITheme::font(UITheme::font_display, 34));
+    auto* heading = lobby_look::plain_label(name + QStringLiteral("Title"), title, UITheme::WARNING_AMBER.name(), 38, panel, true);
     heading->setAlignment(Qt::AlignCenter);
     auto* body = lobby_look::plain_label(name + QStringLiteral("Text"), text, UITheme::TEXT_SECONDARY.name(), 16, panel);
     body->setAlignment(Qt::AlignCenter);
@@ -62,8 +61,8 @@ OnlineMenu::OnlineMenu(World* world, QWidget* parent) : QWidget(parent), _model(
     root->addWidget(back, 0, Qt::AlignLeft);
     root->addStretch(1);
 
-    auto* title = lobby_look::plain_label(QStringLiteral("Title"), QStringLiteral("PLAY ONLINE"), UITheme::BONE_WHITE.name(), 60, this);
-    title->setFont(UITheme::font(UITheme::font_display, 72));
+    auto* title = lobby_look::plain_label(QStringLiteral("Title"), QStringLiteral("PLAY ONLINE"), UITheme::BONE_WHITE.name(), 80,
+                                          this, true);
     title->setAlignment(Qt::AlignCenter);
     root->addWidget(title);
     _status = lobby_look::plain_label(QStringLiteral("StatusLabel"), QString(), QStringLiteral("#998c73"), 20, this);
@@ -111,7 +110,7 @@ void OnlineMenu::render()
     _status->setText(m.status);
     QColor c(OnlineMenuModel::status_rgb(m.status_color));
     c.setAlphaF(float(OnlineMenuModel::status_alpha(m.status_color)));
-    _status->setStyleSheet(QStringLiteral("color:%1; font-size:20px; background:transparent;").arg(UITheme::css_color(c)));
+    _status->setStyleSheet(lobby_look::label_css(UITheme::css_color(c), 20));
     if (!m.stats.isEmpty())
         _stats->setText(m.stats);
     _duel->setEnabled(m.modes_enabled);

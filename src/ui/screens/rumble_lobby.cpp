@@ -27,6 +27,7 @@ QWidget* make_tile(const RumbleLobbyModel::Tile& t, QWidget* parent)
     tile->setObjectName(QStringLiteral("SlotTile"));
     tile->setAttribute(Qt::WA_StyledBackground, true);
     tile->setMinimumHeight(96);
+    tile->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     const bool human = t.kind == Kind::Human;
     tile->setStyleSheet(QStringLiteral("#SlotTile{background:%1; border:1px solid %2; border-radius:6px;}")
                             .arg(human ? QStringLiteral("rgba(60,36,20,0.85)") : QStringLiteral("rgba(28,24,20,0.85)"),
@@ -39,13 +40,12 @@ QWidget* make_tile(const RumbleLobbyModel::Tile& t, QWidget* parent)
     badge->setTextFormat(Qt::PlainText);
     badge->setAlignment(Qt::AlignCenter);
     badge->setFixedSize(56, 56);
-    badge->setFont(UITheme::font(UITheme::font_display, 26));
-    badge->setStyleSheet(human ? QStringLiteral("background:#e07a3a; color:#1a0a04; border-radius:4px;")
-                               : QStringLiteral("background:#1e1a16; color:#c8c0b4; border:2px solid #5a4a3a;"
-                                                " border-radius:4px;"));
+    badge->setStyleSheet(lobby_look::label_css(human ? QStringLiteral("#1a0a04") : QStringLiteral("#c8c0b4"), 26, true) +
+                         (human ? QStringLiteral("background:#e07a3a; border-radius:4px;")
+                                : QStringLiteral("background:#1e1a16; border:2px solid #5a4a3a; border-radius:4px;")));
     auto* name = new ElidedLabel(tile);
     name->setObjectName(QStringLiteral("SlotName"));
-    name->setFont(UITheme::font(UITheme::font_display, 28));
+    name->set_draw_font(UITheme::font(UITheme::font_display, 28));
     name->setText(t.name);
     QColor name_color = human ? QColor(QStringLiteral("#fff2dd")) : QColor(QStringLiteral("#d8c8a8"));
     if (t.kind == Kind::Empty) {
@@ -53,11 +53,7 @@ QWidget* make_tile(const RumbleLobbyModel::Tile& t, QWidget* parent)
         name_color.setAlphaF(0.6f);
     }
     name->set_color(name_color);
-    auto* number = new QLabel(t.number, tile);
-    number->setObjectName(QStringLiteral("SlotNumber"));
-    number->setTextFormat(Qt::PlainText);
-    number->setFont(UITheme::font(UITheme::font_display, 36));
-    number->setStyleSheet(QStringLiteral("color:#e07a3a; background:transparent;"));
+    auto* number = lobby_look::plain_label(QStringLiteral("SlotNumber"), t.number, QStringLiteral("#e07a3a"), 36, tile, true);
     h->addWidget(badge);
     h->addWidget(name, 1);
     h->addWidget(number);
@@ -183,7 +179,7 @@ RumbleLobby::RumbleLobby(World* world, QWidget* parent)
     setStyleSheet(styleSheet() + QStringLiteral("#RumbleLobby{background:#14100d;}"));
 
     auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(28, 20, 28, 20);
+    outer->setContentsMargins(28, 10, 28, 10);
     outer->setSpacing(20);
     outer->addStretch(1);
 
@@ -193,9 +189,9 @@ RumbleLobby::RumbleLobby(World* world, QWidget* parent)
     vbox_widget->setMaximumWidth(1500);
     auto* vbox = new QVBoxLayout(vbox_widget);
     vbox->setContentsMargins(0, 0, 0, 0);
-    vbox->setSpacing(12);
-    auto* title = lobby_look::plain_label(QStringLiteral("Title"), QStringLiteral("RUMBLE"), UITheme::BONE_WHITE.name(), 56, vbox_widget);
-    title->setFont(UITheme::font(UITheme::font_display, 64));
+    vbox->setSpacing(8);
+    auto* title = lobby_look::plain_label(QStringLiteral("Title"), QStringLiteral("RUMBLE"), UITheme::BONE_WHITE.name(), 52,
+                                          vbox_widget, true);
     title->setAlignment(Qt::AlignCenter);
     vbox->addWidget(title);
 
@@ -209,7 +205,7 @@ RumbleLobby::RumbleLobby(World* world, QWidget* parent)
     _slots_grid = new QGridLayout(_slots);
     _slots_grid->setContentsMargins(0, 0, 0, 0);
     _slots_grid->setHorizontalSpacing(14);
-    _slots_grid->setVerticalSpacing(8);
+    _slots_grid->setVerticalSpacing(6);
     panel_layout->addWidget(_slots);
     vbox->addWidget(panel);
 
@@ -239,11 +235,11 @@ RumbleLobby::RumbleLobby(World* world, QWidget* parent)
 
     _status = lobby_look::plain_label(QStringLiteral("StatusLabel"), QString(), UITheme::BONE_WHITE.name(), 18, vbox_widget);
     _status->setAlignment(Qt::AlignCenter);
-    _status->setMinimumHeight(26);
+    _status->setMinimumHeight(24);
     vbox->addWidget(_status);
     _ticker = new FactionsTicker(world, _model, vbox_widget);
     vbox->insertWidget(vbox->indexOf(_status) + 1, _ticker);
-    vbox->addStretch(1);
+    vbox->setAlignment(Qt::AlignVCenter);
     outer->addWidget(vbox_widget, 4);
 
     _friends = new FriendsPanelView(_model->friends(), this);

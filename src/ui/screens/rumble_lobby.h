@@ -31,7 +31,12 @@ public:
 
     double text_x() const { return _x; }
     double loop_distance() const { return _loop; }
-    void set_text_x(double x) { _x = x; update(); }
+    void set_text_x(double x)
+    {
+        _x = x;
+        _unmoved = false;
+        update();
+    }
     // Lays the text out anew from the model (and shows or hides the band).
     void refresh();
 

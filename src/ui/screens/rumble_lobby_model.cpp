@@ -4,6 +4,7 @@
 #include "core/match/match_manager.h"
 #include "core/online/frame_delays.h"
 #include "core/online/network_link.h"
+#include "core/online/offline_start.h"
 #include "core/world.h"
 #include "services/match_theme.h"
 
@@ -270,15 +271,7 @@ void RumbleLobbyModel::try_server_solo_with_connect()
 
 void RumbleLobbyModel::start_offline()
 {
-    MatchManager* match = _world->match;
-    NetworkLink* net = _world->network;
-    // A room code still recorded (a room made after leaving a lobby, or one
-    // the queue found) would open the match screen online with a shop that
-    // never comes; an offline match leaves it first.
-    if (net && !net->current_room_code.isEmpty())
-        net->leave_room();
-    if (match)
-        match->metadata.insert(QStringLiteral("custom_config"), offline_run_config());
+    offline_start::hand_over(_world, offline_run_config());
     close();
     emit scene_requested(QStringLiteral("main_board"));
 }
