@@ -58,6 +58,14 @@ inline QWidget* sandbox_with_result()
     return sized(screen);
 }
 
+// The same at the smallest window the game supports.
+inline QWidget* sandbox_small()
+{
+    QWidget* w = sandbox_with_result();
+    w->setFixedSize(1280, 720);
+    return w;
+}
+
 inline QWidget* settings_theme_open()
 {
     auto* screen = new SettingsScreen(World::current());

@@ -115,6 +115,7 @@ const QList<Screen>& screens()
         {"creative_menu", creative_snapshots::creative_menu, 300},
         {"custom_run_warning", creative_snapshots::custom_run_warning, 300},
         {"sandbox_result", creative_snapshots::sandbox_with_result, 300},
+        {"sandbox_result_1280x720", creative_snapshots::sandbox_small, 300},
         {"settings_theme_open", creative_snapshots::settings_theme_open, 300, creative_snapshots::open_theme_list},
         {"settings_over_match", creative_snapshots::settings_over_match, 1500},
     };

@@ -115,6 +115,9 @@ SandboxScreen::SandboxScreen(World* world, QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     _list = new QWidget;
     _list->setObjectName(QStringLiteral("CardList"));
+    _list->setAttribute(Qt::WA_StyledBackground, true);
+    _list->setStyleSheet(QStringLiteral("#CardList{background:#14100d;}"));
+    scroll->viewport()->setStyleSheet(QStringLiteral("background:#14100d;"));
     auto* list_layout = new QVBoxLayout(_list);
     list_layout->setContentsMargins(0, 0, 4, 0);
     list_layout->setSpacing(3);
