@@ -11,6 +11,9 @@
 #include "ui/match/main_board.h"
 #include "ui/cards/minion_card_view.h"
 #include "scenes/full_match_scene.h"
+#include "ui/effects/junkyard_phase_title.h"
+#include "ui/effects/phase_overlay.h"
+#include "ui/match/card_detail_modal.h"
 
 #include <QApplication>
 #include <QImage>
@@ -42,6 +45,15 @@ struct Scene
 };
 
 Scene* g_scene = nullptr;
+
+// Runs the event loop for a while (the fades a benchmark waits out).
+void settle_events(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
 
 void BM_RenderMainBoard(benchmark::State& state)
 {
@@ -99,6 +111,68 @@ void BM_AmbientFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AmbientFrame)->Unit(benchmark::kMillisecond);
+
+// A frame of the screen with the phase title service's card at its hold
+// (over the whole screen, as the window holds it over the screen stack) and
+// the card detail sheet open for a board unit: both drawn over the busiest
+// shop screen.
+void BM_FrameWithTitleAndSheet(benchmark::State& state)
+{
+    MainBoard* board = g_scene->board.get();
+    PhaseOverlay overlay(g_scene->world.get(), board);
+    const QList<MinionCard*> units = board->gm()->player_board->units();
+    if (units.isEmpty()) {
+        state.SkipWithError("no unit on the board");
+        return;
+    }
+    emit units.first()->hover_card_detail_requested(units.first());
+    overlay.show_battle(QStringLiteral("Madame Ledger"));
+    overlay.card()->advance(800); // in the hold: nothing moves
+    settle_events(200); // the sheet's fade-in is over
+    if (!board->card_detail_modal()->is_shown() || !overlay.card()->isVisible()) {
+        state.SkipWithError("the sheet or the title card did not show");
+        return;
+    }
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        board->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    board->card_detail_modal()->hide_modal();
+}
+BENCHMARK(BM_FrameWithTitleAndSheet)->Unit(benchmark::kMillisecond);
+
+void BM_FrameWithSheet(benchmark::State& state)
+{
+    MainBoard* board = g_scene->board.get();
+    const QList<MinionCard*> units = board->gm()->player_board->units();
+    emit units.first()->hover_card_detail_requested(units.first());
+    settle_events(200); // the sheet's fade-in is over
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        board->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    board->card_detail_modal()->hide_modal();
+}
+BENCHMARK(BM_FrameWithSheet)->Unit(benchmark::kMillisecond);
+
+
+void BM_FrameWithTitle(benchmark::State& state)
+{
+    MainBoard* board = g_scene->board.get();
+    PhaseOverlay overlay(g_scene->world.get(), board);
+    overlay.show_battle(QStringLiteral("Madame Ledger"));
+    overlay.card()->advance(800);
+    QApplication::processEvents();
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        board->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_FrameWithTitle)->Unit(benchmark::kMillisecond);
+
 
 } // namespace
 

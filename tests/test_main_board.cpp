@@ -3,6 +3,7 @@
 
 #include "match_test_fixture.h"
 #include "ui/match/main_board.h"
+#include "ui/match/standings_panel.h"
 #include "ui/match/atmosphere.h"
 #include "ui/match/combat_log.h"
 #include "core/match_screen/combat_engine.h"
@@ -33,6 +34,7 @@ class TestMainBoard : public QObject
     Q_OBJECT
 private slots:
     void named_parts();
+    void standings_built_when_a_frame_came_before_the_match();
     void drop_from_shop_onto_board();
     void drop_on_sell_zone_and_refusals();
     void controls_follow_the_phase_data();
@@ -403,17 +405,26 @@ void TestMainBoard::notes_button_toggles_the_notepad()
     notes->click();
     QVERIFY(pad->is_shown());
     QVERIFY(pad->isVisible());
-    // Along the right edge, full height, above the effects layer.
-    QCOMPARE(pad->geometry(), QRect(1600 - PlaytestNotepad::PANEL_WIDTH, 0, PlaytestNotepad::PANEL_WIDTH, 900));
+    // Full height, beside the right bar, above the effects layer: the
+    // wallet, the timer and FIGHT! stay in view and can still be pressed.
+    const auto beside_the_bar = [&s, pad] {
+        const QRect bar = s.board->findChild<QWidget*>(QStringLiteral("RightBar"))->geometry();
+        QCOMPARE(pad->geometry(), s.board->layout().notepad);
+        QCOMPARE(pad->width(), PlaytestNotepad::PANEL_WIDTH);
+        QCOMPARE(pad->height(), s.board->height());
+        QVERIFY(pad->geometry().right() < bar.left());
+        for (const char* name : {"EconomyPanel", "FightButton"}) {
+            auto* part = s.board->findChild<QWidget*>(QString::fromLatin1(name));
+            QWidget* hit = s.board->childAt(part->mapTo(s.board.get(), part->rect().center()));
+            QVERIFY2(hit && (hit == part || part->isAncestorOf(hit)), name);
+        }
+    };
+    beside_the_bar();
     const QList<QWidget*> stack = s.board->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     QVERIFY(stack.indexOf(pad) > stack.indexOf(static_cast<QWidget*>(s.board->effects_layer())));
-    // The pointer reaches the notepad, not the right bar's buttons beneath it.
-    auto* fight = s.board->findChild<QWidget*>(QStringLiteral("FightButton"));
-    QWidget* hit = s.board->childAt(fight->mapTo(s.board.get(), fight->rect().center()));
-    QVERIFY(hit && (hit == pad || pad->isAncestorOf(hit)));
     // It follows the screen's size.
     s.board->resize(1280, 720);
-    QCOMPARE(pad->geometry(), QRect(1280 - PlaytestNotepad::PANEL_WIDTH, 0, PlaytestNotepad::PANEL_WIDTH, 720));
+    beside_the_bar();
     notes->click();
     QVERIFY(!pad->is_shown());
     QVERIFY(!pad->isVisible());
@@ -622,4 +633,20 @@ void TestMainBoard::camera_zoom_on_a_kill()
 }
 
 QTEST_MAIN(TestMainBoard)
+void TestMainBoard::standings_built_when_a_frame_came_before_the_match()
+{
+    // In the program the screen is made during a fade, and a frame may run
+    // before the match is set up: the standings still list every player.
+    TestWorld t;
+    t.w().database->store(default_catalogue());
+    t.w().match->metadata.insert(QStringLiteral("custom_config"), QVariantMap{{QStringLiteral("num_ai"), 3}});
+    MainBoard board(t.world);
+    board.resize(1600, 900);
+    t.w().frames->tick(1.0 / 60.0);
+    auto* standings = board.findChild<StandingsPanel*>(QStringLiteral("ScoreboardSection"));
+    QVERIFY(standings && standings->panels.isEmpty());
+    board.open_match();
+    QCOMPARE(standings->panels.size(), 4);
+}
+
 #include "test_main_board.moc"

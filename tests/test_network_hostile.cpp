@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaMethod>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -135,6 +136,7 @@ private slots:
     void refused_texts_data();
     void refused_texts();
     void size_limit_boundary();
+    void above_the_socket_limit();
     void parser_corpus();
     void reader_agrees_with_qt();
 };
@@ -265,6 +267,18 @@ void TestNetworkHostile::size_limit_boundary()
     QCOMPARE(f.w().log.warnings().size(), 1);
     QVERIFY(f.w().log.warnings().first().startsWith(
         QStringLiteral("NetworkManager: Message too large (%1 characters)").arg(NetworkManager::MAX_MESSAGE_CHARS + 1)));
+}
+
+void TestNetworkHostile::above_the_socket_limit()
+{
+    OnlineFixture f;
+    QVERIFY(f.open());
+    QSignalSpy disconnected(f.net, &NetworkLink::disconnected);
+    f.w().log.clear();
+    f.server.push_raw(QString(int(NetworkManager::SOCKET_LIMIT) + 1, 'x'));
+    QVERIFY(pump_until([&] { return disconnected.count() == 1; }, 20000));
+    QCOMPARE(f.w().log.warnings(),
+             QStringList{QStringLiteral("NetworkManager: Connection closed: a message above %1 bytes").arg(NetworkManager::SOCKET_LIMIT)});
 }
 
 void TestNetworkHostile::parser_corpus()

@@ -1,58 +1,23 @@
 // Phase title cards and their service: one showing's timeline stepped by a
-// manual animation anim, two showings that overlap, the veil's strength
+// manual animation clock, two showings that overlap, the veil's strength
 // from the colour's alpha, the titles the event bus raises, and the titles
 // a whole headless offline match shows round after round.
 
 #include "test_combat_fixture.h"
 #include "ui/effects/junkyard_phase_title.h"
 #include "ui/effects/phase_overlay.h"
+#include "ui/match/main_board.h"
 
-#include <QAnimationDriver>
-#include <QCoreApplication>
+#include "support/manual_animation_clock.h"
+
 #include <QtTest>
 
 namespace {
 
-// Qt's animation anim, stepped by hand. Its time counts from its own start.
-class ManualDriver : public QAnimationDriver
-{
-public:
-    ManualDriver()
-    {
-        connect(this, &QAnimationDriver::started, this, [this] { now = 0; });
-    }
-    qint64 elapsed() const override { return now; }
-    qint64 now = 0;
-};
-
-struct AnimClock
-{
-    AnimClock() { driver.install(); }
-    ~AnimClock() { driver.uninstall(); }
-    // Lets newly started animations join the anim, then steps it in 10 ms
-    // frames up to `until` ms of the card's time.
-    void run_to(qint64 until)
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        while (elapsed < until) {
-            elapsed += 10;
-            driver.now += 10;
-            driver.advance();
-            for (const auto& [at, fn] : std::as_const(events))
-                if (at == elapsed)
-                    fn();
-        }
-    }
-    ManualDriver driver;
-    qint64 elapsed = 0;
-    QList<std::pair<qint64, std::function<void()>>> events;
-};
-
 // When each `phase_finished` came, in the card's time.
 struct Finishes
 {
-    Finishes(JunkyardPhaseTitle* card, const AnimClock& anim)
+    Finishes(JunkyardPhaseTitle* card, const ManualAnimationClock& anim)
     {
         QObject::connect(card, &JunkyardPhaseTitle::phase_finished, card,
                          [this, &anim] { at.append(anim.elapsed); });
@@ -69,7 +34,7 @@ struct Stage
         card = new JunkyardPhaseTitle(&screen);
         screen.show();
     }
-    AnimClock anim;
+    ManualAnimationClock anim;
     QWidget screen;
     JunkyardPhaseTitle* card = nullptr;
 };
@@ -83,12 +48,14 @@ private slots:
     void one_showing_data();
     void one_showing();
     void second_title_overlaps_the_first();
+    void a_title_at_hold_paints_nothing();
     void empty_subtitle_is_hidden();
     void half_alpha_colour_halves_the_veil();
     void bus_titles_data();
     void bus_titles();
     void a_missing_bus_still_gives_battle_titles();
     void headless_match_shows_its_titles_in_order();
+    void match_screen_phase_banners_use_its_own_card();
 };
 
 void TestPhaseTitles::one_showing_data()
@@ -106,7 +73,7 @@ void TestPhaseTitles::one_showing()
     QFETCH(int, entry_ms);
     QFETCH(int, total_ms);
     Stage stage;
-    AnimClock& anim = stage.anim;
+    ManualAnimationClock& anim = stage.anim;
     JunkyardPhaseTitle* card = stage.card;
     QVERIFY(card->isHidden());
     Finishes finished(card, anim);
@@ -156,7 +123,7 @@ void TestPhaseTitles::one_showing()
 void TestPhaseTitles::second_title_overlaps_the_first()
 {
     Stage stage;
-    AnimClock& anim = stage.anim;
+    ManualAnimationClock& anim = stage.anim;
     JunkyardPhaseTitle* card = stage.card;
     Finishes finished(card, anim);
     card->show_phase(QStringLiteral("VICTORY"));
@@ -181,10 +148,48 @@ void TestPhaseTitles::second_title_overlaps_the_first()
     QVERIFY(card->isHidden());
 }
 
+void TestPhaseTitles::a_title_at_hold_paints_nothing()
+{
+    Stage stage;
+    ManualAnimationClock& anim = stage.anim;
+    JunkyardPhaseTitle* card = stage.card;
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.screen));
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    for (QWidget* part : card->findChildren<QWidget*>())
+        part->installEventFilter(&counter);
+    card->show_phase(QStringLiteral("ROUND 4"), QStringLiteral("sub"));
+    anim.run_to(200);
+    QVERIFY(counter.paints > 0); // the entry paints
+    QVERIFY(!card->is_still());
+    anim.run_to(400);
+    QVERIFY(card->is_still()); // one opaque picture of the screen under the veil
+    QVERIFY(card->testAttribute(Qt::WA_OpaquePaintEvent));
+    counter.paints = 0;
+    anim.run_to(1500); // the hold
+    QCOMPARE(counter.paints, 0);
+    anim.run_to(1600);
+    QVERIFY(!card->is_still()); // the exit shows the live screen again
+    QVERIFY(!card->testAttribute(Qt::WA_OpaquePaintEvent));
+    anim.run_to(1800);
+    QVERIFY(card->isHidden());
+    counter.paints = 0;
+    anim.run_to(2500); // and nothing once it is gone: its clock stopped
+    QCOMPARE(counter.paints, 0);
+    QCOMPARE(card->running_timelines(), 0);
+}
+
 void TestPhaseTitles::empty_subtitle_is_hidden()
 {
     Stage stage;
-    AnimClock& anim = stage.anim;
+    ManualAnimationClock& anim = stage.anim;
     JunkyardPhaseTitle* card = stage.card;
     auto* sub = card->findChild<QWidget*>(QStringLiteral("Subtitle"));
     QVERIFY(sub && card->findChild<QWidget*>(QStringLiteral("Title"))
@@ -201,7 +206,7 @@ void TestPhaseTitles::empty_subtitle_is_hidden()
 void TestPhaseTitles::half_alpha_colour_halves_the_veil()
 {
     Stage stage;
-    AnimClock& anim = stage.anim;
+    ManualAnimationClock& anim = stage.anim;
     QWidget& screen = stage.screen;
     JunkyardPhaseTitle* card = stage.card;
     card->show_phase(QStringLiteral("HALF"), {}, false, QColor::fromRgbF(1, 1, 1, 0.5f));
@@ -317,6 +322,35 @@ void TestPhaseTitles::headless_match_shows_its_titles_in_order()
                                QStringLiteral("VICTORY"), QStringLiteral("ROUND 2"), battle,
                                QStringLiteral("VICTORY"), QStringLiteral("ROUND 3")};
     QVERIFY2(shown.mid(0, expected.size()) == expected, qPrintable(shown.join(QStringLiteral(" | "))));
+}
+
+void TestPhaseTitles::match_screen_phase_banners_use_its_own_card()
+{
+    TestWorld t;
+    t.w().database->store(combat_catalogue());
+    t.w().match->metadata.insert(QStringLiteral("custom_config"),
+                                 QVariantMap{{QStringLiteral("num_ai"), 1},
+                                             {QStringLiteral("factions"), QStringList{QStringLiteral("The Pack")}}});
+    PhaseOverlay service(t.world);
+    MainBoard board(t.world);
+    board.resize(1280, 720);
+    board.open_match();
+    board.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&board));
+    MatchPresenter* combat = board.gm()->combat_presenter();
+    combat->show_phase_banner(QStringLiteral("SURGE PHASE"), QString(), QStringLiteral("#80FFE64D"));
+    JunkyardPhaseTitle* own = board.findChild<JunkyardPhaseTitle*>(QStringLiteral("PhaseTitle"));
+    QVERIFY(own && own != service.card());
+    QVERIFY(own->isVisible());
+    QCOMPARE(own->title(), QStringLiteral("SURGE PHASE"));
+    QCOMPARE(own->subtitle(), QStringLiteral("Power floods the wires."));
+    QCOMPARE(own->title_color(), QColor(0xFF, 0xE6, 0x4D)); // the caller's colour at alpha 1
+    QCOMPARE(own->geometry(), board.rect());
+    combat->show_phase_banner(QStringLiteral("VICTORY"), QString(), QStringLiteral("#FFD94D"));
+    QCOMPARE(own->subtitle(), QStringLiteral("The Salvage Yard pays its winner in rust."));
+    combat->show_phase_banner(QStringLiteral("ELSEWHERE"), QString(), QStringLiteral("#FFD94D"));
+    QVERIFY(!own->subtitle_shown());
+    QCOMPARE(board.findChildren<JunkyardPhaseTitle*>().size(), 1); // one card, made on first use
 }
 
 QTEST_MAIN(TestPhaseTitles)

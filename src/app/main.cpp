@@ -8,6 +8,7 @@
 #include "services/card_art.h"
 #include "ui/app_window.h"
 #include "ui/cards/minion_card_view.h"
+#include "ui/ui_scale.h"
 #include "ui/ui_theme.h"
 
 #include <QApplication>
@@ -27,11 +28,9 @@ int main(int argc, char** argv)
     UITheme::ensure_fonts();
     AppWindow window(services.world.get());
     window.resize(1600, 900);
-    services.world->save->ui_scale_applier = [&window](double scale) {
-        QFont f = window.font();
-        f.setPointSizeF(10.0 * scale);
-        window.setFont(f);
-    };
+    // The UI scale is the window's content scale (applied at start and by
+    // the settings screen at once).
+    services.world->save->ui_scale_applier = [&window](double scale) { ui_scale::apply(&window, scale); };
     // Card faces find their faction logos in the art service.
     CardArt* art = services.card_art;
     MinionCardView::set_texture_lookup([art](const QString& key) {

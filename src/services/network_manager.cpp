@@ -419,7 +419,13 @@ void NetworkManager::connect_to_server()
     auto* s = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     s->setMaxAllowedIncomingMessageSize(SOCKET_LIMIT);
     connect(s, &QWebSocket::connected, this, [this, attempt] { queue(attempt, SocketEvent::Open); });
-    connect(s, &QWebSocket::disconnected, this, [this, attempt] { queue(attempt, SocketEvent::Closed); });
+    connect(s, &QWebSocket::disconnected, this, [this, attempt, s] {
+        // The socket itself ends a connection that sends it too much at once.
+        if (attempt == _attempt && s->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
+            _world->log.warn(QStringLiteral("NetworkManager: Connection closed: a message above %1 bytes")
+                                 .arg(SOCKET_LIMIT));
+        queue(attempt, SocketEvent::Closed);
+    });
     connect(s, &QWebSocket::textMessageReceived, this,
             [this, attempt](const QString& text) { queue(attempt, SocketEvent::Text, text); });
     connect(s, &QWebSocket::binaryMessageReceived, this, [this, attempt](const QByteArray& bytes) {

@@ -27,7 +27,8 @@ public:
     ~NetworkManager() override;
 
     // Longest server text the dispatcher reads; longer ones are dropped with
-    // one warning. The socket itself closes on a message above SOCKET_LIMIT.
+    // one warning. The socket itself closes the connection on a message above
+    // SOCKET_LIMIT, also with one warning.
     static constexpr qsizetype MAX_MESSAGE_CHARS = 1 << 20;
     static constexpr qint64 SOCKET_LIMIT = 16 << 20;
     // An attempt that has neither opened nor failed after this long counts

@@ -8,13 +8,19 @@
 #include "core/world.h"
 #include "services/colors.h"
 #include "ui/screens/card_look_screen.h"
+#include "ui/match/combat_log.h"
 #include "ui/match/playtest_notepad.h"
 #include "ui/screens/victory_screen.h"
 #include "scenes/full_match_scene.h"
 #include "scenes/lobby_scenes.h"
 #include "scenes/main_menu_scenes.h"
+#include "scenes/presentation_scenes.h"
+#include "ui/ui_scale.h"
+
+#include <QCheckBox>
 #include "offline_screens.h"
 #include "creative_snapshots.h"
+#include "preview_screens.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -28,6 +34,8 @@
 #include <functional>
 
 namespace {
+
+void settle(int ms);
 
 struct Screen
 {
@@ -46,6 +54,14 @@ QWidget* full_match_screen()
 {
     MainBoard* board = make_full_match_screen(World::current(), QSize(1600, 900));
     board->setFixedSize(1600, 900);
+    return board;
+}
+
+// The full match screen in a window of another size.
+QWidget* full_match_screen_at(QSize size)
+{
+    MainBoard* board = make_full_match_screen(World::current(), size);
+    board->setFixedSize(size);
     return board;
 }
 
@@ -68,6 +84,30 @@ QWidget* match_with_notepad_screen()
     return board;
 }
 
+// The full match screen as a hostile server's card set leaves it: every
+// unit on the board named with 100 KB of text, and the combat log open
+// with lines that name them.
+QWidget* match_long_names_screen()
+{
+    MainBoard* board = make_full_match_screen(World::current(), QSize(1600, 900));
+    board->setFixedSize(1600, 900);
+    const QString tail(100 * 1024, QLatin1Char('n'));
+    const QList<MinionCard*> units = board->gm()->player_board->units();
+    for (MinionCard* unit : units) {
+        CardRecord r = unit->original_data;
+        r.insert(QStringLiteral("name"), unit->card_name + QLatin1Char(' ') + tail);
+        unit->setup_from_data(r);
+    }
+    if (auto* log = board->findChild<CombatLog*>(QStringLiteral("CombatLog"))) {
+        log->set_collapsed(false);
+        log->show_log_tab();
+    }
+    for (int i = 0; i + 1 < units.size(); ++i)
+        ovn::line(QStringLiteral("[Combat] %1 attacks %2").arg(units.at(i)->card_name, units.at(i + 1)->card_name),
+                  ovn::Channel::Log);
+    return board;
+}
+
 // One row per screen; add a row to add a picture.
 const QList<Screen>& screens()
 {
@@ -84,16 +124,14 @@ const QList<Screen>& screens()
         {"menu_hub_3840x2160", [] { return menu_scenes::hub_at({3840, 2160}); }, 1800},
         {"match_round1_full", full_match_screen, 1500},
         {"match_notepad_open", match_with_notepad_screen, 1500},
-        {"victory", [] {
-             auto* v = new Victory;
-             v->setFixedSize(1600, 900);
-             v->configure(QStringLiteral("You"),
-                          {QStringLiteral("Madame Ledger"), QStringLiteral("Jinx"), QStringLiteral("Fernwood"),
-                           QStringLiteral("Magnolia"), QStringLiteral("Brine"), QStringLiteral("Auntie Cinder"),
-                           QStringLiteral("Deacon Fuzz")},
-                          4, 14);
-             return v;
-         }, 2500},
+        {"victory", [] { return presentation_scenes::victory(false); }, 2500},
+        {"victory_splash", [] { return presentation_scenes::victory(true); }, 2500},
+        {"run_summary", presentation_scenes::run_summary, 800},
+        {"round_results", presentation_scenes::round_results, 1200},
+        {"detail_sheet_over_match", presentation_scenes::detail_sheet_over_match, 1500},
+        {"title_card_over_match", presentation_scenes::title_card_over_match, 1300},
+        {"keyword_badges", presentation_scenes::keyword_badges, 300},
+        {"card_effects", presentation_scenes::card_effects, 1450},
         {"multiplayer_lobby_no_room", [] { return lobby_scenes::lobby_no_room(QSize(1280, 720)); }, 500},
         {"multiplayer_lobby_in_room", [] { return lobby_scenes::lobby_in_room(QSize(1600, 900)); }, 500},
         {"multiplayer_lobby_browser", [] { return lobby_scenes::lobby_browser(QSize(1920, 1080)); }, 500},
@@ -102,6 +140,24 @@ const QList<Screen>& screens()
         {"rumble_lobby", [] { return lobby_scenes::rumble_lobby(QSize(1280, 720)); }, 400},
         {"rumble_lobby_large", [] { return lobby_scenes::rumble_lobby(QSize(2560, 1440)); }, 400},
         {"message_overlay", [] { return lobby_scenes::message_overlay(QSize(1600, 900)); }, 600},
+        {"match_1280x720", [] { return full_match_screen_at(QSize(1280, 720)); }, 1500},
+        {"match_3840x2160", [] { return full_match_screen_at(QSize(3840, 2160)); }, 1500},
+        // A 1600x900 window at UI scale 1.25: the screen lays out in 1280x720
+        // and is drawn a quarter larger (the picture is 1600x900).
+        {"match_1600x900_ui_scale_125", [] {
+             ui_scale::apply(nullptr, 1.25);
+             return full_match_screen_at(QSize(1280, 720));
+         }, 1500},
+        // The settings overlay over the match, its CRT switch turned on.
+        {"match_settings_after_crt", [] { return full_match_screen_at(QSize(1600, 900)); }, 1200,
+         [](QWidget* w) {
+             auto* board = static_cast<MainBoard*>(w);
+             board->open_settings_overlay();
+             if (auto* crt = board->findChild<QCheckBox*>(QStringLiteral("CRTToggle")))
+                 crt->setChecked(true);
+             settle(400); // past the noise of its opening
+         }},
+        {"match_long_names", match_long_names_screen, 1500},
         {"offline_card_faces", offline_screens::card_faces, 500},
         {"shop_entrance_mid_slide", offline_screens::match_screen, 1500, offline_screens::pose_entrance,
          "ShopEntrance", 150},
@@ -118,6 +174,16 @@ const QList<Screen>& screens()
         {"sandbox_result_1280x720", creative_snapshots::sandbox_small, 300},
         {"settings_theme_open", creative_snapshots::settings_theme_open, 300, creative_snapshots::open_theme_list},
         {"settings_over_match", creative_snapshots::settings_over_match, 1500},
+        {"preview_hub", preview_shots::sized<PreviewHub>, 300},
+        {"preview_components", preview_shots::components, 700},
+        {"preview_cards", preview_shots::sized<CardsPreview>, 300},
+        {"preview_cards_test_combat", preview_shots::sized<CardsPreview>, 300, preview_shots::start_test_combat},
+        {"preview_card_detail", preview_shots::sized<CardDetailMock>, 300},
+        {"preview_settings", preview_shots::sized<SettingsMock>, 300},
+        {"preview_victory", preview_shots::sized<VictoryMock>, 1800},
+        {"preview_match_results", preview_shots::sized<MatchResultsMock>, 300},
+        {"preview_run_summary", preview_shots::sized<RunSummaryMock>, 300},
+        {"card_visual_test", preview_shots::sized<CardVisualTest>, 500},
     };
     return table;
 }
@@ -218,7 +284,9 @@ int main(int argc, char** argv)
         if (s.pose_animation)
             offline_screens::pose(w.get(), QString::fromLatin1(s.pose_animation), s.pose_ms);
         const QString path = QDir(out).filePath(QString::fromLatin1(s.name) + QStringLiteral(".png"));
-        if (w->grab().save(path)) {
+        const QImage picture = w->grab().toImage();
+        ui_scale::apply(nullptr, 1.0); // a row's UI scale ends with it
+        if (picture.save(path)) {
             std::printf("ui_snapshots: wrote %s\n", qPrintable(path));
         } else {
             std::fprintf(stderr, "ui_snapshots: could not write %s\n", qPrintable(path));

@@ -60,7 +60,22 @@ public:
     double scale = 1.0;
     double flash = 0.0;
 
-    void changed() { update(); }
+    void changed()
+    {
+        updateBoundingRect();
+        update();
+    }
+
+    // A card drawn larger than its widget (the detail sheet's 1.4) reaches
+    // past its own rectangle.
+    QRectF boundingRectFor(const QRectF& rect) const override
+    {
+        if (scale <= 1.0)
+            return rect;
+        const QPointF c = rect.center();
+        return QRectF(c.x() - rect.width() * scale / 2, c.y() - rect.height() * scale / 2, rect.width() * scale,
+                      rect.height() * scale);
+    }
 
 protected:
     void draw(QPainter* painter) override
@@ -236,7 +251,16 @@ void JunkyardCard::refresh()
     _abbr->setText(row.abbr);
     set_text_color(_abbr, readable_text_on(row.color));
 
-    _name->setText(card_name.toUpper());
+    // The name fits its strip: a long one is set smaller, down to 8 px.
+    const QString shown = card_name.toUpper();
+    QFont f = _name->font();
+    for (int px = 11; px >= 8; --px) {
+        f.setPixelSize(px);
+        if (QFontMetrics(f).horizontalAdvance(shown) <= _name->width() - 6)
+            break;
+    }
+    _name->setFont(f);
+    _name->setText(shown);
     set_buffed_stats(attack, health);
 
     int i = 0;
@@ -258,6 +282,40 @@ void JunkyardCard::refresh()
     }
     _keyword_box->show();
     update();
+}
+
+void JunkyardCard::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const FactionRow& row = Factions::lookup(faction);
+    const QRectF body = QRectF(rect()).adjusted(1, 1, -1, -1);
+    QLinearGradient metal(0, 0, 0, height());
+    metal.setColorAt(0, QColor(42, 35, 30));
+    metal.setColorAt(1, QColor(22, 18, 15));
+    p.setPen(QPen(QColor(70, 58, 48), 2));
+    p.setBrush(metal);
+    p.drawRoundedRect(body, 6, 6);
+    // The art window: a faction-tinted backdrop the picture (if any) covers.
+    const QRectF art = _art->geometry();
+    QLinearGradient wash(art.topLeft(), art.bottomLeft());
+    wash.setColorAt(0, row.color.darker(160));
+    wash.setColorAt(1, QColor(14, 11, 9));
+    p.setPen(Qt::NoPen);
+    p.setBrush(wash);
+    p.drawRoundedRect(art, 3, 3);
+    if (_art->pixmap().isNull()) {
+        p.setBrush(row.ink.darker(220));
+        p.drawEllipse(QPointF(art.center().x(), art.top() + art.height() * 0.42), art.height() * 0.2,
+                      art.height() * 0.2);
+        p.drawRoundedRect(QRectF(art.center().x() - art.height() * 0.3, art.top() + art.height() * 0.66,
+                                 art.height() * 0.6, art.height() * 0.4),
+                          8, 8);
+    }
+    // The name strip and the stat band sit on darker plates.
+    p.setBrush(QColor(12, 10, 8, 200));
+    p.drawRect(QRectF(8, 132, width() - 16, 22));
+    p.drawRoundedRect(QRectF(8, 158, width() - 16, 44), 3, 3);
 }
 
 QColor JunkyardCard::readable_text_on(const QColor& background)

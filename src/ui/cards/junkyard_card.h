@@ -107,6 +107,9 @@ public:
     // weights and threshold).
     static QColor readable_text_on(const QColor& background);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     ColorRect* _tab = nullptr;
     QLabel* _abbr = nullptr;

@@ -1,4 +1,7 @@
 #include "ui/cards/minion_card_view.h"
+#include "ui/region_paint.h"
+
+#include "ui/text_fit.h"
 
 #include "core/cards/database.h"
 #include "core/base/frame_tick.h"
@@ -25,6 +28,8 @@
 #include <QVariantAnimation>
 #include <QtMath>
 #include <cstring>
+#include <cmath>
+#include <type_traits>
 
 using namespace MinionCardLook;
 
@@ -44,6 +49,8 @@ namespace {
 
 const QRectF CARD_RECT(0, 0, NATIVE_WIDTH, NATIVE_HEIGHT);
 const QRectF ART_RECT(6, 6, 156, 146);
+// The most of a name a face keeps; the band shows fewer even narrowed.
+constexpr qsizetype MAX_NAME_CHARS = 64;
 const QRectF NAME_BAND(0, 150, 168, 34);
 const QRectF PILL_RECT(28, 192, 112, 32);
 const QRectF TIER_MARK(116, 8, 46, 20);
@@ -124,12 +131,23 @@ void fill_sweep(QPainter& p, const QPainterPath& shape, const QLinearGradient& s
                                 .intersected(QPolygonF(shape.boundingRect().adjusted(-1, -1, 1, 1)));
     if (strip.isEmpty())
         return;
-    QPainterPath clip;
-    clip.addPolygon(strip);
-    p.save();
-    p.setClipPath(clip, Qt::IntersectClip);
-    p.fillPath(shape, sweep);
-    p.restore();
+    // Band by band, each clipped to the strip's extent in its rows: a path
+    // clip, or one fill as tall as the card, would go span by span through
+    // Qt's worker threads.
+    const QRectF box = strip.boundingRect();
+    const QTransform to_device = p.transform();
+    constexpr double kBand = 24.0;
+    for (double y = box.top(); y < box.bottom(); y += kBand) {
+        const QPolygonF part = strip.intersected(QPolygonF(QRectF(box.left(), y, box.width(), kBand)));
+        if (part.isEmpty())
+            continue;
+        p.save();
+        p.resetTransform();
+        p.setClipRect(to_device.map(part).boundingRect().toAlignedRect(), Qt::IntersectClip);
+        p.setTransform(to_device);
+        p.fillPath(shape, sweep);
+        p.restore();
+    }
 }
 
 QPainterPath card_path()
@@ -183,7 +201,16 @@ MinionCardView::MinionCardView(MinionCard* card, QWidget* parent) : QWidget(pare
     _shimmer_anim->setDuration(2400);
     _shimmer_anim->setLoopCount(-1);
     connect(_shimmer_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        _shimmer = v.toDouble();
+        // The loop's looks move slowly (a sweep crosses the card in over two
+        // seconds, the foil and the pulses slower still): they are drawn in
+        // steps, thirty a second for a sweep and fifteen for the rest, rather
+        // than every frame, each step a new picture of the whole face.
+        const bool sweeping = _face.holo.visible || _face.border.effect == StatusEffect::PlatingSheen;
+        const double steps = sweeping ? SHIMMER_STEPS_SWEEP : SHIMMER_STEPS_SLOW;
+        const double stepped = std::floor(v.toDouble() * steps) / steps;
+        if (stepped == _shimmer)
+            return;
+        _shimmer = stepped;
         update();
     });
 
@@ -202,7 +229,8 @@ void MinionCardView::on_data_applied()
     // A card set up as another card (the Evolution Serum) shows the new art.
     if (!_explicit_portrait && portrait_lookup())
         _portrait = portrait_lookup()(_card->card_id);
-    _face.name_text = _card->card_name.toUpper();
+    // No band shows more than a few dozen letters, even narrowed.
+    _face.name_text = text_fit::capped(_card->card_name, MAX_NAME_CHARS).toUpper();
     _face.art_crop = ArtCrop::for_card(_card->card_id);
     const NameStyle ns = name_style(_card->card_name);
     _face.name_font_size = ns.font_size;
@@ -213,11 +241,22 @@ void MinionCardView::on_data_applied()
     check_status();
 }
 
+void MinionCardView::set_face_height(double height)
+{
+    if (height == _face_height)
+        return;
+    _face_height = height;
+    _apply_scale_to_zone();
+}
+
 void MinionCardView::_apply_scale_to_zone()
 {
-    _fit = fit_scale();
-    // The minimum size is the fitted face plus the room around it.
-    setMinimumSize(int(std::round(NATIVE_WIDTH * _fit)) + 2 * MARGIN, int(BOARD_HEIGHT) + 2 * MARGIN);
+    _fit = _face_height > 0 ? _face_height / NATIVE_HEIGHT : fit_scale();
+    // The size is the fitted face plus the room around it.
+    const QSize want(int(std::round(NATIVE_WIDTH * _fit)) + 2 * MARGIN, int(std::round(NATIVE_HEIGHT * _fit)) + 2 * MARGIN);
+    setMinimumSize(want);
+    if (size() != want)
+        resize(want);
     _card_scale = 1.0;
     layout_decorations();
     update();
@@ -565,14 +604,18 @@ void MinionCardView::start_idle_breathing()
         return;
     _breathing = new QSequentialAnimationGroup(this);
     _breathing->addPause(std::max(0, _card->index()) * 400);
-    _breathing->addAnimation(tween(this, 1.0, 1.008, 1500, QEasingCurve::InOutSine, [this](double v) {
-        _card_scale = v;
+    // The breath grows the face by about a pixel: it is drawn in steps of a
+    // quarter of that, so a breathing card repaints a few times a second
+    // rather than every frame, and looks the same.
+    const auto breathe = [this](double v) {
+        const double stepped = 1.0 + std::round((v - 1.0) / BREATH_STEP) * BREATH_STEP;
+        if (stepped == _card_scale)
+            return;
+        _card_scale = stepped;
         update();
-    }));
-    _breathing->addAnimation(tween(this, 1.008, 1.0, 1500, QEasingCurve::InOutSine, [this](double v) {
-        _card_scale = v;
-        update();
-    }));
+    };
+    _breathing->addAnimation(tween(this, 1.0, 1.008, 1500, QEasingCurve::InOutSine, breathe));
+    _breathing->addAnimation(tween(this, 1.008, 1.0, 1500, QEasingCurve::InOutSine, breathe));
     _breathing->setLoopCount(-1);
     _breathing->start();
 }
@@ -764,7 +807,7 @@ QTransform MinionCardView::visuals_transform() const
 {
     // The card scales about the centre of its fitted size (punch, breathing);
     // the visual panel pivots at its top-left corner (fit, hover lift, tilt).
-    const QSizeF fitted(NATIVE_WIDTH * _fit, BOARD_HEIGHT);
+    const QSizeF fitted(NATIVE_WIDTH * _fit, NATIVE_HEIGHT * _fit);
     const QPointF centre(MARGIN + fitted.width() / 2, MARGIN + fitted.height() / 2);
     QTransform t;
     t.translate(centre.x() + _shake.x(), centre.y() + _shake.y());
@@ -942,6 +985,13 @@ void MinionCardView::paint_sheened_face(const CacheKey& key, double opacity, con
     // Qt composes a gradient in screen mode slowly and hands each fill as
     // tall as a card to its worker threads, so the sheens are laid on here,
     // in the face's own picture, and the face is drawn once.
+    // The picture changes only with the sweep's phase, the opacity, the tint
+    // and the numbers: a repaint for anything else (a mote passing by, a
+    // neighbour's update) copies the last one.
+    const LiveKey live_key{_shimmer, opacity, k, _attack_punch, _health_punch, _face.attack_text, _face.health_text};
+    if (!_live.isNull() && live_key == _live_key)
+        return;
+    _live_key = live_key;
     if (_live.size() != _sheen_base.size() || _live.format() != _sheen_base.format())
         _live = QImage(_sheen_base.size(), _sheen_base.format());
     _live.setDevicePixelRatio(_sheen_base.devicePixelRatio());
@@ -964,13 +1014,67 @@ void MinionCardView::paint_sheened_face(const CacheKey& key, double opacity, con
     gradient_fill::compose(_live, _sheen_top);
 }
 
-void MinionCardView::paintEvent(QPaintEvent*)
+namespace {
+// Qt's raster engine hands a draw of more than about a hundred spans (rows,
+// or three per row when a rectangle's edges are smoothed) to its worker
+// threads and waits for them, which costs several times the draw itself; a
+// draw clipped to a region of many rectangles goes span by span as well.
+// The kept face is therefore drawn into `piece` (the part being repainted)
+// as plain copies of just that part: at once when it is moved by whole
+// pixels, else (breathing, punch, hover) scaled in bands lower than that.
+template <class Picture>
+void draw_in_bands(QPainter& p, const QTransform& t, const Picture& pic, const QRect& piece)
+{
+    const qreal pic_dpr = pic.devicePixelRatio();
+    const QRectF pic_rect(QPointF(0, 0), QSizeF(pic.size()) / pic_dpr);
+    const QRect target = t.mapRect(pic_rect).toAlignedRect() & piece;
+    if (target.isEmpty())
+        return;
+    const auto copy = [&p, &pic](const QRectF& to, const QRectF& from_logical, qreal dpr) {
+        const QRectF from(from_logical.topLeft() * dpr, from_logical.size() * dpr);
+        if constexpr (std::is_same_v<Picture, QImage>)
+            p.drawImage(to, pic, from);
+        else
+            p.drawPixmap(to, pic, from);
+    };
+    p.save();
+    p.resetTransform();
+    // The picture's border is its transparent margin, so smoothing the
+    // rectangle's edges changes nothing; without it a row is one span, not three.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    if (t.type() <= QTransform::TxScale) {
+        const QTransform back = t.inverted();
+        const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+        const int band = t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy())
+                             ? target.height()
+                             : std::max(8, int(64 / dpr));
+        for (int y = target.top(); y <= target.bottom(); y += band) {
+            const QRectF to(target.left(), y, target.width(), std::min(band, target.bottom() + 1 - y));
+            copy(to, back.mapRect(to), pic_dpr);
+        }
+    } else {
+        // Turned (the hover tilt): the whole picture, clipped band by band.
+        const int band = 24;
+        for (int y = target.top(); y <= target.bottom(); y += band) {
+            p.setClipRect(QRect(target.left(), y, target.width(), band), Qt::IntersectClip);
+            p.setTransform(t);
+            copy(pic_rect, pic_rect, pic_dpr);
+            p.resetTransform();
+            p.setClipRect(piece);
+        }
+    }
+    p.restore();
+}
+} // namespace
+
+void MinionCardView::paintEvent(QPaintEvent* event)
 {
     if (!_card || _motion_opacity <= 0.0)
         return;
     if (_motion_opacity >= 1.0) {
         QPainter p(this);
-        paint_card(p);
+        // Piece by piece: each a simple clipped copy (see region_paint).
+        region_paint::for_each_piece(p, event->region(), [this, &p](const QRect& piece) { paint_card(p, piece); });
         return;
     }
     // A motion's fade is laid on the finished face, so the cached face
@@ -982,11 +1086,12 @@ void MinionCardView::paintEvent(QPaintEvent*)
     _motion_buffer.fill(Qt::transparent);
     {
         QPainter q(&_motion_buffer);
-        paint_card(q);
+        paint_card(q, rect());
     }
     QPainter p(this);
     p.setOpacity(_motion_opacity);
-    p.drawImage(0, 0, _motion_buffer);
+    for (const QRect& piece : region_paint::pieces(event->region()))
+        p.drawImage(piece, _motion_buffer, QRectF(QPointF(piece.topLeft()) * dpr, QSizeF(piece.size()) * dpr));
 }
 
 void MinionCardView::set_motion_opacity(double opacity)
@@ -1008,7 +1113,7 @@ void MinionCardView::set_frozen_marks(bool on)
     update();
 }
 
-void MinionCardView::paint_card(QPainter& p)
+void MinionCardView::paint_card(QPainter& p, const QRect& piece)
 {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -1026,24 +1131,14 @@ void MinionCardView::paint_card(QPainter& p)
     // The cache was painted at rest; the punch, shake, breathing and hover
     // move it as a whole.
     const QTransform moved = rest_transform().inverted() * v;
-    const auto place_moved = [&p, &moved] {
-        if (moved.isIdentity())
-            p.resetTransform();
-        else
-            p.setTransform(moved);
-    };
-    const auto draw_cached = [&p, &place_moved](const QPixmap& pix) {
-        place_moved();
-        p.drawPixmap(0, 0, pix);
-    };
+    const auto draw_cached = [&p, &moved, &piece](const QPixmap& pix) { draw_in_bands(p, moved, pix, piece); };
     const QVector4D none(1, 1, 1, 1);
     const QVector4D k = key.tint_baked ? QVector4D(key.tint[0] / 255.0f, key.tint[1] / 255.0f,
                                                    key.tint[2] / 255.0f, 1.0f)
                                        : none;
     if (key.split && has_sheens()) {
         paint_sheened_face(key, opacity, k);
-        place_moved();
-        p.drawImage(0, 0, _live);
+        draw_in_bands(p, moved, _live, piece);
     } else {
         draw_cached(_cache_base);
         p.setTransform(v);
@@ -1101,7 +1196,7 @@ void MinionCardView::paint_base(QPainter& p, bool shadow, bool attack, bool heal
     p.save();
     QPainterPath art_clip;
     art_clip.addRoundedRect(ART_RECT, 5, 5);
-    p.setClipPath(art_clip);
+    p.setClipPath(art_clip, Qt::IntersectClip);
     if (!_face.art_crop.is_identity())
         p.setTransform(_face.art_crop.transform_for(ART_RECT), true);
     if (!_portrait.isNull()) {
@@ -1123,9 +1218,17 @@ void MinionCardView::paint_base(QPainter& p, bool shadow, bool attack, bool heal
     p.setPen(QColor("#e8ddc9"));
     {
         // Names too long for the band at their size are narrowed to fit.
+        // Names too long for the band at their size are narrowed to fit, down
+        // to what still reads; a longer one is elided at that narrowing.
         const QFont f = card_font(_face.name_font_size, _face.name_letter_spacing);
         const QRectF box = NAME_BAND.adjusted(8, 6, -8, -6);
-        const double w = QFontMetricsF(f).horizontalAdvance(_face.name_text);
+        constexpr double MIN_NARROWING = 0.55;
+        QString name = _face.name_text;
+        double w = QFontMetricsF(f).horizontalAdvance(name);
+        if (w * MIN_NARROWING > box.width()) {
+            name = text_fit::elided(name, f, box.width() / MIN_NARROWING);
+            w = QFontMetricsF(f).horizontalAdvance(name);
+        }
         p.save();
         p.setFont(f);
         if (w > box.width()) {
@@ -1134,9 +1237,9 @@ void MinionCardView::paint_base(QPainter& p, bool shadow, bool attack, bool heal
             p.scale(k, 1.0);
             p.translate(-box.center());
             p.drawText(QRectF(box.center().x() - w / 2, box.top(), w, box.height()),
-                       Qt::AlignCenter | Qt::TextSingleLine, _face.name_text);
+                       Qt::AlignCenter | Qt::TextSingleLine, name);
         } else {
-            p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, _face.name_text);
+            p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, name);
         }
         p.restore();
     }
@@ -1146,7 +1249,7 @@ void MinionCardView::paint_base(QPainter& p, bool shadow, bool attack, bool heal
 
     // The still part of the status effect, over the whole card.
     p.save();
-    p.setClipPath(shape);
+    p.setClipPath(shape, Qt::IntersectClip);
     paint_still_status(p, CARD_RECT, camo);
     if (_face.shop_frozen)
         card_motion::paint_frost(p, CARD_RECT);

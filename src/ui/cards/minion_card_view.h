@@ -58,6 +58,11 @@ class MinionCardView : public QWidget, public CardMotions
 public:
     // Room around the card face for the hover lift, the punch and the glow.
     static constexpr int MARGIN = 8;
+    // The idle breath's scale moves in steps of this size.
+    static constexpr double BREATH_STEP = 0.002;
+    // Steps per 2.4 s cycle of the moving looks (sweeps, and the rest).
+    static constexpr double SHIMMER_STEPS_SWEEP = 72;
+    static constexpr double SHIMMER_STEPS_SLOW = 36;
 
     explicit MinionCardView(MinionCard* card, QWidget* parent = nullptr);
     ~MinionCardView() override;
@@ -125,6 +130,10 @@ public:
     void play_keyword_trigger_flash(const QColor& color);
     void play_hit_reaction(int amount);
     void _apply_scale_to_zone();
+    // The face's height in pixels (the zone it stands in decides it); 0 is
+    // the usual board size.
+    void set_face_height(double height);
+    double face_height() const { return MinionCardLook::NATIVE_HEIGHT * _fit; }
     void start_idle_breathing();
     void stop_idle_breathing();
     bool is_breathing() const { return _breathing != nullptr; }
@@ -175,7 +184,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void paint_card(QPainter& p);
+    // The card, for one piece of a repaint (widget coordinates).
+    void paint_card(QPainter& p, const QRect& piece);
     void on_data_applied();
     void punch_number(double* scale);
     void animate_modulate(const QList<std::tuple<QVector4D, int, QEasingCurve>>& steps);
@@ -249,6 +259,19 @@ private:
     QImage _sheen_top;
     gradient_fill::Mask _sheen_mask;
     QImage _live;
+    // What `_live` was composed from: it is composed again only when this changes.
+    struct LiveKey
+    {
+        double shimmer = -1;
+        double opacity = -1;
+        QVector4D tint;
+        double attack_punch = 0;
+        double health_punch = 0;
+        QString attack_text;
+        QString health_text;
+        bool operator==(const LiveKey&) const = default;
+    };
+    LiveKey _live_key;
     int _cache_rebuilds = 0;
 
     QPointer<MinionCard> _card;
@@ -273,6 +296,7 @@ private:
 
     // Transforms and tints the animations move.
     double _fit = 1.0;
+    double _face_height = 0.0;
     double _card_scale = 1.0;
     QPointF _shake;
     double _hover_scale = 1.0;

@@ -1,4 +1,5 @@
 #include "ui/cards/spell_card_view.h"
+#include "ui/region_paint.h"
 
 #include "core/cards/minion_card.h"
 #include "core/cards/spell_card.h"
@@ -49,7 +50,7 @@ void draw_fitted_line(QPainter& p, const QRectF& box, const QString& text)
 SpellCardView::SpellCardView(SpellCard* card, QWidget* parent) : QWidget(parent), _card(card)
 {
     setObjectName(QStringLiteral("SpellCardView"));
-    setFixedSize(sizeHint());
+    setFixedSize(NATIVE);
     setAttribute(Qt::WA_Hover);
     connect(card, &SpellCard::stats_changed, this, &SpellCardView::refresh_look);
     refresh_look();
@@ -83,6 +84,16 @@ void SpellCardView::refresh_look()
     update();
 }
 
+void SpellCardView::set_face_height(double height)
+{
+    // A unit's face of that height has this card's height here: the spell
+    // face has no room around it.
+    const double k = height > 0 ? height / NATIVE.height() : 1.0;
+    const QSize want(int(std::round(NATIVE.width() * k)), int(std::round(NATIVE.height() * k)));
+    if (want != size())
+        setFixedSize(want);
+}
+
 void SpellCardView::set_tint(const QColor& c)
 {
     _tint = c;
@@ -102,12 +113,15 @@ void SpellCardView::paintEvent(QPaintEvent* event)
         _face.setDevicePixelRatio(dpr);
         _face.fill(Qt::transparent);
         QPainter f(&_face);
+        // Laid out at the usual size, drawn at the size the zone gives.
+        f.scale(width() / double(NATIVE.width()), height() / double(NATIVE.height()));
         paint_face(f);
     }
     QPainter p(this);
     p.setOpacity(_drag_dim * _motion_opacity);
-    const QRect box = event->region().boundingRect();
-    p.drawPixmap(box, _face, QRectF(QPointF(box.topLeft()) * dpr, QSizeF(box.size()) * dpr));
+    // Piece by piece: see region_paint.
+    for (const QRect& box : region_paint::pieces(event->region()))
+        p.drawPixmap(box, _face, QRectF(QPointF(box.topLeft()) * dpr, QSizeF(box.size()) * dpr));
 }
 
 void SpellCardView::set_motion_opacity(double opacity)
@@ -191,7 +205,7 @@ void SpellCardView::paint_emblem(QPainter& p, const QRectF& r) const
 void SpellCardView::paint_face(QPainter& p) const
 {
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(4, 4, -4, -4);
+    const QRectF r = QRectF(QPointF(0, 0), QSizeF(NATIVE)).adjusted(4, 4, -4, -4);
     const bool brew = _card->is_brew();
     QLinearGradient g(r.topLeft(), r.bottomLeft());
     g.setColorAt(0, brew ? QColor(0x3a, 0x1c, 0x40) : QColor(0x2c, 0x24, 0x40));
@@ -220,7 +234,7 @@ void SpellCardView::paint_face(QPainter& p) const
     draw_fitted_line(p, QRectF(r.left() + 6, r.top() + 34, r.width() - 12, 22), _look.name_text);
 
     // Art window: the card's art placed by its crop, else the emblem.
-    const QRectF art = art_window(size());
+    const QRectF art = art_window(NATIVE);
     p.save();
     QPainterPath clip;
     clip.addRoundedRect(art, 4, 4);
@@ -242,7 +256,7 @@ void SpellCardView::paint_face(QPainter& p) const
     p.drawRoundedRect(art, 4, 4);
 
     // Ability text in capitals, smaller only as far as it must be to fit.
-    const QRectF box = text_box(size());
+    const QRectF box = text_box(NATIVE);
     QFont body = font();
     body.setBold(false);
     body.setPixelSize(text_pixel_size(body, box.size(), _look.ability_text));
@@ -285,6 +299,7 @@ QPixmap SpellCardView::drag_preview() const
     if (_card) {
         QPainter p(&preview);
         p.setOpacity(0.85);
+        p.scale(width() / double(NATIVE.width()), height() / double(NATIVE.height()));
         paint_face(p);
     }
     return preview;

@@ -21,7 +21,10 @@ class SpellCardView : public QWidget, public CardMotions
 public:
     explicit SpellCardView(SpellCard* card, QWidget* parent = nullptr);
     SpellCard* card() const { return _card; }
-    QSize sizeHint() const override { return {152, 210}; }
+    // The face's size at the usual card size; the zone scales it.
+    static constexpr QSize NATIVE{152, 210};
+    QSize sizeHint() const override { return size(); }
+    void set_face_height(double height);
     void set_tint(const QColor& c);
 
     // What the face shows now.

@@ -6,7 +6,6 @@
 #include <QEasingCurve>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
@@ -55,7 +54,7 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         const QColor c = _card->veil_color();
-        if (c.alpha() == 0)
+        if (c.alpha() == 0 || _card->_still_mode || _card->_grabbing)
             return;
         QPainter p(this);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -89,18 +88,35 @@ protected:
     {
         const double opacity = _is_title ? _card->title_opacity() : _card->subtitle_opacity();
         const QString text = _is_title ? _card->title() : _card->subtitle();
-        if (opacity <= 0.0 || text.isEmpty())
+        if (opacity <= 0.0 || text.isEmpty() || _card->_grabbing)
             return;
+        const QColor color = _is_title ? _card->title_color() : SUBTITLE_COLOR;
+        const QFont f = text_font();
+        // The letters are drawn once per text, size and colour, then laid
+        // down as a picture: large glyphs are costly to draw every frame.
+        if (_pic_text != text || _pic_font != f || _pic_color != color) {
+            const QFontMetricsF fm(f);
+            const qreal dpr = devicePixelRatioF();
+            const QSizeF box(fm.horizontalAdvance(text) + 8, fm.height() + 8);
+            QPixmap pix((box * dpr).toSize());
+            pix.setDevicePixelRatio(dpr);
+            pix.fill(Qt::transparent);
+            QPainter tp(&pix);
+            tp.setRenderHint(QPainter::TextAntialiasing);
+            tp.setFont(f);
+            tp.setPen(color);
+            tp.drawText(QPointF(4, 4 + fm.ascent()), text);
+            _pic = pix;
+            _pic_text = text;
+            _pic_font = f;
+            _pic_color = color;
+            _pic_ascent = fm.ascent();
+        }
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.setOpacity(std::clamp(opacity, 0.0, 1.0));
-        QFont f = text_font();
-        if (_is_title)
-            f.setLetterSpacing(QFont::PercentageSpacing, 106);
-        p.setFont(f);
         const QFontMetricsF fm(f);
-        const double full = fm.horizontalAdvance(text);
+        const QSizeF box = QSizeF(_pic.size()) / _pic.devicePixelRatio();
         const QPointF centre = QRectF(rect()).center();
         if (_is_title) {
             const double s = _card->title_scale();
@@ -108,28 +124,24 @@ protected:
             p.scale(s, s);
             p.translate(-centre);
         }
-        // The typewriter reveals letters from the left of where the whole
-        // title stands, so the title does not slide as it grows.
+        // The text centred on its ink line; the typewriter shows the letters
+        // from the left of where the whole title stands, so it does not slide.
+        const QPointF at(centre.x() - box.width() / 2.0,
+                         centre.y() + (fm.ascent() - fm.descent()) / 2.0 - _pic_ascent - 4);
         const int shown = _is_title ? _card->visible_characters() : int(text.size());
-        const QPointF origin(centre.x() - full / 2.0, centre.y() + (fm.ascent() - fm.descent()) / 2.0);
-        const QString part = text.left(shown);
-        if (_is_title) {
-            // A dark edge keeps the letters clear of what the veil lets through.
-            QPainterPath path;
-            path.addText(origin, f, part);
-            p.setPen(QPen(QColor(0, 0, 0, 160), std::max(2.0, f.pixelSize() / 24.0), Qt::SolidLine, Qt::RoundCap,
-                          Qt::RoundJoin));
-            p.setBrush(_card->title_color());
-            p.drawPath(path);
-        } else {
-            p.setPen(SUBTITLE_COLOR);
-            p.drawText(origin, part);
-        }
+        if (shown < text.size())
+            p.setClipRect(QRectF(at, QSizeF(4 + fm.horizontalAdvance(text.left(shown)), box.height())));
+        p.drawPixmap(at, _pic);
     }
 
 private:
     JunkyardPhaseTitle* _card;
     bool _is_title;
+    QPixmap _pic;
+    QString _pic_text;
+    QFont _pic_font;
+    QColor _pic_color;
+    double _pic_ascent = 0;
 };
 
 JunkyardPhaseTitle::JunkyardPhaseTitle(QWidget* parent) : QWidget(parent)
@@ -174,6 +186,7 @@ QColor JunkyardPhaseTitle::veil_color() const
 void JunkyardPhaseTitle::show_phase(const QString& title, const QString& subtitle, bool use_typewriter,
                                     const QColor& theme_color)
 {
+    leave_still();
     // 1. The texts and colour replace what shows; the entry starts afresh.
     _title = title;
     _subtitle = subtitle;
@@ -261,6 +274,12 @@ void JunkyardPhaseTitle::advance(int msec)
     _timelines.removeIf([](const Timeline& t) { return t.stage == 3; });
     if (_timelines.isEmpty())
         _clock->stop();
+    const bool holding = !_timelines.isEmpty() && std::all_of(_timelines.cbegin(), _timelines.cend(),
+                                                              [](const Timeline& t) { return t.stage == 1; });
+    if (holding && !_still_mode && isVisible())
+        enter_still();
+    else if (!holding && _still_mode)
+        leave_still();
     if (isVisible() && !(before == _v)) {
         if (before.bg != _v.bg) {
             update(); // the veil covers everything
@@ -280,7 +299,52 @@ void JunkyardPhaseTitle::advance(int msec)
 void JunkyardPhaseTitle::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    leave_still();
     place_parts();
+}
+
+void JunkyardPhaseTitle::enter_still()
+{
+    // While every showing holds, nothing of the card moves and the veil lets
+    // only 8 % of the screen through: the screen beneath is taken once, with
+    // the veil laid over it, and the card then stands opaque over it, so
+    // nothing beneath is painted again until the exit begins.
+    QWidget* beneath = parentWidget();
+    if (!beneath || size().isEmpty())
+        return;
+    _grabbing = true;
+    QPixmap shot = beneath->grab(geometry());
+    _grabbing = false;
+    if (shot.isNull())
+        return;
+    {
+        QPainter p(&shot);
+        p.fillRect(QRectF(QPointF(), QSizeF(shot.size()) / shot.devicePixelRatio()), veil_color());
+    }
+    _still = shot;
+    _still_mode = true;
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+    update();
+}
+
+void JunkyardPhaseTitle::leave_still()
+{
+    if (!_still_mode)
+        return;
+    _still_mode = false;
+    _still = QPixmap();
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    update();
+}
+
+void JunkyardPhaseTitle::paintEvent(QPaintEvent* event)
+{
+    if (!_still_mode)
+        return;
+    QPainter p(this);
+    for (const QRect& r : event->region())
+        p.drawPixmap(r, _still, QRectF(QPointF(r.topLeft()) * _still.devicePixelRatio(),
+                                        QSizeF(r.size()) * _still.devicePixelRatio()));
 }
 
 void JunkyardPhaseTitle::place_parts()

@@ -15,9 +15,12 @@
 // The timelines run on Qt's animation clock (a manual QAnimationDriver
 // steps them in tests). The card repaints only when a value changes, so a
 // title at hold costs nothing, and the clock stops with the last timeline.
+// At hold the card stands as one opaque picture of the screen beneath under
+// its veil, so what lies beneath is not painted again until the exit.
 
 #include <QColor>
 #include <QList>
+#include <QPixmap>
 #include <QWidget>
 
 class QAbstractAnimation;
@@ -55,6 +58,10 @@ public:
     // The veil's colour as painted now (its alpha times the multiplier).
     QColor veil_color() const;
 
+    // Whether the card stands as an opaque picture of the screen under its
+    // veil (every showing in its hold).
+    bool is_still() const { return _still_mode; }
+
     // One frame of the card's clock (milliseconds since the clock started).
     void advance(int msec);
 
@@ -65,6 +72,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     struct Values
@@ -89,6 +97,8 @@ private:
     };
     void apply(Timeline& t, int now);
     void place_parts();
+    void enter_still();
+    void leave_still();
 
     QString _title;
     QString _subtitle;
@@ -99,6 +109,9 @@ private:
     QWidget* _background = nullptr;
     QWidget* _title_part = nullptr;
     QWidget* _subtitle_part = nullptr;
+    QPixmap _still;
+    bool _still_mode = false;
+    bool _grabbing = false;
     friend class PhaseTitleText;
     friend class PhaseVeil;
 };

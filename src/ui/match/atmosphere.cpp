@@ -1,4 +1,6 @@
 #include "ui/match/atmosphere.h"
+#include "ui/match/match_layout.h"
+#include "ui/region_paint.h"
 
 #include "core/world.h"
 #include "services/colors.h"
@@ -484,14 +486,11 @@ void ScreenLayer::paintEvent(QPaintEvent* event)
         _picture = atmosphere::paint_vignette(size(), _intensity, _softness);
         _clear = atmosphere::vignette_clear_rect(size(), _softness);
     }
-    // Only the darkened frame is drawn; the clear centre costs nothing. One
-    // clipped copy is cheaper than one copy per rectangle of the region.
-    const QRegion todo = event->region() - QRegion(_clear);
-    if (todo.isEmpty())
-        return;
-    p.setClipRegion(todo);
-    const QRect box = todo.boundingRect();
-    p.drawImage(box.topLeft(), _picture, box);
+    // Only the darkened frame is drawn; the clear centre costs nothing. A
+    // plain copy per rectangle: one copy clipped to a region of many
+    // rectangles goes span by span through Qt's worker threads.
+    for (const QRect& r : region_paint::pieces(event->region() - QRegion(_clear)))
+        p.drawImage(r.topLeft(), _picture, r);
 }
 
 // ---- Tactile buttons ---------------------------------------------------------
@@ -697,15 +696,27 @@ SlotFrames::SlotFrames(const QString& name, QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
+void SlotFrames::set_face_height(double height)
+{
+    const double w = std::round(height * match_layout::FACE_ASPECT) + match_layout::SLOT_EXTRA_W;
+    const QSizeF frame(w, std::round(height) + match_layout::SLOT_EXTRA_H);
+    if (frame == _frame)
+        return;
+    _frame = frame;
+    _cache = {};
+    _bands_size = {};
+    update();
+}
+
 QList<QRectF> SlotFrames::frame_rects() const
 {
-    const double total = FRAMES * FRAME_W + (FRAMES - 1) * GAP;
-    const double scale = std::min({1.0, width() / total, height() / FRAME_H});
+    const double total = FRAMES * _frame.width() + (FRAMES - 1) * GAP;
+    const double scale = std::min({1.0, width() / total, height() / _frame.height()});
     const double x0 = (width() - total * scale) / 2.0;
-    const double y0 = (height() - FRAME_H * scale) / 2.0;
+    const double y0 = (height() - _frame.height() * scale) / 2.0;
     QList<QRectF> out;
     for (int i = 0; i < FRAMES; ++i)
-        out.append(QRectF(x0 + i * (FRAME_W + GAP) * scale, y0, FRAME_W * scale, FRAME_H * scale));
+        out.append(QRectF(x0 + i * (_frame.width() + GAP) * scale, y0, _frame.width() * scale, _frame.height() * scale));
     return out;
 }
 
@@ -736,6 +747,6 @@ void SlotFrames::paintEvent(QPaintEvent* event)
         }
     }
     QPainter p(this);
-    for (const QRect& r : _bands.intersected(event->region()))
+    for (const QRect& r : region_paint::pieces(_bands.intersected(event->region())))
         p.drawPixmap(r.topLeft(), _cache, r);
 }

@@ -235,6 +235,9 @@ public:
     SlotFrames(const QString& name, QWidget* parent);
     // The frames' rectangles in this widget (shrunk to fit a narrow row).
     QList<QRectF> frame_rects() const;
+    // Frames sized for faces of this height (FRAME_W x FRAME_H for the
+    // usual 210): a face plus the frame's room around it.
+    void set_face_height(double height);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -243,4 +246,5 @@ private:
     QPixmap _cache;
     QRegion _bands;
     QSize _bands_size;
+    QSizeF _frame{FRAME_W, FRAME_H};
 };

@@ -29,6 +29,8 @@
 #include "ui/ui_theme.h"
 #include "ui/widgets/box_frame.h"
 #include "ui/match/zone_view.h"
+#include "ui/match/match_layout.h"
+#include "ui/region_paint.h"
 #include "core/cards/database.h"
 #include "services/card_art.h"
 #include "services/match_theme.h"
@@ -74,7 +76,7 @@ QWidget* zone_row(const QString& name, QLabel** caption, QWidget* parent, QHBoxL
     row->setObjectName(name);
     auto* v = new QVBoxLayout(row);
     v->setContentsMargins(8, 2, 8, 2);
-    v->setSpacing(2);
+    v->setSpacing(0);
     auto* content = new QWidget(row);
     content->setObjectName(QStringLiteral("ZoneContent"));
     auto* cv = new QVBoxLayout(content);
@@ -82,6 +84,7 @@ QWidget* zone_row(const QString& name, QLabel** caption, QWidget* parent, QHBoxL
     cv->setSpacing(0);
     *caption = make_label(QStringLiteral("ZoneLabel"), QString(), content);
     (*caption)->setAlignment(Qt::AlignCenter);
+    (*caption)->setFixedHeight(18);
     cv->addWidget(*caption);
     auto* holder = new QWidget(content);
     auto* h = new QHBoxLayout(holder);
@@ -232,6 +235,9 @@ MainBoard::~MainBoard()
 void MainBoard::open_match()
 {
     _gm->open_match();
+    // The players exist now: the standings are built for them at once rather
+    // than at a frame that may have come before the match was set up.
+    refresh_standings(true);
     if (_gm->is_online && _combat_log)
         _combat_log->listen_to_chat(_world->network);
     hud_changed();
@@ -239,17 +245,14 @@ void MainBoard::open_match()
 
 void MainBoard::build()
 {
+    // The screen's parts are placed by hand from match_layout (see
+    // apply_layout), not by layouts: one computation decides every rectangle.
     _root = new QWidget(this);
     _root->setObjectName(QStringLiteral("MainHorizontalLayout"));
-    auto* main = new QHBoxLayout(_root);
-    main->setContentsMargins(6, 6, 6, 6);
-    main->setSpacing(6);
 
     auto* play = new QWidget(_root);
     play->setObjectName(QStringLiteral("PlayArea"));
-    auto* pv = new QVBoxLayout(play);
-    pv->setContentsMargins(0, 0, 0, 0);
-    pv->setSpacing(2);
+    _play = play;
 
     QHBoxLayout* top_content = nullptr;
     QHBoxLayout* mid_content = nullptr;
@@ -257,6 +260,8 @@ void MainBoard::build()
     QWidget* top = zone_row(QStringLiteral("TopRow"), &_top_label, play, &top_content);
     QWidget* mid = zone_row(QStringLiteral("MidRow"), &_board_label, play, &mid_content);
     _hand_row = zone_row(QStringLiteral("BottomRow"), &_hand_label, play, &bottom_content);
+    _top_row = top;
+    _mid_row = mid;
 
     _shop = new ZoneView(_gm->shop_container, _gm, top);
     _opponent = new ZoneView(_gm->opponent_board, _gm, top);
@@ -265,8 +270,10 @@ void MainBoard::build()
     // Each zone in its clipping frame; seven empty slot frames behind each
     // board, beside the board rather than in it, so they never count as units.
     _shop_clip = new ZoneClip(_shop, nullptr, top);
-    _opponent_clip = new ZoneClip(_opponent, new SlotFrames(QStringLiteral("OpponentBoardSlots"), nullptr), top);
-    auto* board_clip = new ZoneClip(_board, new SlotFrames(QStringLiteral("PlayerBoardSlots"), nullptr), mid);
+    _opponent_slots = new SlotFrames(QStringLiteral("OpponentBoardSlots"), nullptr);
+    _board_slots = new SlotFrames(QStringLiteral("PlayerBoardSlots"), nullptr);
+    _opponent_clip = new ZoneClip(_opponent, _opponent_slots, top);
+    auto* board_clip = new ZoneClip(_board, _board_slots, mid);
     auto* hand_clip = new ZoneClip(_hand, nullptr, _hand_row);
     for (QWidget* zone : {static_cast<QWidget*>(_shop), static_cast<QWidget*>(_opponent), static_cast<QWidget*>(_board),
                           static_cast<QWidget*>(_hand)})
@@ -278,15 +285,11 @@ void MainBoard::build()
     top_content->addWidget(_opponent_clip);
     mid_content->addWidget(board_clip);
     bottom_content->addWidget(hand_clip);
-    pv->addWidget(top, 1);
-    pv->addWidget(mid, 1);
-    pv->addWidget(_hand_row, 1);
-    main->addWidget(play, 1);
 
     // The right bar: economy, actions, sell zone.
     auto* bar = new BoxFrame(_root);
     bar->setObjectName(QStringLiteral("RightBar"));
-    bar->setFixedWidth(250);
+    _bar = bar;
     bar->set_box({QColor(16, 12, 10, 209), QColor(0x3a, 0x2a, 0x1c), 1, 0, Qt::LeftEdge});
     bar->setContentsMargins(0, 0, 0, 0); // the line lies in the layout's own margin
     auto* bl = new QVBoxLayout(bar);
@@ -296,6 +299,7 @@ void MainBoard::build()
     auto* bv = new QVBoxLayout(bar_layout);
     bv->setContentsMargins(0, 0, 0, 0);
     bv->setSpacing(10);
+    _bar_column = bv;
     bl->addWidget(bar_layout);
 
     auto* econ = new BoxFrame(bar_layout);
@@ -346,7 +350,6 @@ void MainBoard::build()
     _freeze = button(QStringLiteral("FreezeButton"), QStringLiteral("Freeze"), 3);
     // Room at the sides for the urgent pulse (up to 1.08 of the face).
     _fight = button(QStringLiteral("FightButton"), QStringLiteral("FIGHT!"), 10);
-    _fight->setMinimumHeight(62);
     auto* util = new QWidget(actions);
     util->setObjectName(QStringLiteral("UtilityRow"));
     auto* uh = new QHBoxLayout(util);
@@ -372,7 +375,6 @@ void MainBoard::build()
     bv->addWidget(actions);
 
     _sell = new SellZoneView(_gm->scrap_heap, _gm, bar_layout);
-    _sell->setMinimumHeight(130);
     bv->addWidget(_sell);
 
     // The standings of every player, under the shop controls.
@@ -385,7 +387,6 @@ void MainBoard::build()
     _top_hud = new StandingsPanel(_world, scroll);
     scroll->setWidget(_top_hud);
     bv->addWidget(scroll, 1);
-    main->addWidget(bar);
 
     connect(_upgrade, &QPushButton::clicked, _gm, &GameManager::_on_upgrade_button_pressed);
     connect(_roll, &QPushButton::clicked, _gm, &GameManager::_on_roll_button_pressed);
@@ -394,6 +395,8 @@ void MainBoard::build()
 
     // The combat log sits over the left edge of the play area.
     _combat_log = new CombatLog(_world, this);
+    // Opening it widens its gutter: the rows make room rather than lie under it.
+    _combat_log->installEventFilter(this);
 
     // Layers over the screen: effects, the tooltip, the targeting prompt.
     _layer = new EffectsLayer(this);
@@ -450,8 +453,20 @@ void MainBoard::style_buttons_and_labels()
     _tier_label->setStyleSheet(label_css(UITheme::BONE_WHITE, 18));
     _round_label->setStyleSheet(label_css(UITheme::TEXT_SECONDARY, 16));
     _health_label->setStyleSheet(label_css(HEALTH_COLOR, 18));
-    for (QLabel* caption : {_top_label, _board_label, _hand_label})
-        caption->setStyleSheet(label_css(UITheme::TEXT_SECONDARY, 13) + QStringLiteral(" letter-spacing:2px;"));
+    // The captions span their rows: a font and a colour rather than a style
+    // sheet, whose every paint of so wide a label costs a good part of a frame.
+    QFont caption_font = UITheme::font(UITheme::font_display, 13);
+    caption_font.setPointSize(13);
+    caption_font.setBold(true);
+    caption_font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    for (QLabel* caption : {_top_label, _board_label, _hand_label}) {
+        caption->setStyleSheet(QString());
+        caption->setFont(caption_font);
+        QPalette pal = caption->palette();
+        pal.setColor(QPalette::WindowText, UITheme::TEXT_SECONDARY);
+        caption->setPalette(pal);
+        caption->setAutoFillBackground(false);
+    }
     // Our own coin, drawn in the Scrap colour.
     _coin_icon->setPixmap(atmosphere::drawn_icon(QStringLiteral("coin"), 18, UITheme::WARNING_AMBER));
 }
@@ -503,10 +518,39 @@ void MainBoard::on_theme_rolled(const QString& theme, const QColor& accent)
     update();
 }
 
+void MainBoard::apply_layout()
+{
+    _laid_out_for_open_log = _combat_log && !_combat_log->is_collapsed();
+    _layout = match_layout::compute({size(), _laid_out_for_open_log});
+    const match_layout::Layout& l = _layout;
+    _play->setGeometry(l.play);
+    const QPoint origin = l.play.topLeft();
+    _top_row->setGeometry(l.top_row.translated(-origin));
+    _mid_row->setGeometry(l.mid_row.translated(-origin));
+    _hand_row->setGeometry(l.hand_row.translated(-origin));
+    _bar->setGeometry(l.bar);
+    for (ZoneView* z : {_shop, _opponent, _board})
+        z->set_card_height(l.card_height);
+    _hand->set_card_height(l.hand_card_height);
+    for (SlotFrames* f : {_opponent_slots, _board_slots})
+        f->set_face_height(l.card_height);
+    for (TactileButton* b : {_upgrade, _roll, _freeze})
+        b->setFixedHeight(l.button_height);
+    _fight->setFixedHeight(l.fight_height);
+    _sell->setFixedHeight(l.sell_height);
+    // A low sell zone keeps its words and drops the icon above them.
+    if (auto* icon = _sell->findChild<QLabel*>(QStringLiteral("RecycleIcon")))
+        icon->setVisible(l.sell_height >= 90);
+    _bar_column->setSpacing(l.bar_spacing);
+    if (playtest_notepad)
+        playtest_notepad->set_area(l.notepad);
+}
+
 void MainBoard::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     _root->setGeometry(rect());
+    apply_layout();
     _layer->setGeometry(rect());
     if (_vignette)
         _vignette->setGeometry(rect());
@@ -522,34 +566,33 @@ void MainBoard::resizeEvent(QResizeEvent* event)
     if (_phase_title)
         _phase_title->setGeometry(rect());
     _detail->setGeometry(rect());
+    if (_settings_overlay)
+        _settings_overlay->setGeometry(rect());
     restack();
 }
 
 void MainBoard::restack()
 {
-    // Bottom to top: the layout, the combat log, the vignette (order 5), the
-    // scanlines (order 6), the effects, the notepad, the tooltip, the
-    // prompt, the discover.
-    if (_combat_log)
-        _combat_log->raise();
-    if (_vignette)
-        _vignette->raise();
-    if (_crt)
-        _crt->raise();
-    _layer->raise();
-    if (_phase_title)
-        _phase_title->raise();
-    playtest_notepad->raise();
-    _tooltip->raise();
-    _targeting_prompt->raise();
-    if (_discover)
-        _discover->raise();
-    // The detail sheet's layer (80) lies over all of these.
-    _detail->raise();
+    // Bottom to top, above the layout: the combat log, the vignette (order
+    // 5), the scanlines (order 6), the effects, the phase titles, the
+    // notepad, the tooltip, the prompt, the discover, the detail sheet
+    // (layer 80), and over everything the settings overlay with its noise.
+    // A new layer of the screen takes its place in this list.
+    const QList<QWidget*> order = {_combat_log, _vignette, _crt, _layer, _phase_title, playtest_notepad, _tooltip,
+                                   _targeting_prompt, _discover, _detail, _settings_overlay};
+    for (QWidget* w : order)
+        if (w)
+            w->raise();
+    for (auto* glitch : findChildren<GlitchTransition*>(Qt::FindDirectChildrenOnly))
+        glitch->raise();
 }
 
 bool MainBoard::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == _combat_log && event->type() == QEvent::Resize && _play) {
+        if (!_combat_log->is_collapsed() != _laid_out_for_open_log)
+            apply_layout();
+    }
     // A zone's clipping frame is shown and hidden whenever the zone is.
     if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
         auto* zone = qobject_cast<QWidget*>(watched);
@@ -589,7 +632,7 @@ void MainBoard::paintEvent(QPaintEvent* event)
     if (const QRegion bare = event->region() - QRect(origin, bg.size()); !bare.isEmpty())
         for (const QRect& r : bare)
             p.fillRect(r, palette().window());
-    for (const QRect& r : event->region())
+    for (const QRect& r : region_paint::pieces(event->region()))
         p.drawPixmap(r, bg, r.translated(-origin));
     // The motes and sparks, just above the background.
     if (!_emitters.isEmpty()) {
@@ -662,10 +705,10 @@ bool MainBoard::open_settings_overlay()
     });
     overlay->setGeometry(rect());
     overlay->show();
-    overlay->raise();
-    // The noise plays over the overlay as it comes in.
-    for (auto* glitch : findChildren<GlitchTransition*>(Qt::FindDirectChildrenOnly))
-        glitch->raise();
+    _settings_overlay = overlay;
+    // The overlay over everything of the match screen, the noise over it as
+    // it comes in.
+    restack();
     return true;
 }
 
@@ -700,6 +743,9 @@ void MainBoard::step_atmosphere(double delta)
         QRegion dirty;
         for (AmbientEmitter* e : std::as_const(_emitters))
             dirty += e->advance(_particle_clock);
+        // Hundreds of mote-sized pieces become a few dozen cells: every layer
+        // repaints a region piece by piece, so fewer pieces cost less.
+        dirty = region_paint::snapped(dirty, 32);
         _particle_clock = 0.0;
         if (!moved && !dirty.isEmpty()) {
             // What a card face covers needs no repaint: the face hides it.
@@ -1129,7 +1175,7 @@ void MainBoard::show_targeting_prompt(const QString& text)
 {
     _targeting_prompt->setText(text);
     _targeting_prompt->show();
-    _targeting_prompt->raise();
+    restack();
 }
 
 void MainBoard::hide_targeting_prompt() { _targeting_prompt->hide(); }
@@ -1156,7 +1202,7 @@ void MainBoard::show_discover(const QList<QVariantMap>& options)
     _discover->setGeometry(rect());
     connect(_discover, &DiscoverOverlay::chosen, _gm, &GameManager::choose_discover_option);
     _discover->show();
-    _discover->raise();
+    restack();
 }
 
 void MainBoard::show_card_detail(const Card* card, const QVariantMap& record)

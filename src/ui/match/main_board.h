@@ -4,6 +4,7 @@
 // player's input. It decides nothing: every rule runs in the controller.
 
 #include "core/match_screen/match_presenter.h"
+#include "ui/match/match_layout.h"
 
 #include <QImage>
 #include <QPointer>
@@ -24,6 +25,8 @@ class QFrame;
 class CombatLog;
 class CombatView;
 class QLabel;
+class QVBoxLayout;
+class SlotFrames;
 class StandingsPanel;
 class QPushButton;
 class SellZoneView;
@@ -53,6 +56,8 @@ public:
     ZoneView* hand_view() const { return _hand; }
     ZoneView* opponent_view() const { return _opponent; }
     SellZoneView* sell_view() const { return _sell; }
+    // Where the screen's parts are, as last laid out.
+    const match_layout::Layout& layout() const { return _layout; }
     // The background's parallax offset now (whole pixels, as drawn).
     QPoint parallax_offset() const { return _parallax_drawn; }
     // The background's tint (white, or the match theme's accent lightened).
@@ -127,6 +132,8 @@ private:
     CombatView* _combat_view = nullptr;
     StandingsPanel* _top_hud = nullptr;
     void build();
+    // Places every part from match_layout for the screen's size now.
+    void apply_layout();
     void style_buttons_and_labels();
     void apply_button_icons();
     void style_fight_button();
@@ -144,6 +151,15 @@ private:
     ZoneView* _hand = nullptr;
     SellZoneView* _sell = nullptr;
     QWidget* _hand_row = nullptr;
+    QWidget* _play = nullptr;
+    QWidget* _top_row = nullptr;
+    QWidget* _mid_row = nullptr;
+    QWidget* _bar = nullptr;
+    QVBoxLayout* _bar_column = nullptr;
+    SlotFrames* _opponent_slots = nullptr;
+    SlotFrames* _board_slots = nullptr;
+    match_layout::Layout _layout;
+    bool _laid_out_for_open_log = false;
     QLabel* _top_label = nullptr;
     QLabel* _board_label = nullptr;
     QLabel* _hand_label = nullptr;
@@ -166,6 +182,7 @@ private:
     CardTooltip* _tooltip = nullptr;
     QLabel* _targeting_prompt = nullptr;
     QPointer<DiscoverOverlay> _discover;
+    QPointer<QWidget> _settings_overlay;
     QPointer<JunkyardPhaseTitle> _phase_title;
     CardDetailModal* _detail = nullptr;
     QString _phase = QStringLiteral("shop");

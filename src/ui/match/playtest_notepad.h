@@ -24,6 +24,10 @@ class PlaytestNotepad : public QWidget
 public:
     static constexpr int PANEL_WIDTH = 300;
     static constexpr double AUTOSAVE_INTERVAL = 5.0; // seconds of shown time
+    // The most of a notes file that is loaded: far more than anyone types
+    // in a side panel, little enough to lay out without a pause. A larger
+    // file shows its beginning and is kept aside whole.
+    static constexpr qint64 MAX_LOAD_BYTES = 256 * 1024;
     // The notes file in the per-user data folder: the text as it stands in
     // the area, plain UTF-8, no header. Blank notes are never written.
     static QString SAVE_PATH();
@@ -32,6 +36,9 @@ public:
     explicit PlaytestNotepad(World* world, QWidget* parent);
 
     void toggle();
+    // Where the panel sits when shown (the screen's layout decides; by
+    // default along the screen's right edge).
+    void set_area(const QRect& area);
     // Shows the panel and focuses the text area once the current frame is over.
     void show_panel();
     void hide_panel();
@@ -75,6 +82,7 @@ private:
 
     World* _world;
     bool _visible = false;
+    QRect _area;
     bool _dirty = false;
     double _autosave_timer = 0.0;
     // Set while the notepad itself changes the text.

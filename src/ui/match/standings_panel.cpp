@@ -21,6 +21,35 @@
 
 namespace {
 
+// The accent strip at a panel's left edge: a plain colour painted by hand,
+// so the marked opponent's pulse repaints only the strip's few pixels rather
+// than restyling a widget every frame.
+class AccentStrip : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    void set_color(const QColor& c)
+    {
+        setProperty("accent_color", c);
+        if (c == _color)
+            return;
+        _color = c;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (_color.alpha() == 0)
+            return;
+        QPainter(this).fillRect(rect(), _color);
+    }
+
+private:
+    QColor _color = Qt::transparent;
+};
+
+
 constexpr int ACCENT_WIDTH = 3;
 constexpr int MARKED_ACCENT_WIDTH = 4;
 constexpr int PULSE_HALF_MS = 800;
@@ -141,9 +170,8 @@ QWidget* StandingsPanel::make_panel(int id)
     row->setContentsMargins(6, 1, 4, 1);
     row->setSpacing(0);
 
-    auto* accent = new QWidget(panel);
+    auto* accent = new AccentStrip(panel);
     accent->setObjectName(QStringLiteral("BorderAccent"));
-    accent->setAttribute(Qt::WA_StyledBackground, true);
     row->addWidget(accent);
 
     auto* column = new QVBoxLayout();
@@ -307,8 +335,7 @@ void StandingsPanel::set_accent(int id, const QColor& color, int width)
     if (!accent)
         return;
     accent->setFixedWidth(width);
-    accent->setProperty("accent_color", color);
-    accent->setStyleSheet(QStringLiteral("background: %1;").arg(UITheme::css_color(color)));
+    static_cast<AccentStrip*>(accent)->set_color(color);
 }
 
 void StandingsPanel::stop_pulse()
@@ -334,11 +361,8 @@ void StandingsPanel::start_pulse(int id)
         a->setEndValue(to);
         a->setDuration(PULSE_HALF_MS);
         a->setEasingCurve(QEasingCurve::InOutSine);
-        connect(a, &QVariantAnimation::valueChanged, accent, [accent](const QVariant& v) {
-            const QColor c = v.value<QColor>();
-            accent->setProperty("accent_color", c);
-            accent->setStyleSheet(QStringLiteral("background: %1;").arg(UITheme::css_color(c)));
-        });
+        auto* strip = static_cast<AccentStrip*>(accent);
+        connect(a, &QVariantAnimation::valueChanged, strip, [strip](const QVariant& v) { strip->set_color(v.value<QColor>()); });
         group->addAnimation(a);
     };
     half(UITheme::BLOOD_RED, faint);

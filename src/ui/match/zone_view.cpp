@@ -6,6 +6,8 @@
 #include "core/world.h"
 #include "core/cards/zone.h"
 #include "ui/cards/minion_card_view.h"
+#include "ui/match/match_layout.h"
+#include "ui/region_paint.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -32,7 +34,6 @@ ZoneView::ZoneView(Zone* zone, GameManager* gm, QWidget* parent) : QWidget(paren
 {
     setObjectName(zone->objectName());
     setAcceptDrops(zone->kind() != ZoneKind::OpponentBoard);
-    setMinimumHeight(zone->kind() == ZoneKind::Hand ? 200 : 232);
     for (Card* c : zone->cards())
         add_view(c);
     connect(zone, &Zone::card_added, this, [this](Card* c, int) { add_view(c); });
@@ -77,6 +78,24 @@ void ZoneView::remove_view(Card* card)
         _hovered = nullptr;
 }
 
+void ZoneView::set_card_height(double height)
+{
+    if (height == _card_height)
+        return;
+    _card_height = height;
+    relayout();
+}
+
+namespace {
+void apply_face_height(QWidget* v, double height)
+{
+    if (auto* m = qobject_cast<MinionCardView*>(v))
+        m->set_face_height(height);
+    else if (auto* s = qobject_cast<SpellCardView*>(v))
+        s->set_face_height(height);
+}
+} // namespace
+
 void ZoneView::relayout()
 {
     const QList<QWidget*> views = card_views();
@@ -84,7 +103,15 @@ void ZoneView::relayout()
     const bool slide = std::exchange(_close_up, false);
     if (n == 0)
         return;
-    if (_zone && _zone->kind() == ZoneKind::Hand) {
+    // Every card of the zone at one size: the zone's, or smaller when a row
+    // holds more cards than fit at that size, so no card is cut.
+    const bool hand = _zone && _zone->kind() == ZoneKind::Hand;
+    if (_card_height > 0) {
+        const double h = hand ? _card_height : match_layout::fit_face_height(_card_height, n, width(), 6.0);
+        for (QWidget* v : views)
+            apply_face_height(v, h);
+    }
+    if (hand) {
         // The fan: card widths come from the faces, the arc and the
         // spacing rules from the core's fan layout.
         const double cw = views.first()->sizeHint().width();

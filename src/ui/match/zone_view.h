@@ -33,6 +33,10 @@ public:
     QList<QWidget*> card_views() const;
     // Lays the faces out again (row or fan).
     void relayout();
+    // The height of the faces in this zone (a row shrinks them further when
+    // more cards stand in it than fit); 0 leaves the faces at their own size.
+    void set_card_height(double height);
+    double card_height() const { return _card_height; }
     zone_rules::Highlight highlight() const { return _highlight; }
 
 protected:
@@ -59,6 +63,7 @@ private:
     bool _close_up = false;
     zone_rules::Highlight _highlight = zone_rules::Highlight::None;
     QPointer<QWidget> _hovered;
+    double _card_height = 0.0;
 };
 
 // The sell zone: "SALVAGE" at rest, "SELL" while it would take the dragged card.

@@ -20,7 +20,8 @@ void set_display(QLabel* l, int px, const QColor& c)
 {
     UITheme::ensure_fonts();
     l->setFont(UITheme::font(UITheme::font_display, px));
-    l->setStyleSheet(QStringLiteral("color:%1; background:transparent;").arg(c.name(QColor::HexArgb)));
+    l->setStyleSheet(QStringLiteral("color:%1; background:transparent;")
+                         .arg(c.alpha() == 255 ? c.name() : c.name(QColor::HexArgb)));
 }
 
 void set_tech(QLabel* l)
@@ -28,7 +29,6 @@ void set_tech(QLabel* l)
     UITheme::ensure_fonts();
     QFont f = UITheme::font(UITheme::font_body, 11);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
-    f.setCapitalization(QFont::AllUppercase);
     l->setFont(f);
     l->setStyleSheet(QStringLiteral("color:%1; background:transparent;").arg(color("taupe").name()));
 }

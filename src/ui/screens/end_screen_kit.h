@@ -16,7 +16,7 @@ namespace end_screen {
 QLabel* label(const QString& name, QWidget* parent);
 // The display font at a pixel size, in a colour.
 void set_display(QLabel* l, int px, const QColor& color);
-// The small technical caption: letter-spaced capitals in taupe.
+// The small technical caption: small letter-spaced text in taupe.
 void set_tech(QLabel* l);
 // The card-name label style: bold body text in a colour.
 void set_card_name(QLabel* l, const QColor& color);

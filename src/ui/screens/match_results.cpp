@@ -8,10 +8,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPauseAnimation>
-#include <QPropertyAnimation>
 #include <QPushButton>
-#include <QSequentialAnimationGroup>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -27,7 +24,7 @@ MatchResults::MatchResults(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("MatchResults"));
     auto* col = new QVBoxLayout(this);
-    col->setAlignment(Qt::AlignCenter);
+    col->addStretch(1);
     col->setSpacing(14);
 
     _eyebrow = label(QStringLiteral("Eyebrow"), this);
@@ -67,6 +64,7 @@ MatchResults::MatchResults(QWidget* parent) : QWidget(parent)
     _continue->setCursor(Qt::PointingHandCursor);
     connect(_continue, &QPushButton::clicked, this, &MatchResults::continue_pressed);
     col->addWidget(_continue, 0, Qt::AlignHCenter);
+    col->addStretch(1);
 }
 
 QString MatchResults::eyebrow_text(int round, const QString& opponent)
@@ -214,16 +212,20 @@ void MatchResults::fade_in_rows()
         auto* fade = row ? qobject_cast<QGraphicsOpacityEffect*>(row->graphicsEffect()) : nullptr;
         if (!fade)
             continue;
-        auto* seq = new QSequentialAnimationGroup(row);
-        seq->addPause(100 + 60 * i);
-        auto* a = new QPropertyAnimation(fade, "opacity");
-        a->setDuration(180);
+        // One animation over the wait and the fade: the row stays clear for
+        // 0.1 s plus 0.06 s a row, then fades in over 0.18 s.
+        const int wait = 100 + 60 * i;
+        auto* a = new QVariantAnimation(row);
+        a->setDuration(wait + 180);
         a->setStartValue(0.0);
         a->setEndValue(1.0);
-        seq->addAnimation(a);
+        connect(a, &QVariantAnimation::valueChanged, fade, [fade, wait, a](const QVariant& v) {
+            const double t = v.toDouble() * a->duration();
+            fade->setOpacity(std::clamp((t - wait) / 180.0, 0.0, 1.0));
+        });
         // Opaque rows need no effect: it would cost a layer each repaint.
-        connect(seq, &QAbstractAnimation::finished, row, [row] { row->setGraphicsEffect(nullptr); });
-        seq->start(QAbstractAnimation::DeleteWhenStopped);
+        connect(a, &QAbstractAnimation::finished, row, [row] { row->setGraphicsEffect(nullptr); });
+        a->start(QAbstractAnimation::DeleteWhenStopped);
     }
 }
 

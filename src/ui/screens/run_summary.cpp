@@ -64,7 +64,7 @@ RunSummary::RunSummary(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("RunSummary"));
     auto* col = new QVBoxLayout(this);
-    col->setAlignment(Qt::AlignCenter);
+    col->addStretch(1);
     col->setSpacing(18);
 
     _badge = new QFrame(this);
@@ -143,6 +143,7 @@ RunSummary::RunSummary(QWidget* parent) : QWidget(parent)
         br->addWidget(b);
     }
     col->addWidget(buttons, 0, Qt::AlignHCenter);
+    col->addStretch(1);
 
     draw_all();
 }

@@ -109,8 +109,8 @@ Victory::Victory(QWidget* parent) : QWidget(parent)
     _spotlight = new Spotlight(this);
 
     auto* col = new QVBoxLayout(this);
-    col->setAlignment(Qt::AlignCenter);
     col->setSpacing(16);
+    col->addStretch(1);
 
     _run = text_label(QStringLiteral("RunMeta"), display_css(QStringLiteral("#B2A680"), 18), this);
     auto* title = text_label(QStringLiteral("Title"), display_css(QStringLiteral("#FFD94C"), 72), this);
@@ -133,7 +133,7 @@ Victory::Victory(QWidget* parent) : QWidget(parent)
 
     _defeated = text_label(QStringLiteral("DefeatedList"), QStringLiteral("color:#B2A680; font-size:15px; background:transparent;"), this);
     _defeated->setWordWrap(true);
-    _defeated->setMaximumWidth(900);
+    _defeated->setFixedWidth(860);
 
     col->addWidget(_run, 0, Qt::AlignHCenter);
     col->addWidget(title, 0, Qt::AlignHCenter);
@@ -167,6 +167,7 @@ Victory::Victory(QWidget* parent) : QWidget(parent)
         row->addWidget(button);
     }
     col->addWidget(row_widget, 0, Qt::AlignHCenter);
+    col->addStretch(1);
 
     write_texts();
     _plate->installEventFilter(this);
@@ -247,6 +248,11 @@ void Victory::apply_splash(const QImage& image)
     splash->scaled = QPixmap();
     splash->lower();
     splash->update();
+}
+
+QImage Victory::splash_image() const
+{
+    return _splash ? static_cast<SplashPicture*>(_splash)->image : QImage();
 }
 
 void Victory::on_art_ready(const QString& key)

@@ -40,6 +40,8 @@ public:
     double spotlight_opacity() const;
     // Lays the splash behind the content, or replaces its picture.
     void apply_splash(const QImage& image);
+    // The splash's picture now (null before one arrived).
+    QImage splash_image() const;
 
     static constexpr double SPLASH_OPACITY = 0.35;
     static constexpr double SPOTLIGHT_LOW = 0.7;

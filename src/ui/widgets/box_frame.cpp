@@ -1,5 +1,7 @@
 #include "ui/widgets/box_frame.h"
+#include "ui/region_paint.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 BoxFrame::BoxFrame(QWidget* parent) : QFrame(parent) {}
@@ -16,9 +18,27 @@ void BoxFrame::set_box(const Box& box)
     update();
 }
 
-void BoxFrame::paintEvent(QPaintEvent*)
+void BoxFrame::paintEvent(QPaintEvent* event)
 {
+    // The box is drawn once per size and look, then copied piece by piece:
+    // a translucent rounded box as tall as the bar is otherwise filled
+    // through Qt's worker threads each time (see region_paint).
+    const qreal dpr = devicePixelRatioF();
+    if (_cache.size() != size() * dpr || _cache_box != _box) {
+        _cache = QPixmap(size() * dpr);
+        _cache.setDevicePixelRatio(dpr);
+        _cache.fill(Qt::transparent);
+        QPainter c(&_cache);
+        paint_box(c);
+        _cache_box = _box;
+    }
     QPainter p(this);
+    for (const QRect& r : region_paint::pieces(event->region()))
+        p.drawPixmap(r, _cache, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+}
+
+void BoxFrame::paint_box(QPainter& p)
+{
     const QRectF outer = QRectF(rect());
     const double w = std::max(0, _box.border_width);
     if (_box.edges != (Qt::TopEdge | Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge)) {

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QPixmap>
 
 class BoxFrame : public QFrame
 {
@@ -31,5 +32,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paint_box(QPainter& p);
     Box _box;
+    QPixmap _cache;
+    Box _cache_box;
 };
