@@ -42,14 +42,15 @@ void ArtifactIcon::setup(const QVariantMap& data, int owned_count)
     if (!artifact_id.isEmpty())
         art = MinionCardView::find_portrait(artifact_id + QStringLiteral("_icon"));
     _image = art.isNull() ? QImage() : art.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    _look = {};
     set_count(owned_count);
-    update();
 }
 
 void ArtifactIcon::set_count(int n)
 {
     count = n;
     _badge = ArtifactInventory::badge_text(n);
+    _look = {};
     update();
 }
 
@@ -76,52 +77,63 @@ void ArtifactIcon::flash()
     anim->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+QImage ArtifactIcon::render_look() const
+{
+    const qreal dpr = devicePixelRatioF();
+    QImage img(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (_image.isNull()) {
+        p.fillRect(rect(), PLACEHOLDER_COLOR);
+    } else {
+        // The whole picture, centred, keeping its proportions.
+        const QSizeF fit = QSizeF(_image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
+        QRectF target(QPointF(), fit);
+        target.moveCenter(QRectF(rect()).center());
+        p.drawImage(target, _image);
+    }
+    if (!_badge.isEmpty()) {
+        QFont f = font();
+        f.setPixelSize(11);
+        f.setBold(true);
+        QPainterPath text;
+        const double w = QFontMetricsF(f).horizontalAdvance(_badge);
+        text.addText(QPointF(width() - w - 2, height() - 3), f, _badge);
+        p.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(text);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawPath(text);
+    }
+    return img;
+}
+
 void ArtifactIcon::paintEvent(QPaintEvent*)
 {
-    // Drawn into a small picture first so the tint can lift each colour
+    // The look is drawn once per state; a flash lifts each colour of a copy
     // above its own value, the way a glow does.
-    QImage img(size(), QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    {
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        if (_image.isNull()) {
-            p.fillRect(rect(), PLACEHOLDER_COLOR);
-        } else {
-            // The whole picture, centred, keeping its proportions.
-            const QSizeF fit = QSizeF(_image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
-            QRectF target(QPointF(), fit);
-            target.moveCenter(QRectF(rect()).center());
-            p.drawImage(target, _image);
-        }
-        if (!_badge.isEmpty()) {
-            QFont f = font();
-            f.setPixelSize(11);
-            f.setBold(true);
-            QPainterPath text;
-            const double w = QFontMetricsF(f).horizontalAdvance(_badge);
-            text.addText(QPointF(width() - w - 2, height() - 3), f, _badge);
-            p.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            p.setBrush(Qt::NoBrush);
-            p.drawPath(text);
-            p.setPen(Qt::NoPen);
-            p.setBrush(Qt::white);
-            p.drawPath(text);
+    if (_look.isNull() || _look.size() != size() * devicePixelRatioF())
+        _look = render_look();
+    QPainter painter(this);
+    if (_tint[0] == 1.0 && _tint[1] == 1.0 && _tint[2] == 1.0) {
+        painter.drawImage(0, 0, _look);
+        return;
+    }
+    QImage img = _look.copy();
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = line[x];
+            const int a = qAlpha(c);
+            line[x] = qRgba(std::min(a, int(qRed(c) * _tint[0])), std::min(a, int(qGreen(c) * _tint[1])),
+                            std::min(a, int(qBlue(c) * _tint[2])), a);
         }
     }
-    if (_tint[0] != 1.0 || _tint[1] != 1.0 || _tint[2] != 1.0) {
-        for (int y = 0; y < img.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-            for (int x = 0; x < img.width(); ++x) {
-                const QRgb c = line[x];
-                const int a = qAlpha(c);
-                line[x] = qRgba(std::min(a, int(qRed(c) * _tint[0])), std::min(a, int(qGreen(c) * _tint[1])),
-                                std::min(a, int(qBlue(c) * _tint[2])), a);
-            }
-        }
-    }
-    QPainter(this).drawImage(0, 0, img);
+    painter.drawImage(0, 0, img);
 }
 
 void ArtifactIcon::enterEvent(QEnterEvent*)

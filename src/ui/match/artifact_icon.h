@@ -57,8 +57,10 @@ protected:
 private:
     void remove_hover();
     void set_tint_progress(double t);
+    QImage render_look() const;
 
     QImage _image;
+    QImage _look; // the icon untinted, drawn once per state
     QString _badge;
     double _tint[3] = {1.0, 1.0, 1.0};
     QPointer<QVariantAnimation> _flash;
