@@ -1,6 +1,8 @@
 #include "ui/match/discover_overlay.h"
 
 #include "core/cards/spell_card.h"
+#include "core/match_screen/mobile_layout_manager.h"
+#include "core/world.h"
 #include "ui/match/zone_view.h"
 
 #include <QLabel>
@@ -21,6 +23,7 @@ DiscoverOverlay::DiscoverOverlay(const QList<CardRecord>& options, QWidget* pare
     for (int i = 0; i < options.size(); ++i) {
         auto* card = new SpellCard(this);
         card->setup_from_data(options.at(i));
+        scale_new_card(World::current() ? World::current()->game : nullptr, card);
         _cards.append(card);
         auto* v = new SpellCardView(card, this);
         v->setObjectName(QStringLiteral("DiscoverOption%1").arg(i));

@@ -30,6 +30,7 @@
 #include "ui/widgets/box_frame.h"
 #include "ui/match/zone_view.h"
 #include "ui/match/match_layout.h"
+#include "core/match_screen/mobile_layout_manager.h"
 #include "ui/region_paint.h"
 #include "core/cards/database.h"
 #include "services/card_art.h"
@@ -518,8 +519,16 @@ void MainBoard::on_theme_rolled(const QString& theme, const QColor& accent)
 void MainBoard::apply_layout()
 {
     _laid_out_for_open_log = _combat_log && !_combat_log->is_collapsed();
-    _layout = match_layout::compute({size(), _laid_out_for_open_log});
+    const bool phone = _gm->mobile_layout && _gm->mobile_layout->is_mobile();
+    _layout = match_layout::compute({size(), _laid_out_for_open_log, phone});
     const match_layout::Layout& l = _layout;
+    if (l.caption_font_px > 0)
+        for (QLabel* caption : {_top_label, _board_label, _hand_label})
+            if (caption->font().pixelSize() != l.caption_font_px) {
+                QFont f = caption->font();
+                f.setPixelSize(l.caption_font_px);
+                caption->setFont(f);
+            }
     _play->setGeometry(l.play);
     const QPoint origin = l.play.topLeft();
     _top_row->setGeometry(l.top_row.translated(-origin));
