@@ -157,18 +157,7 @@ void TestAiMatches::two_hundred_matches()
                 QVERIFY(p->hand.size() <= 7);
             }
 
-            m.generate_pairings();
-            m.resolve_ai_matches();
-            // The passive human loses every fight it is in.
-            PlayerState* human = m.get_human();
-            if (human->is_alive) {
-                if (PlayerState* opp = m.get_player(human->current_opponent_id); opp && opp != human) {
-                    human->take_damage(std::max(1, MatchManager::board_tier_sum(opp->board)));
-                    m.record_human_result("L");
-                    AIController::clear_temporary_units(*opp);
-                }
-            }
-            m.check_eliminations();
+            fight_round_with_passive_human(m);
         }
         PlayerState* winner = m.get_winner();
         QVERIFY(winner);

@@ -199,6 +199,8 @@ void TestCoreSeams::card_id_pattern_data()
     QTest::newRow("upper") << "RIG_009" << false;
     QTest::newRow("empty") << "" << false;
     QTest::newRow("query") << "rig_001?x=1" << false;
+    QTest::newRow("a final line feed") << "rig_001\n" << false;
+    QTest::newRow("a line feed between") << "rig_001\nrig_002" << false;
 }
 
 void TestCoreSeams::card_id_pattern()

@@ -3,6 +3,7 @@
 
 #include "match_test_fixture.h"
 #include "ui/match/main_board.h"
+#include "ui/match/standings_panel.h"
 #include "ui/match/atmosphere.h"
 #include "ui/match/combat_log.h"
 #include "core/match_screen/combat_engine.h"
@@ -33,6 +34,7 @@ class TestMainBoard : public QObject
     Q_OBJECT
 private slots:
     void named_parts();
+    void standings_built_when_a_frame_came_before_the_match();
     void drop_from_shop_onto_board();
     void drop_on_sell_zone_and_refusals();
     void controls_follow_the_phase_data();
@@ -631,4 +633,20 @@ void TestMainBoard::camera_zoom_on_a_kill()
 }
 
 QTEST_MAIN(TestMainBoard)
+void TestMainBoard::standings_built_when_a_frame_came_before_the_match()
+{
+    // In the program the screen is made during a fade, and a frame may run
+    // before the match is set up: the standings still list every player.
+    TestWorld t;
+    t.w().database->store(default_catalogue());
+    t.w().match->metadata.insert(QStringLiteral("custom_config"), QVariantMap{{QStringLiteral("num_ai"), 3}});
+    MainBoard board(t.world);
+    board.resize(1600, 900);
+    t.w().frames->tick(1.0 / 60.0);
+    auto* standings = board.findChild<StandingsPanel*>(QStringLiteral("ScoreboardSection"));
+    QVERIFY(standings && standings->panels.isEmpty());
+    board.open_match();
+    QCOMPARE(standings->panels.size(), 4);
+}
+
 #include "test_main_board.moc"

@@ -6,11 +6,25 @@
 #   bash tools/setup.sh play    # install, build, start the game
 #   bash tools/setup.sh test    # install, build, run the whole test suite
 #   bash tools/setup.sh build   # install and build only
+#   bash tools/setup.sh sanitize  # install, build with AddressSanitizer and
+#                                 # UndefinedBehaviorSanitizer in build-sanitize/,
+#                                 # run every test there; any report fails it
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
 mode="${1:-play}"
 build_dir="${OVN_BUILD_DIR:-build}"
+cmake_flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [ "$mode" = sanitize ]; then
+  build_dir="${OVN_SANITIZE_BUILD_DIR:-build-sanitize}"
+  cmake_flags+=(-DOVN_SANITIZE=ON)
+  # Every report stops its program with a failure: memory errors and
+  # undefined behaviour at once, leaks when the program ends (the
+  # suppressions name third-party libraries only).
+  export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:check_initialization_order=1:strict_init_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:report_error_type=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+  export LSAN_OPTIONS="suppressions=$PWD/tools/sanitizer/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+fi
 
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -33,21 +47,21 @@ if [ "${#missing[@]}" -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B "$build_dir" -G Ninja "${cmake_flags[@]}"
 cmake --build "$build_dir" --parallel
 
 case "$mode" in
   play)
     exec "$build_dir/bin/ostrevane"
     ;;
-  test)
+  test|sanitize)
     cd "$build_dir"
     exec ctest --output-on-failure --parallel "$(nproc)"
     ;;
   build)
     ;;
   *)
-    echo "usage: bash tools/setup.sh [play|test|build]" >&2
+    echo "usage: bash tools/setup.sh [play|test|build|sanitize]" >&2
     exit 2
     ;;
 esac

@@ -23,10 +23,38 @@ class HttpClient
 public:
     using Headers = QList<QPair<QByteArray, QByteArray>>;
     using Callback = std::function<void(int status, const QByteArray& body)>;
+
+    // What one request may cost: the largest body it takes and how long the
+    // whole transfer may last, however steadily bytes arrive. A request
+    // beyond either is cut off and ends as a failure (status 0, no body).
+    struct Limits
+    {
+        qint64 max_body_bytes = 2 * 1024 * 1024;
+        int deadline_ms = 60000;
+
+        // The kinds of request the game makes. The built-in card file is
+        // about 60 KB and a card's art a few hundred: each limit leaves a
+        // wide margin over what a real server sends, and keeps the parse of
+        // the largest body taken to a fraction of a second.
+        static Limits api() { return {}; }
+        static Limits card_set() { return {4 * 1024 * 1024, 60000}; }
+        static Limits art_manifest() { return {1024 * 1024, 30000}; }
+        static Limits picture() { return {4 * 1024 * 1024, 30000}; }
+        static Limits decorative_picture() { return {8 * 1024 * 1024, 30000}; }
+    };
+
     virtual ~HttpClient() = default;
+    // Within Limits::api().
     virtual void get(const QString& url, const Headers& headers, Callback done) = 0;
     virtual void post(const QString& url, const QByteArray& body, const Headers& headers,
                       Callback done) = 0;
+    // A GET within the limits of its kind; a client that cannot hold a
+    // request to them (a test double) answers as `get` does.
+    virtual void get_within(const QString& url, const Headers& headers, const Limits& limits, Callback done)
+    {
+        (void)limits;
+        get(url, headers, std::move(done));
+    }
 };
 
 // The browser build's bridge to its hosting page: evaluate a script text in

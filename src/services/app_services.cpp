@@ -27,6 +27,7 @@ AppServices::AppServices(const World::Options& options) : world(std::make_unique
     world->phone_facts = platform;
     world->update_platform = platform;
     http = new QtHttpClient(this);
+    http->log = &world->log;
     // The server client checks a saved sign-in as it is made: the HTTP
     // client must be in place first.
     world->http = http;

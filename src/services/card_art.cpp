@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QBuffer>
+#include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
@@ -20,33 +22,159 @@
 #include <QLinearGradient>
 #include <QtMath>
 #include <cmath>
+#include <limits>
 
 namespace {
 
-QImage decode_png(const QByteArray& body)
+const QList<QByteArray> PNG_ONLY{QByteArrayLiteral("png")};
+const QList<QByteArray> ANY_FORMAT{QByteArrayLiteral("png"), QByteArrayLiteral("jpeg"), QByteArrayLiteral("webp")};
+
+// An art time as a whole number: a number truncated and held within the
+// 64-bit range (converting a larger double is undefined), anything else 0.
+qint64 art_time(const QVariant& v)
 {
-    return QImage::fromData(body, "PNG");
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return v.toLongLong();
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return qint64(std::min<qulonglong>(v.toULongLong(), qulonglong(std::numeric_limits<qint64>::max())));
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d))
+            return 0;
+        // 2^63 is the first double past the range; the largest below it is
+        // exact, so the clamped value converts safely.
+        constexpr double limit = 9223372036854774784.0;
+        return qint64(std::clamp(std::trunc(d), -limit, limit));
+    }
+    default:
+        return 0;
+    }
 }
 
-QImage decode_any(const QByteArray& body)
+// Decorative folders whose pictures fill a screen; the rest are icons.
+int decorative_side(const QString& key)
 {
-    for (const char* format : {"PNG", "JPEG", "WEBP"}) {
-        QImage img = QImage::fromData(body, format);
+    for (const char* folder : {"splash_art/", "backgrounds/", "title_art/"})
+        if (key.startsWith(QLatin1String(folder)))
+            return CardArt::SCREEN_DECODE_SIDE;
+    return CardArt::ICON_DECODE_SIDE;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The memory cache
+
+QImage ArtMemoryCache::value(const QString& id)
+{
+    const auto it = _entries.find(id);
+    if (it == _entries.end())
+        return {};
+    it->used = ++_clock;
+    return it->image;
+}
+
+void ArtMemoryCache::insert(const QString& id, const QImage& image)
+{
+    remove(id);
+    _entries.insert(id, Entry{image, ++_clock});
+    _bytes += image.sizeInBytes();
+    evict();
+}
+
+void ArtMemoryCache::remove(const QString& id)
+{
+    const auto it = _entries.constFind(id);
+    if (it == _entries.constEnd())
+        return;
+    _bytes -= it->image.sizeInBytes();
+    _entries.erase(it);
+}
+
+void ArtMemoryCache::clear()
+{
+    _entries.clear();
+    _bytes = 0;
+}
+
+void ArtMemoryCache::set_budget(qint64 budget_bytes)
+{
+    _budget = budget_bytes;
+    evict();
+}
+
+void ArtMemoryCache::evict()
+{
+    // A linear search for the oldest: the cache holds a few hundred pictures
+    // and evicts only when one more arrives over the budget.
+    while (_bytes > _budget && _entries.size() > 1) {
+        auto oldest = _entries.begin();
+        for (auto it = _entries.begin(); it != _entries.end(); ++it)
+            if (it->used < oldest->used)
+                oldest = it;
+        _bytes -= oldest->image.sizeInBytes();
+        _entries.erase(oldest);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Decoding
+
+QImage CardArt::decode_bounded(const QByteArray& bytes, const QList<QByteArray>& formats, int max_side,
+                               qint64 max_pixels, QString* refusal)
+{
+    for (const QByteArray& format : formats) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, format);
+        reader.setAutoDetectImageFormat(false);
+        if (!reader.canRead())
+            continue;
+        // The header's size, before any pixel is decoded: a small file can
+        // declare a picture of gigabytes.
+        const QSize declared = reader.size();
+        if (!declared.isValid())
+            continue;
+        if (qint64(declared.width()) * qint64(declared.height()) > max_pixels) {
+            if (refusal)
+                *refusal = QStringLiteral("declares %1x%2 pixels (at most %3)")
+                               .arg(declared.width())
+                               .arg(declared.height())
+                               .arg(max_pixels);
+            return {};
+        }
+        if (declared.width() > max_side || declared.height() > max_side)
+            reader.setScaledSize(declared.scaled(max_side, max_side, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+        QImage img = reader.read();
         if (!img.isNull())
             return img;
     }
     return {};
 }
 
-QImage load_image_file(const QString& path)
+QImage CardArt::load_art_file(const QString& path, const QString& id)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    return decode_png(f.readAll());
+    // An art file is a few hundred KB; one far beyond the download limit
+    // was not written by the sync.
+    if (f.size() > HttpClient::Limits::picture().max_body_bytes) {
+        if (_world)
+            _world->log.warn(QStringLiteral("[ART-SYNC] REFUSED %1: file of %2 bytes").arg(id).arg(f.size()));
+        return {};
+    }
+    QString refusal;
+    const QImage img = decode_bounded(f.readAll(), PNG_ONLY, ART_DECODE_SIDE, MAX_ART_PIXELS, &refusal);
+    if (!refusal.isEmpty() && _world)
+        _world->log.warn(QStringLiteral("[ART-SYNC] REFUSED %1: the picture %2").arg(id, refusal));
+    return img;
 }
-
-} // namespace
 
 CardArt::CardArt(World* world, QObject* parent) : QObject(parent), _world(world)
 {
@@ -93,7 +221,7 @@ void CardArt::read_local_manifest()
     _art_manifest.clear();
     for (auto it = map.constBegin(); it != map.constEnd(); ++it)
         if (rec::is_valid_card_id(it.key()))
-            _art_manifest.insert(it.key(), qint64(it.value().toDouble()));
+            _art_manifest.insert(it.key(), art_time(it.value()));
 }
 
 void CardArt::save_local_manifest() const
@@ -133,7 +261,7 @@ void CardArt::start_sync()
     if (is_web())
         url += QStringLiteral("?v=") + QString::number(_world->clock->msec());
     QPointer<CardArt> self(this);
-    _world->http->get(url, {}, [self](int status, const QByteArray& body) {
+    _world->http->get_within(url, {}, HttpClient::Limits::art_manifest(), [self](int status, const QByteArray& body) {
         if (self)
             self->on_manifest_reply(status, body);
     });
@@ -173,7 +301,7 @@ void CardArt::on_manifest_reply(int status, const QByteArray& body)
             log.warn(QStringLiteral("[ART-SYNC] Skipping invalid card id in manifest: %1").arg(it.key().left(64)));
             continue;
         }
-        _server_manifest.insert(it.key(), qint64(it.value().toDouble()));
+        _server_manifest.insert(it.key(), art_time(it.value()));
         _server_order.append(it.key());
     }
     _server_hash = top.value(QStringLiteral("hash")).toString();
@@ -241,7 +369,7 @@ void CardArt::load_from_disk(const QStringList& ids)
         const QString file = cache_file(id);
         if (!QFileInfo::exists(file))
             continue;
-        const QImage img = load_image_file(file);
+        const QImage img = load_art_file(file, id);
         if (!img.isNull())
             _art_textures.insert(id, img);
     }
@@ -261,11 +389,11 @@ void CardArt::download_next(int position)
         return;
     }
     QPointer<CardArt> self(this);
-    _world->http->get(base_url() + QStringLiteral("/art/") + id + QStringLiteral(".png"), {},
-                      [self, position](int status, const QByteArray& body) {
-                          if (self)
-                              self->on_art_reply(position, status, body);
-                      });
+    _world->http->get_within(base_url() + QStringLiteral("/art/") + id + QStringLiteral(".png"), {},
+                             HttpClient::Limits::picture(), [self, position](int status, const QByteArray& body) {
+                                 if (self)
+                                     self->on_art_reply(position, status, body);
+                             });
 }
 
 void CardArt::on_art_reply(int position, int status, const QByteArray& body)
@@ -274,8 +402,12 @@ void CardArt::on_art_reply(int position, int status, const QByteArray& body)
     const int total = int(_to_download.size());
     LogSink& log = _world->log;
     if (status == 200 && !body.isEmpty()) {
-        const QImage img = decode_png(body);
-        if (!img.isNull()) {
+        QString refusal;
+        const QImage img = decode_bounded(body, PNG_ONLY, ART_DECODE_SIDE, MAX_ART_PIXELS, &refusal);
+        if (!refusal.isEmpty()) {
+            log.warn(QStringLiteral("[ART-SYNC] REFUSED %1: the picture %2").arg(id, refusal));
+            _failed.insert(id);
+        } else if (!img.isNull()) {
             _art_textures.insert(id, img);
             if (!is_web() && !json_io::write_file_atomic(cache_file(id), body))
                 log.warn(QStringLiteral("[ART-SYNC] Could not write %1").arg(cache_file(id)));
@@ -362,14 +494,20 @@ void CardArt::download_decorative()
                 continue;
             _decorative_pending.insert(key);
             QPointer<CardArt> self(this);
-            _world->http->get(base_url() + QStringLiteral("/art/") + key + QStringLiteral(".png"), {},
-                              [self, key](int status, const QByteArray& body) {
+            _world->http->get_within(base_url() + QStringLiteral("/art/") + key + QStringLiteral(".png"), {},
+                                     HttpClient::Limits::decorative_picture(),
+                                     [self, key](int status, const QByteArray& body) {
                                   if (!self)
                                       return;
                                   self->_decorative_pending.remove(key);
                                   if (status != 200 || body.isEmpty())
                                       return;
-                                  const QImage img = decode_any(body);
+                                  QString refusal;
+                                  const QImage img =
+                                      decode_bounded(body, ANY_FORMAT, decorative_side(key), MAX_DECORATIVE_PIXELS, &refusal);
+                                  if (!refusal.isEmpty() && self->_world)
+                                      self->_world->log.warn(
+                                          QStringLiteral("[ART-SYNC] REFUSED %1: the picture %2").arg(key, refusal));
                                   if (img.isNull())
                                       return;
                                   self->_decorative_textures.insert(key, img);
@@ -400,15 +538,14 @@ QImage CardArt::get_faction_logo_texture(const QString& faction) const
 
 QImage CardArt::get_card_art_texture(const QString& id)
 {
-    const auto it = _art_textures.constFind(id);
-    if (it != _art_textures.constEnd())
-        return it.value();
+    if (_art_textures.contains(id))
+        return _art_textures.value(id);
     if (!rec::is_valid_card_id(id) && !(id.endsWith(QStringLiteral("_icon")) && rec::is_valid_card_id(id.chopped(5))))
         return {};
     if (!is_web()) {
         const QString file = cache_file(id);
         if (QFileInfo::exists(file)) {
-            const QImage img = load_image_file(file);
+            const QImage img = load_art_file(file, id);
             if (!img.isNull()) {
                 _art_textures.insert(id, img);
                 return img;
@@ -417,7 +554,7 @@ QImage CardArt::get_card_art_texture(const QString& id)
     }
     const QString own = Paths::resolve(QStringLiteral("assets/art/cards/") + id + QStringLiteral(".png"));
     if (!own.isEmpty()) {
-        const QImage img = load_image_file(own);
+        const QImage img = load_art_file(own, id);
         if (!img.isNull())
             return img;
     }
@@ -426,9 +563,8 @@ QImage CardArt::get_card_art_texture(const QString& id)
 
 QImage CardArt::builtin_art(const QString& id)
 {
-    const auto it = _builtin_textures.constFind(id);
-    if (it != _builtin_textures.constEnd())
-        return it.value();
+    if (_builtin_textures.contains(id))
+        return _builtin_textures.value(id);
     if (!_world || !_world->database)
         return {};
     CardRecord r = _world->database->get_card_by_id(id);

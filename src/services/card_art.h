@@ -1,8 +1,10 @@
 #pragma once
 // Card art: brings the art up to date with the game server once per run
 // (the server's art manifest against our own, then one download at a time),
-// keeps every picture in memory and, in native builds, in `art_cache/` in
-// the per-user folder, and answers each request with the best copy it has:
+// keeps the pictures in memory (decoded at most at the size a face draws
+// them, the least recently used going first past a budget) and, in native
+// builds, in `art_cache/` in the per-user folder, and answers each request
+// with the best copy it has:
 // memory, then the disk cache, then the program's own art (an art file when
 // one ships, else a picture painted from the card's faction, tier and id).
 // It also fetches the decorative art (icons, logos, backgrounds) side by side.
@@ -15,14 +17,71 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 class World;
+
+// Pictures in memory, the least recently used going first once their
+// decoded size passes the budget. Asking for a picture counts as using it.
+class ArtMemoryCache
+{
+public:
+    explicit ArtMemoryCache(qint64 budget_bytes) : _budget(budget_bytes) {}
+
+    bool contains(const QString& id) const { return _entries.contains(id); }
+    // The picture (marked as just used), or a null image.
+    QImage value(const QString& id);
+    void insert(const QString& id, const QImage& image);
+    void remove(const QString& id);
+    void clear();
+    qsizetype size() const { return _entries.size(); }
+    bool isEmpty() const { return _entries.isEmpty(); }
+    QStringList keys() const { return _entries.keys(); }
+    qint64 bytes() const { return _bytes; }
+    qint64 budget() const { return _budget; }
+    // A smaller budget evicts at once.
+    void set_budget(qint64 budget_bytes);
+
+private:
+    struct Entry
+    {
+        QImage image;
+        quint64 used = 0;
+    };
+    void evict();
+    QHash<QString, Entry> _entries;
+    qint64 _budget;
+    qint64 _bytes = 0;
+    quint64 _clock = 0;
+};
 
 class CardArt : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int BUILTIN_ART_SIZE = 256;
+    // A face draws its art at most this many pixels on a side (the art
+    // window at the largest card scale); larger art is decoded down to it.
+    static constexpr int ART_DECODE_SIDE = 512;
+    // Decorative art: icons and logos are small, splash art and
+    // backgrounds fill a screen.
+    static constexpr int ICON_DECODE_SIDE = 512;
+    static constexpr int SCREEN_DECODE_SIDE = 2048;
+    // A picture whose header declares more pixels is refused undecoded:
+    // card art four times the side a face draws, decorative art a 4K screen.
+    static constexpr qint64 MAX_ART_PIXELS = 2048LL * 2048LL;
+    static constexpr qint64 MAX_DECORATIVE_PIXELS = 4096LL * 4096LL;
+    // What the memory caches may hold, decoded: the downloaded card art and
+    // the painted art of cards without it.
+    static constexpr qint64 ART_MEMORY_BUDGET = 160LL * 1024 * 1024;
+    static constexpr qint64 PAINTED_MEMORY_BUDGET = 32LL * 1024 * 1024;
+
+    // Decodes `bytes` in one of `formats` (tried in order), scaled down to
+    // `max_side` when larger, refused when its header declares more than
+    // `max_pixels`. A null image when nothing decodes; `refusal` then says
+    // why when the picture was refused for its declared size.
+    static QImage decode_bounded(const QByteArray& bytes, const QList<QByteArray>& formats, int max_side,
+                                 qint64 max_pixels = MAX_ART_PIXELS, QString* refusal = nullptr);
 
     explicit CardArt(World* world, QObject* parent = nullptr);
 
@@ -50,7 +109,7 @@ public:
     QString _art_cache_dir;
     QHash<QString, qint64> _art_manifest;
     QString _art_manifest_hash;
-    QHash<QString, QImage> _art_textures;
+    ArtMemoryCache _art_textures{ART_MEMORY_BUDGET};
     bool _art_syncing = false;
     QHash<QString, QImage> _decorative_textures;
 
@@ -69,6 +128,8 @@ private:
     void finish_downloads();
     void end_sync();
     QImage builtin_art(const QString& id);
+    // A cached or shipped art file, decoded within the bounds; a refusal is logged.
+    QImage load_art_file(const QString& path, const QString& id);
 
     World* _world;
     // The server manifest of the sync under way, and its ids in order.
@@ -77,6 +138,6 @@ private:
     QStringList _server_order;
     QStringList _to_download;
     QSet<QString> _failed;
-    QHash<QString, QImage> _builtin_textures;
+    ArtMemoryCache _builtin_textures{PAINTED_MEMORY_BUDGET};
     QSet<QString> _decorative_pending;
 };

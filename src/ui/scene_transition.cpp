@@ -222,7 +222,9 @@ void SceneTransition::set_blocking(bool on)
 
 bool SceneTransition::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == _stack && event->type() == QEvent::Resize && _overlay)
+    // The event's type first: the filter also hears the events of objects
+    // being destroyed, which must not be cast to the stack's type.
+    if (event->type() == QEvent::Resize && watched == _stack && _overlay)
         _overlay->setGeometry(_stack->rect());
     if (_running && is_input(event->type()) && _stack) {
         // Input to anything on the screen stack is dropped while it changes.

@@ -30,6 +30,20 @@ int LoopbackHttpServer::count(const QByteArray& path) const
     return n;
 }
 
+void LoopbackHttpServer::trickle(QPointer<QTcpSocket> sock, const QByteArray& body, qsizetype at, int every_ms)
+{
+    // One byte, then the next after `every_ms`, for as long as the client
+    // stays; the whole body ends the reply.
+    if (!sock || sock->state() != QAbstractSocket::ConnectedState)
+        return;
+    if (at >= body.size()) {
+        sock->disconnectFromHost();
+        return;
+    }
+    sock->write(body.mid(at, 1));
+    QTimer::singleShot(every_ms, sock, [sock, body, at, every_ms] { trickle(sock, body, at + 1, every_ms); });
+}
+
 void LoopbackHttpServer::on_connection()
 {
     while (QTcpSocket* sock = _server.nextPendingConnection()) {
@@ -74,9 +88,26 @@ void LoopbackHttpServer::on_connection()
                     return;
                 QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\n";
                 out += "Content-Type: " + reply.content_type + "\r\n";
-                out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+                if (reply.chunked)
+                    out += "Transfer-Encoding: chunked\r\n";
+                else
+                    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
                 out += "Connection: close\r\n\r\n";
-                out += reply.body;
+                if (reply.trickle_ms > 0) {
+                    guard->write(out);
+                    trickle(guard, reply.body, 0, reply.trickle_ms);
+                    return;
+                }
+                if (reply.chunked) {
+                    constexpr qsizetype piece = 64 * 1024;
+                    for (qsizetype at = 0; at < reply.body.size(); at += piece) {
+                        const QByteArray part = reply.body.mid(at, piece);
+                        out += QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n";
+                    }
+                    out += "0\r\n\r\n";
+                } else {
+                    out += reply.body;
+                }
                 guard->write(out);
                 guard->disconnectFromHost();
             };

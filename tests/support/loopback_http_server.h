@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QTcpServer>
 
 class LoopbackHttpServer : public QObject
@@ -19,6 +20,12 @@ public:
         QByteArray body;
         QByteArray content_type = "application/json";
         int delay_ms = 0;
+        // A trickling peer: the headers at once, then one byte of the body
+        // every `trickle_ms` (0 sends it whole).
+        int trickle_ms = 0;
+        // The body in chunks, with no Content-Length for the client to
+        // check before it arrives.
+        bool chunked = false;
     };
     struct Request
     {
@@ -47,6 +54,7 @@ signals:
 
 private:
     void on_connection();
+    static void trickle(QPointer<class QTcpSocket> sock, const QByteArray& body, qsizetype at, int every_ms);
     QTcpServer _server;
     QHash<QByteArray, Reply> _routes;
     QList<Request> _requests;

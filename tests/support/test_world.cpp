@@ -1,6 +1,11 @@
 #include "support/test_world.h"
 
+#include "core/ai/ai_controller.h"
+#include "core/match/match_manager.h"
+#include "core/match/player_state.h"
+
 #include <QtGlobal>
+#include <algorithm>
 
 TestWorld::TestWorld(quint64 seed, bool with_services) : TestWorld(seed, with_services, {}) {}
 
@@ -51,4 +56,19 @@ QVariantMap make_card_file(const QList<std::tuple<QString, QString, int>>& units
     for (const QString& id : tokens)
         t.append(QVariantMap{{QStringLiteral("id"), id}, {QStringLiteral("name"), id}, {QStringLiteral("tier"), 1}});
     return {{QStringLiteral("units"), u}, {QStringLiteral("spells"), s}, {QStringLiteral("tokens"), t}};
+}
+
+void fight_round_with_passive_human(MatchManager& m)
+{
+    m.generate_pairings();
+    m.resolve_ai_matches();
+    PlayerState* human = m.get_human();
+    if (human->is_alive) {
+        if (PlayerState* opp = m.get_player(human->current_opponent_id); opp && opp != human) {
+            human->take_damage(std::max(1, MatchManager::board_tier_sum(opp->board)));
+            m.record_human_result("L");
+            AIController::clear_temporary_units(*opp);
+        }
+    }
+    m.check_eliminations();
 }

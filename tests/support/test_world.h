@@ -32,3 +32,8 @@ struct TestWorld
 // A small card file: `units` records of tier 1..n with the given ids.
 QVariantMap make_card_file(const QList<std::tuple<QString, QString, int>>& units,
                            const QStringList& spells = {}, const QStringList& tokens = {});
+
+class MatchManager;
+// The fights of a round whose human never plays: pairings, the AI fights,
+// the human losing every fight it is in, then the eliminations.
+void fight_round_with_passive_human(MatchManager& m);

@@ -8,6 +8,7 @@
 #include "core/world.h"
 #include "services/colors.h"
 #include "ui/screens/card_look_screen.h"
+#include "ui/match/combat_log.h"
 #include "ui/match/playtest_notepad.h"
 #include "ui/screens/victory_screen.h"
 #include "scenes/full_match_scene.h"
@@ -82,6 +83,30 @@ QWidget* match_with_notepad_screen()
     return board;
 }
 
+// The full match screen as a hostile server's card set leaves it: every
+// unit on the board named with 100 KB of text, and the combat log open
+// with lines that name them.
+QWidget* match_long_names_screen()
+{
+    MainBoard* board = make_full_match_screen(World::current(), QSize(1600, 900));
+    board->setFixedSize(1600, 900);
+    const QString tail(100 * 1024, QLatin1Char('n'));
+    const QList<MinionCard*> units = board->gm()->player_board->units();
+    for (MinionCard* unit : units) {
+        CardRecord r = unit->original_data;
+        r.insert(QStringLiteral("name"), unit->card_name + QLatin1Char(' ') + tail);
+        unit->setup_from_data(r);
+    }
+    if (auto* log = board->findChild<CombatLog*>(QStringLiteral("CombatLog"))) {
+        log->set_collapsed(false);
+        log->show_log_tab();
+    }
+    for (int i = 0; i + 1 < units.size(); ++i)
+        ovn::line(QStringLiteral("[Combat] %1 attacks %2").arg(units.at(i)->card_name, units.at(i + 1)->card_name),
+                  ovn::Channel::Log);
+    return board;
+}
+
 // One row per screen; add a row to add a picture.
 const QList<Screen>& screens()
 {
@@ -131,16 +156,7 @@ const QList<Screen>& screens()
                  crt->setChecked(true);
              settle(400); // past the noise of its opening
          }},
-        {"victory", [] {
-             auto* v = new Victory;
-             v->setFixedSize(1600, 900);
-             v->configure(QStringLiteral("You"),
-                          {QStringLiteral("Madame Ledger"), QStringLiteral("Jinx"), QStringLiteral("Fernwood"),
-                           QStringLiteral("Magnolia"), QStringLiteral("Brine"), QStringLiteral("Auntie Cinder"),
-                           QStringLiteral("Deacon Fuzz")},
-                          4, 14);
-             return v;
-         }, 2500},
+        {"match_long_names", match_long_names_screen, 1500},
         {"offline_card_faces", offline_screens::card_faces, 500},
         {"shop_entrance_mid_slide", offline_screens::match_screen, 1500, offline_screens::pose_entrance,
          "ShopEntrance", 150},

@@ -46,5 +46,10 @@ public:
     std::function<void(double)> ui_scale_applier;
 
 private:
+    // A free name beside the save file for a copy set aside ("corrupt",
+    // "backup"): the plain name while it is free, else one stamped with the
+    // time, so no copy ever replaces an earlier one.
+    QString set_aside_name(const QString& why) const;
     LogSink* _log;
+    bool _backup_before_save = false;
 };

@@ -161,7 +161,24 @@ QString faction(const CardRecord& r)
 
 int tier(const CardRecord& r)
 {
-    return get_int(r, QStringLiteral("tier"), 1);
+    return bound_safe(get_int(r, QStringLiteral("tier"), 1));
+}
+
+void bound_numbers(CardRecord& r)
+{
+    const auto bound = [&r](const QString& key, int (*to_range)(int)) {
+        const auto it = r.find(key);
+        int n = 0;
+        if (it != r.end() && to_whole(it.value(), &n)) {
+            const int b = to_range(n);
+            if (it.value().typeId() != QMetaType::Int || b != n)
+                it.value() = b;
+        }
+    };
+    bound(QStringLiteral("attack"), bound_safe);
+    bound(QStringLiteral("health"), bound_safe);
+    bound(QStringLiteral("tier"), bound_tier);
+    bound(QStringLiteral("cost"), bound_cost);
 }
 
 CardFields card_fields(const CardRecord& r)
@@ -179,27 +196,30 @@ CardFields card_fields(const CardRecord& r)
         else if (is_key(key, "faction"))
             f.faction = string_or(v, f.faction);
         else if (is_key(key, "tier"))
-            f.tier = int_or(v, f.tier);
+            f.tier = bound_safe(int_or(v, f.tier));
         else if (is_key(key, "ability_text"))
             f.ability_text = string_or(v, {});
         else if (is_key(key, "keywords"))
             f.keywords = string_list_or(v, {});
         else if (is_key(key, "attack"))
-            f.attack = int_or(v, f.attack);
+            f.attack = bound_safe(int_or(v, f.attack));
         else if (is_key(key, "health"))
-            f.health = int_or(v, f.health);
+            f.health = bound_safe(int_or(v, f.health));
     }
     return f;
 }
 
 int cost(const CardRecord& r)
 {
-    return std::max(0, get_int(r, QStringLiteral("cost"), 0));
+    return std::clamp(get_int(r, QStringLiteral("cost"), 0), 0, STAT_MAX);
 }
 
 bool is_valid_card_id(const QString& id)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(?:[a-z]+_[0-9]{1,4}|brew_[a-z]+)$"));
+    // Anchored to the whole text: a plain "$" would also match before a
+    // final line feed, letting "rig_001\n" through into a file name.
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("(?:[a-z]+_[0-9]{1,4}|brew_[a-z]+)")));
     return id.size() <= 32 && pattern.match(id).hasMatch();
 }
 

@@ -32,13 +32,39 @@ QVariantMap get_map(const QVariantMap& r, const QString& key);
 // Whole-number view of any numeric variant (truncation toward zero).
 bool to_whole(const QVariant& v, int* out);
 
-// The readers' defaults of the card file.
+// The ranges of a card's numbers. No card reaches a stat of a million in
+// play (buffs stop there), so a number beyond it is the server's mistake;
+// within these bounds the sums and doublings of the rules and the AI stay
+// far from the integer limits. The catalogue brings every record it stores
+// into the ranges of play (`bound_numbers`); the readers below hold any
+// other record (a server frame, a snapshot) to the safe range.
+inline constexpr int STAT_MAX = 1000000;
+inline constexpr int COST_MAX = 100;
+inline constexpr int TIER_MIN = 1;
+inline constexpr int TIER_MAX = 6;
+inline int bound_safe(int v) { return v < -STAT_MAX ? -STAT_MAX : (v > STAT_MAX ? STAT_MAX : v); }
+inline int bound_tier(int v) { return v < TIER_MIN ? TIER_MIN : (v > TIER_MAX ? TIER_MAX : v); }
+inline int bound_cost(int v) { return v < 0 ? 0 : (v > COST_MAX ? COST_MAX : v); }
+// A stat after a change, held within -STAT_MAX..STAT_MAX so repeated buffs
+// (or debuffs) never overflow.
+inline int stat_add(int stat, long long change)
+{
+    const long long v = (long long)stat + change;
+    return int(v < -STAT_MAX ? -STAT_MAX : (v > STAT_MAX ? STAT_MAX : v));
+}
+
+// The card numbers of `r` brought into the ranges of play where present
+// and numeric (attack and health -STAT_MAX..STAT_MAX, tier 1..6, cost
+// 0..COST_MAX); other values stay for the readers to default.
+void bound_numbers(CardRecord& r);
+
+// The readers' defaults of the card file, numbers within the safe range.
 inline QString id(const CardRecord& r) { return get_string(r, QStringLiteral("id")); }
 inline QString name(const CardRecord& r) { return get_string(r, QStringLiteral("name")); }
 QString faction(const CardRecord& r);   // "Neutral" when missing
 int tier(const CardRecord& r);          // 1 when missing
-inline int attack(const CardRecord& r) { return get_int(r, QStringLiteral("attack"), 0); }
-inline int health(const CardRecord& r) { return get_int(r, QStringLiteral("health"), 1); }
+inline int attack(const CardRecord& r) { return bound_safe(get_int(r, QStringLiteral("attack"), 0)); }
+inline int health(const CardRecord& r) { return bound_safe(get_int(r, QStringLiteral("health"), 1)); }
 inline QStringList keywords(const CardRecord& r) { return get_string_list(r, QStringLiteral("keywords")); }
 inline QString ability_text(const CardRecord& r) { return get_string(r, QStringLiteral("ability_text")); }
 int cost(const CardRecord& r);          // 0 when missing; never negative

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QJsonValue>
 #include <algorithm>
 
@@ -37,17 +38,6 @@ const QList<QPair<QString, QStringList>> Database::DECORATIVE_ART_ASSETS = {
 };
 
 namespace {
-CardList to_records(const QVariant& v)
-{
-    CardList out;
-    if (v.typeId() != QMetaType::QVariantList)
-        return out;
-    for (const QVariant& e : v.toList())
-        if (e.typeId() == QMetaType::QVariantMap)
-            out.append(e.toMap());
-    return out;
-}
-
 CardRecord first_with_id(const CardList& list, const QString& id)
 {
     for (const CardRecord& r : list)
@@ -56,15 +46,114 @@ CardRecord first_with_id(const CardList& list, const QString& id)
     return {};
 }
 
-// A live reply replaces good data only when it really is a card set: an
-// object that parses and holds at least one unit.
-bool is_usable_card_set(const json_io::ParseResult& parsed)
+// An id a record can be found by: a text of printable characters without
+// spaces, at most 64 of them.
+bool is_usable_id(const QVariant& v)
 {
-    if (!parsed.ok || parsed.value.typeId() != QMetaType::QVariantMap)
+    if (v.typeId() != QMetaType::QString)
         return false;
-    return !to_records(parsed.value.toMap().value(QStringLiteral("units"))).isEmpty();
+    const QString id = v.toString();
+    if (id.isEmpty() || id.size() > 64)
+        return false;
+    return std::none_of(id.cbegin(), id.cend(), [](QChar c) { return c.isSpace() || !c.isPrint(); });
+}
+
+// A few of `ids` for a log line, each cut short.
+QString sample(const QStringList& ids)
+{
+    QStringList shown;
+    for (qsizetype i = 0; i < ids.size() && i < 3; ++i)
+        shown.append(ids.at(i).left(40));
+    return shown.join(QStringLiteral(", ")) + (ids.size() > 3 ? QStringLiteral(", ...") : QString());
+}
+
+// One list of a card set as it is kept: records without a usable id are
+// dropped, and of records sharing an id only the first stays (a copy would
+// let shops hand out more than the pool holds). Card numbers are brought
+// into their ranges. Each kind of drop is one warning.
+CardList clean_list(const QVariant& v, const QString& kind, LogSink& log)
+{
+    CardList out;
+    if (v.typeId() != QMetaType::QVariantList)
+        return out;
+    const QVariantList list = v.toList();
+    out.reserve(list.size());
+    QSet<QString> seen;
+    qsizetype without_id = 0;
+    QStringList duplicates;
+    for (const QVariant& e : list) {
+        if (e.typeId() != QMetaType::QVariantMap)
+            continue;
+        CardRecord r = e.toMap();
+        const QVariant id = r.value(QStringLiteral("id"));
+        if (!is_usable_id(id)) {
+            ++without_id;
+            continue;
+        }
+        const QString text = id.toString();
+        if (seen.contains(text)) {
+            duplicates.append(text);
+            continue;
+        }
+        seen.insert(text);
+        rec::bound_numbers(r);
+        out.append(std::move(r));
+    }
+    if (without_id > 0)
+        log.warn(QStringLiteral("[Database] Dropped %1 %2 without a valid id").arg(without_id).arg(kind));
+    if (!duplicates.isEmpty())
+        log.warn(QStringLiteral("[Database] Dropped %1 %2 with a duplicate id, keeping the first of each (%3)")
+                     .arg(duplicates.size())
+                     .arg(kind, sample(duplicates)));
+    return out;
 }
 } // namespace
+
+Database::CardSet Database::clean_card_set(const QVariantMap& data) const
+{
+    LogSink& log = _world->log;
+    return {clean_list(data.value(QStringLiteral("units")), QStringLiteral("units"), log),
+            clean_list(data.value(QStringLiteral("spells")), QStringLiteral("spells"), log),
+            clean_list(data.value(QStringLiteral("tokens")), QStringLiteral("tokens"), log),
+            clean_list(data.value(QStringLiteral("artifacts")), QStringLiteral("artifacts"), log)};
+}
+
+bool Database::take_live_set(const json_io::ParseResult& parsed, const QString& loaded_prefix)
+{
+    // A live reply replaces good data only when it really is a card set: an
+    // object that parses and holds at least one unit with a valid id.
+    if (!parsed.ok || parsed.value.typeId() != QMetaType::QVariantMap)
+        return false;
+    CardSet set = clean_card_set(parsed.value.toMap());
+    if (set.units.isEmpty()) {
+        _world->log.warn(QStringLiteral("[Database] Refused a card set without any unit that has a valid id"));
+        return false;
+    }
+    if (_world->game) {
+        // The running match's pool was built from the catalogue it started
+        // with; its shops would find none of a new set's ids.
+        _pending = std::move(set);
+        _world->log.print(QStringLiteral("[Database] Live card set arrived during a match: kept for the next match"
+                                         " (%1 units, %2 spells, %3 tokens)")
+                              .arg(_pending->units.size())
+                              .arg(_pending->spells.size())
+                              .arg(_pending->tokens.size()));
+        return true;
+    }
+    store_clean(std::move(set));
+    print_counts(loaded_prefix);
+    return true;
+}
+
+void Database::apply_pending_card_set()
+{
+    if (!_pending)
+        return;
+    CardSet set = std::move(*_pending);
+    _pending.reset();
+    store_clean(std::move(set));
+    print_counts(QStringLiteral("[Database] Applied the live card set kept for this match"));
+}
 
 Database::Database(World* world, QObject* parent) : QObject(parent), _world(world)
 {
@@ -106,10 +195,17 @@ bool Database::load_builtin(const QString& path)
 
 void Database::store(const QVariantMap& data)
 {
-    all_cards = to_records(data.value(QStringLiteral("units")));
-    all_spells = to_records(data.value(QStringLiteral("spells")));
-    all_tokens = to_records(data.value(QStringLiteral("tokens")));
-    all_artifacts = to_records(data.value(QStringLiteral("artifacts")));
+    store_clean(clean_card_set(data));
+}
+
+void Database::store_clean(CardSet set)
+{
+    // A set stored now replaces one that waited for the next match.
+    _pending.reset();
+    all_cards = std::move(set.units);
+    all_spells = std::move(set.spells);
+    all_tokens = std::move(set.tokens);
+    all_artifacts = std::move(set.artifacts);
     rebuild_index();
     if (!_decorative_scheduled) {
         _decorative_scheduled = true;
@@ -196,23 +292,18 @@ void Database::start()
     }
     _world->log.print(QStringLiteral("[Database] Fetching live card data from server (native/async)..."));
     QPointer<Database> self(this);
-    _world->http->get(ServerConfig::base_url() + QStringLiteral("/api/cards"), {},
-                      [self](int status, const QByteArray& body) {
-                          if (self)
-                              self->on_native_reply(status, body);
-                      });
+    _world->http->get_within(ServerConfig::base_url() + QStringLiteral("/api/cards"), {},
+                             HttpClient::Limits::card_set(), [self](int status, const QByteArray& body) {
+                                 if (self)
+                                     self->on_native_reply(status, body);
+                             });
 }
 
 void Database::on_native_reply(int status, const QByteArray& body)
 {
-    if (status == 200) {
-        const json_io::ParseResult parsed = json_io::parse(body);
-        if (is_usable_card_set(parsed)) {
-            store(parsed.value.toMap());
-            print_counts(QStringLiteral("[Database] Loaded LIVE data from server"));
-            start_art_sync();
-            return;
-        }
+    if (status == 200 && take_live_set(json_io::parse(body), QStringLiteral("[Database] Loaded LIVE data from server"))) {
+        start_art_sync();
+        return;
     }
     _world->log.print(QStringLiteral("[Database] Native server fetch failed (code %1), using embedded fallback").arg(status));
     start_art_sync();
@@ -244,14 +335,12 @@ bool Database::fetch_browser()
     if (!sandbox.isEmpty()) {
         _world->log.print(QStringLiteral("[Database] SANDBOX MODE — session: %1").arg(sandbox));
         // The id becomes a URL path: only a plain token is sent.
-        static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
+        static const QRegularExpression safe(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]{1,64}")));
         if (safe.match(sandbox).hasMatch()) {
             const auto [status, text] = page_get(QStringLiteral("/api/sandbox/cards/") + sandbox);
-            const json_io::ParseResult parsed = json_io::parse(text);
-            if (status == 200 && !text.isEmpty() && is_usable_card_set(parsed)) {
+            if (status == 200 && !text.isEmpty()
+                && take_live_set(json_io::parse(text), QStringLiteral("[Database] Loaded SANDBOX data"))) {
                 sandbox_session_id = sandbox;
-                store(parsed.value.toMap());
-                print_counts(QStringLiteral("[Database] Loaded SANDBOX data"));
                 start_art_sync();
                 return true;
             }
@@ -262,9 +351,7 @@ bool Database::fetch_browser()
     const auto [status, text] = page_get(QStringLiteral("/api/cards"));
     if (status == 200) {
         const json_io::ParseResult parsed = json_io::parse(text);
-        if (is_usable_card_set(parsed)) {
-            store(parsed.value.toMap());
-            print_counts(QStringLiteral("[Database] Loaded LIVE data from server"));
+        if (take_live_set(parsed, QStringLiteral("[Database] Loaded LIVE data from server"))) {
             start_art_sync();
             return true;
         }

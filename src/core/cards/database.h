@@ -10,12 +10,14 @@
 // the crop values, the art-sync flag and its events, and asks for the sync
 // exactly once through `art_sync_requested`.
 
+#include "core/base/json_io.h"
 #include "core/cards/card_record.h"
 
 #include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
+#include <optional>
 
 class World;
 
@@ -41,8 +43,15 @@ public:
     void start();
     // Loads a card file; false (lists unchanged) when missing or unparsable.
     bool load_builtin(const QString& path);
-    // Replaces the four lists from a parsed card-file object.
+    // Replaces the four lists from a parsed card-file object. Records
+    // without a valid id are dropped, of records sharing an id the first
+    // stays, and card numbers are brought into their ranges (each drop is
+    // a warning).
     void store(const QVariantMap& data);
+    // A live set that arrived while a match ran waits for the next match;
+    // the match set-up calls this before it builds the shared pool.
+    void apply_pending_card_set();
+    bool has_pending_card_set() const { return _pending.has_value(); }
     // The native live reply (public so the art of tests can drive it).
     void on_native_reply(int status, const QByteArray& body);
 
@@ -117,6 +126,17 @@ private:
     // The index, rebuilt when a list was replaced without `store`.
     const QList<Indexed>& unit_index() const;
     const QList<Indexed>& spell_index() const;
+
+    struct CardSet
+    {
+        CardList units, spells, tokens, artifacts;
+    };
+    CardSet clean_card_set(const QVariantMap& data) const;
+    void store_clean(CardSet set);
+    // Stores a parsed live or sandbox reply (or keeps it for the next match
+    // while one runs); false when it is no usable card set.
+    bool take_live_set(const json_io::ParseResult& parsed, const QString& loaded_prefix);
+    std::optional<CardSet> _pending;
 
     void start_art_sync();
     bool fetch_browser();

@@ -111,7 +111,7 @@ void MinionCard::take_damage(int amount)
         update_stats_ui();
         return;
     }
-    current_health = std::max(0, current_health - amount);
+    current_health = std::max(0, rec::stat_add(current_health, -(long long)amount));
     if (_watched)
         emit hit_reaction_requested(amount);
     update_stats_ui();
@@ -141,10 +141,11 @@ void MinionCard::run_plating_lost_reactions()
 
 void MinionCard::buff(int atk_amount, int hp_amount)
 {
-    base_attack += atk_amount;
-    current_attack += atk_amount;
-    base_health += hp_amount;
-    current_health += hp_amount;
+    // Stats stop at the card range, however many buffs stack up.
+    base_attack = rec::stat_add(base_attack, atk_amount);
+    current_attack = rec::stat_add(current_attack, atk_amount);
+    base_health = rec::stat_add(base_health, hp_amount);
+    current_health = rec::stat_add(current_health, hp_amount);
     update_stats_ui();
     if (zone() && (atk_amount > 0 || hp_amount > 0)) {
         QString text;
@@ -162,8 +163,8 @@ void MinionCard::buff(int atk_amount, int hp_amount)
 
 void MinionCard::temp_buff(int atk_amount, int hp_amount)
 {
-    current_attack += atk_amount;
-    current_health += hp_amount;
+    current_attack = rec::stat_add(current_attack, atk_amount);
+    current_health = rec::stat_add(current_health, hp_amount);
     update_stats_ui();
 }
 

@@ -220,8 +220,29 @@ void CombatLogModel::append(const LogLine& line)
 {
     const QString s = stamp();
     if (!line.blank)
-        plain_log += s + QLatin1Char(' ') + line.plain + QLatin1Char('\n');
+        keep_plain(s, line.plain);
     emit line_appended(s, line);
+}
+
+void CombatLogModel::keep_plain(const QString& stamp, const QString& text)
+{
+    // Every line of the match goes into the upload, each cut to a length no
+    // real line reaches, until the whole copy reaches its limit; one last
+    // line then says that the rest was left out.
+    if (_plain_full)
+        return;
+    QString line = stamp + QLatin1Char(' ')
+                   + (text.size() > MAX_PLAIN_LINE_CHARS ? text.left(MAX_PLAIN_LINE_CHARS - 3) + QStringLiteral("...")
+                                                         : text)
+                   + QLatin1Char('\n');
+    if (plain_log.size() + line.size() > MAX_PLAIN_LOG_CHARS) {
+        _plain_full = true;
+        line = stamp + QStringLiteral(" [Log] The log reached its size limit; later lines are not kept\n");
+        if (_world)
+            _world->log.warn(QStringLiteral("[Log] The combat log reached %1 characters; later lines are not uploaded")
+                                 .arg(plain_log.size()));
+    }
+    plain_log += line;
 }
 
 void CombatLogModel::append_all(const QList<LogLine>& lines)

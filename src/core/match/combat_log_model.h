@@ -136,6 +136,12 @@ public:
     // Sends the log once per match; later calls do nothing.
     void submit(int round_count, int placement);
 
+    // The plain copy's bounds: a line of it, and the whole of it (a match
+    // of ordinary lines stays far below; names of a hundred thousand
+    // characters would otherwise make an upload of hundreds of MB).
+    static constexpr qsizetype MAX_PLAIN_LINE_CHARS = 1000;
+    static constexpr qsizetype MAX_PLAIN_LOG_CHARS = 4 * 1024 * 1024;
+
     QString plain_log;
     bool has_submitted = false;
     qint64 match_start_msec = 0;
@@ -144,6 +150,8 @@ signals:
     void line_appended(const QString& stamp, const LogLine& line);
 
 private:
+    void keep_plain(const QString& stamp, const QString& text);
+    bool _plain_full = false;
     void on_combat_started();
     void on_player_eliminated(PlayerState* player);
     void on_game_won(int placement);

@@ -88,6 +88,10 @@ void MatchManager::apply_start_values(PlayerState& p, const QVariantMap& config)
 
 void MatchManager::initialize_game(const QVariantMap& config)
 {
+    // A live card set that arrived during the last match takes effect now,
+    // before this match's pool is built from the catalogue.
+    if (_world->database)
+        _world->database->apply_pending_card_set();
     players.clear();
     current_round = 0;
     player_artifacts.clear();

@@ -27,7 +27,7 @@ const QMap<QString, QString> GameManager::ACTION_COLORS = {
     {QStringLiteral("keyword"), QStringLiteral("#FFD933")},
 };
 
-const QMap<QString, QString> GameManager::KEYWORD_DESCRIPTIONS = tooltip::KEYWORD_DESCRIPTIONS;
+const QMap<QString, QString>& GameManager::KEYWORD_DESCRIPTIONS = tooltip::KEYWORD_DESCRIPTIONS;
 
 MatchPresenter GameManager::_null_presenter;
 

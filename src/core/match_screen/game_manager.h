@@ -267,7 +267,9 @@ public:
 
     // Tooltip state.
     static constexpr double _TOOLTIP_BOOT_DELAY = 0.15;
-    static const QMap<QString, QString> KEYWORD_DESCRIPTIONS;
+    // The tooltip's own table, by reference: a copy made while the program's
+    // globals are set up could copy it before it exists.
+    static const QMap<QString, QString>& KEYWORD_DESCRIPTIONS;
     bool _tooltip_pinned = false;
     bool _tooltip_visible = false;
     int _tooltip_show_token = 0;

@@ -42,10 +42,6 @@ void JunkyardFrostOverlay::apply()
     seq->addAnimation(fade(this, 0.75, 0.15));
     _anim = seq;
     seq->start(QAbstractAnimation::DeleteWhenStopped);
-    connect(seq, &QObject::destroyed, this, [this, seq] {
-        if (_anim == seq)
-            _anim = nullptr;
-    });
 }
 
 void JunkyardFrostOverlay::remove()
@@ -59,10 +55,6 @@ void JunkyardFrostOverlay::remove()
     a->setParent(this);
     _anim = a;
     a->start(QAbstractAnimation::DeleteWhenStopped);
-    connect(a, &QObject::destroyed, this, [this, a] {
-        if (_anim == a)
-            _anim = nullptr;
-    });
 }
 
 void JunkyardFrostOverlay::set_clear_rect(const QRectF& r)

@@ -5,10 +5,11 @@
 // (the card's stat pill) is left free of frost so the numbers stay readable.
 // The frost picture is painted once per size and faded as a whole.
 
+#include <QAbstractAnimation>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
-class QAbstractAnimation;
 
 class JunkyardFrostOverlay : public QWidget
 {
@@ -37,7 +38,11 @@ protected:
 private:
     bool _applied = false;
     double _opacity = 0.0;
-    QAbstractAnimation* _anim = nullptr;
+    // The fade under way. A guarded pointer rather than a handler of the
+    // animation's `destroyed`: the overlay's own destruction deletes its
+    // animations, and a handler would then reach into a half-destroyed
+    // overlay.
+    QPointer<QAbstractAnimation> _anim;
     QRectF _clear;
     QPixmap _picture;
     QRectF _picture_clear;

@@ -1,5 +1,6 @@
 #include "ui/match/card_tooltip.h"
 
+#include "ui/text_fit.h"
 #include "ui/ui_theme.h"
 
 #include <QLabel>
@@ -128,7 +129,9 @@ double CardTooltip::growth() const
 
 void CardTooltip::set_content(const tooltip::Content& c)
 {
-    _name->setText(c.name);
+    // A name from the server fits in two lines of the tooltip at most.
+    _name->ensurePolished(); // the style sheet's font
+    _name->setText(text_fit::elided(c.name, _name->font(), 2.0 * (width() - 24)));
     _stats->setText(c.stats);
     _keywords->setText(c.keyword_lines.join(QStringLiteral("<br>")));
     _keywords->setVisible(c.show_keywords);

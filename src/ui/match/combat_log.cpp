@@ -13,7 +13,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextCursor>
-#include <QTextEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QVBoxLayout>
 
 namespace {
@@ -24,29 +25,46 @@ constexpr int COLLAPSED_HEIGHT = 32;
 constexpr int EXPANDED_WIDTH = 200;
 const QString MINUS_SIGN = QStringLiteral("\u2212");
 
-// One run of text in the panel's own colour and weight. The text is escaped,
-// so brackets, angle brackets and ampersands from players show as written.
-QString span(const QString& text, const QString& color, bool bold, int size_px = 0)
+// One run of text in the panel's own colour and weight. Text goes in as
+// text, never as markup, so brackets, angle brackets and ampersands from
+// players show as written.
+struct Run
 {
-    QString style = QStringLiteral("white-space:pre-wrap;");
-    if (size_px > 0)
-        style += QStringLiteral("font-size:%1px;").arg(size_px);
-    if (!color.isEmpty())
-        style += QStringLiteral("color:") + color + QLatin1Char(';');
-    if (bold)
-        style += QStringLiteral("font-weight:bold;");
-    return QStringLiteral("<span style=\"") + style + QStringLiteral("\">") + text.toHtmlEscaped()
-           + QStringLiteral("</span>");
+    QString text;
+    QString color;
+    bool bold = false;
+    int size_px = 0;
+};
+
+// What one line shows of a text: at most MAX_SHOWN_CHARS characters, a
+// longer text ending in an ellipsis. The narrow panel shows a few dozen
+// characters a row; a line of a hundred thousand would be laid out again
+// at every resize and scroll.
+QString shown(const QString& text)
+{
+    if (text.size() <= CombatLog::MAX_SHOWN_CHARS)
+        return text;
+    return text.left(CombatLog::MAX_SHOWN_CHARS - 1) + QChar(0x2026);
 }
 
-// Adds one line (or, for empty html, only a line feed) at the end of the area.
-void append_html_line(QTextEdit* area, const QString& html)
+// Adds one line of runs (or, for none, only a line feed) at the end of the
+// area. Appending touches the last block only, whatever the area holds.
+void append_line(QPlainTextEdit* area, const QList<Run>& runs)
 {
     QTextCursor c(area->document());
     c.movePosition(QTextCursor::End);
-    if (!html.isEmpty())
-        c.insertHtml(html);
-    c.insertBlock();
+    c.beginEditBlock();
+    for (const Run& r : runs) {
+        QTextCharFormat f;
+        if (!r.color.isEmpty())
+            f.setForeground(QColor(r.color));
+        f.setFontWeight(r.bold ? QFont::Bold : QFont::Normal);
+        if (r.size_px > 0)
+            f.setProperty(QTextFormat::FontPixelSize, r.size_px);
+        c.insertText(shown(r.text), f);
+    }
+    c.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    c.endEditBlock();
 }
 
 // The round header's double rule is drawn small enough to fit beside its
@@ -66,15 +84,19 @@ QString tab_style(bool active)
         .arg(color, hover);
 }
 
-QTextEdit* make_area(const QString& name, QWidget* parent)
+QPlainTextEdit* make_area(const QString& name, QWidget* parent)
 {
-    auto* area = new QTextEdit(parent);
+    // A plain-text area lays out only the lines it shows, and drops the
+    // oldest beyond its line limit; the whole log stays in the plain copy.
+    auto* area = new QPlainTextEdit(parent);
     area->setObjectName(name);
     area->setReadOnly(true);
-    area->setAcceptRichText(true);
+    area->setMaximumBlockCount(CombatLog::MAX_SHOWN_LINES);
+    area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    area->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; border: none; color: #CCCCCC;"
+    area->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; color: #CCCCCC;"
                                        " font-size: 10px; }"
                                        "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
                                        "QScrollBar::handle:vertical { background: #4A4038; border-radius: 3px;"
@@ -175,17 +197,18 @@ void CombatLog::log_board_states()
 void CombatLog::on_line(const QString& stamp, const LogLine& line)
 {
     if (line.blank)
-        append_html_line(_log_text, QString());
+        append_line(_log_text, {});
     else
-        append_html_line(_log_text, span(stamp + QLatin1Char(' '), CombatLogText::STAMP_COLOR, false)
-                                        + span(line.text, line.color, line.bold, rule_size_px(line)));
+        append_line(_log_text, {{stamp + QLatin1Char(' '), CombatLogText::STAMP_COLOR},
+                                {line.text, line.color, line.bold, rule_size_px(line)}});
     scroll_later(_log_text);
 }
 
 void CombatLog::add_chat_line(const QString& name, const QString& name_color, const QString& text)
 {
-    append_html_line(_chat_text, span(_model->stamp() + QLatin1Char(' '), CombatLogText::STAMP_COLOR, false)
-                                     + span(name + QLatin1Char(' '), name_color, true) + span(text, {}, false));
+    append_line(_chat_text, {{_model->stamp() + QLatin1Char(' '), CombatLogText::STAMP_COLOR},
+                             {shown(name) + QLatin1Char(' '), name_color, true},
+                             {text, {}, false}});
 }
 
 void CombatLog::send_chat()
@@ -286,11 +309,11 @@ void CombatLog::update_tab_colors()
     _chat_tab->setStyleSheet(tab_style(_active_tab == QLatin1String("chat")));
 }
 
-void CombatLog::scroll_later(QTextEdit* area)
+void CombatLog::scroll_later(QPlainTextEdit* area)
 {
     if (!_world || !_world->frames)
         return;
-    QPointer<QTextEdit> target = area;
+    QPointer<QPlainTextEdit> target = area;
     _world->frames->defer(area, [target] {
         if (target && target->isVisible())
             target->verticalScrollBar()->setValue(target->verticalScrollBar()->maximum());

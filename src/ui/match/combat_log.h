@@ -5,25 +5,30 @@
 // listings) and the in-match chat. What the log says and when it is
 // uploaded is decided by CombatLogModel; this widget renders and asks.
 //
-// Everything that comes from outside (log lines, names, chat) is escaped
-// before it enters the rich-text areas: the only formatting there is the
-// panel's own colours and bold.
+// Everything that comes from outside (log lines, names, chat) enters the
+// areas as text, never as markup: the only formatting there is the panel's
+// own colours and bold. Each area shows its last MAX_SHOWN_LINES lines, each
+// cut to MAX_SHOWN_CHARS characters, so a line costs the same to add
+// however long the match; the model's plain copy keeps the whole log.
 
 #include "core/match/combat_log_model.h"
 
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QWidget>
 
 class NetworkLink;
 class QLineEdit;
 class QPushButton;
-class QTextEdit;
 class World;
 
 class CombatLog : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr int MAX_SHOWN_LINES = 500;
+    static constexpr int MAX_SHOWN_CHARS = 200;
+
     // `parent` is the match screen; the panel places itself against it.
     explicit CombatLog(World* world, QWidget* parent = nullptr);
 
@@ -48,8 +53,8 @@ public:
     bool is_collapsed() const { return _collapsed; }
     bool unread_dot_shown() const;
 
-    QTextEdit* log_area() const { return _log_text; }
-    QTextEdit* chat_area() const { return _chat_text; }
+    QPlainTextEdit* log_area() const { return _log_text; }
+    QPlainTextEdit* chat_area() const { return _chat_text; }
     QLineEdit* chat_input() const { return _chat_input; }
 
     // Applies the collapsed or expanded size and place against the screen.
@@ -62,7 +67,7 @@ private:
     void on_line(const QString& stamp, const LogLine& line);
     void add_chat_line(const QString& name, const QString& name_color, const QString& text);
     void update_tab_colors();
-    void scroll_later(QTextEdit* area);
+    void scroll_later(QPlainTextEdit* area);
 
     QPointer<World> _world;
     CombatLogModel* _model = nullptr;
@@ -74,9 +79,9 @@ private:
     QPushButton* _log_tab = nullptr;
     QPushButton* _chat_tab = nullptr;
     QWidget* _unread_dot = nullptr;
-    QTextEdit* _log_text = nullptr;
+    QPlainTextEdit* _log_text = nullptr;
     QWidget* _chat_box = nullptr;
-    QTextEdit* _chat_text = nullptr;
+    QPlainTextEdit* _chat_text = nullptr;
     QLineEdit* _chat_input = nullptr;
     QPushButton* _send = nullptr;
 };

@@ -236,6 +236,9 @@ MainBoard::~MainBoard()
 void MainBoard::open_match()
 {
     _gm->open_match();
+    // The players exist now: the standings are built for them at once rather
+    // than at a frame that may have come before the match was set up.
+    refresh_standings(true);
     if (_gm->is_online && _combat_log)
         _combat_log->listen_to_chat(_world->network);
     hud_changed();

@@ -8,8 +8,10 @@
 #include "ui/ui_theme.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QJsonDocument>
@@ -275,13 +277,45 @@ QString PlaytestNotepad::status_text() const { return _status->text(); }
 
 void PlaytestNotepad::load()
 {
-    QFile file(SAVE_PATH());
+    const QString path = SAVE_PATH();
+    QFile file(path);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return;
-    const QString text = QString::fromUtf8(file.readAll());
+    const qint64 size = file.size();
+    if (size <= MAX_LOAD_BYTES) {
+        const QString text = QString::fromUtf8(file.readAll());
+        replace_text(text);
+        if (!text.trimmed().isEmpty())
+            set_status(QStringLiteral("Loaded draft"), UITheme::OXIDIZED_TEAL);
+        return;
+    }
+    // More than anyone types into a side panel: only its beginning is
+    // shown, cut at the last whole line (or character), and the file
+    // itself is set aside under its own name, so the next autosave
+    // cannot write the shortened notes over it.
+    QByteArray head = file.read(MAX_LOAD_BYTES);
+    file.close();
+    const qsizetype line_end = head.lastIndexOf('\n');
+    if (line_end > 0)
+        head.truncate(line_end + 1);
+    QString text = QString::fromUtf8(head);
+    if (line_end <= 0 && text.endsWith(QChar::ReplacementCharacter))
+        text.chop(1); // a character cut in its middle
+    const QString aside = path + QStringLiteral(".too-large-")
+                          + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    const bool kept = QFile::rename(path, aside);
+    if (_world)
+        _world->log.warn(QStringLiteral("[Notepad] Notes file of %1 bytes is larger than %2: showing its first %3 bytes%4")
+                             .arg(size)
+                             .arg(MAX_LOAD_BYTES)
+                             .arg(text.toUtf8().size())
+                             .arg(kept ? QStringLiteral(", whole file kept as ") + QFileInfo(aside).fileName()
+                                       : QString()));
     replace_text(text);
-    if (!text.trimmed().isEmpty())
-        set_status(QStringLiteral("Loaded draft"), UITheme::OXIDIZED_TEAL);
+    set_status(QStringLiteral("Notes file too large (%1 MB): loaded its first %2 KB")
+                   .arg(double(size) / (1024.0 * 1024.0), 0, 'f', 1)
+                   .arg(MAX_LOAD_BYTES / 1024),
+               UITheme::WARNING_AMBER);
 }
 
 void PlaytestNotepad::on_frame(double delta)

@@ -24,6 +24,10 @@ class PlaytestNotepad : public QWidget
 public:
     static constexpr int PANEL_WIDTH = 300;
     static constexpr double AUTOSAVE_INTERVAL = 5.0; // seconds of shown time
+    // The most of a notes file that is loaded: far more than anyone types
+    // in a side panel, little enough to lay out without a pause. A larger
+    // file shows its beginning and is kept aside whole.
+    static constexpr qint64 MAX_LOAD_BYTES = 256 * 1024;
     // The notes file in the per-user data folder: the text as it stands in
     // the area, plain UTF-8, no header. Blank notes are never written.
     static QString SAVE_PATH();
