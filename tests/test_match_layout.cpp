@@ -14,6 +14,8 @@
 #include "ui/screens/settings_screen.h"
 #include "ui/ui_scale.h"
 #include "core/cards/spell_card.h"
+#include "core/match_screen/mobile_layout_manager.h"
+#include "support/fake_platform.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -37,8 +39,15 @@ namespace {
 // spells), seven on the board and seven in the hand (five units, two spells).
 struct FullScreen
 {
-    explicit FullScreen(QSize window)
+    // `phone`: on an Android phone with 40 px taken at its edges.
+    explicit FullScreen(QSize window, bool phone = false)
     {
+        if (phone) {
+            os.platform = QStringLiteral("Android");
+            os.screen = window;
+            os.safe = QRect(QPoint(40, 40), window - QSize(80, 80));
+            t.w().phone_facts = &os;
+        }
         t.w().sound = &sounds;
         t.w().database->store(default_catalogue());
         t.w().match->metadata.insert(QStringLiteral("custom_config"),
@@ -63,6 +72,7 @@ struct FullScreen
             for (int i = 0; i < 2; ++i) {
                 auto* spell = new SpellCard;
                 spell->setup_from_data(spell_record(QStringLiteral("spell_00%1").arg(i + 1), 1));
+                scale_new_card(gm, spell);
                 zone->insert(spell);
             }
         gm->update_ui();
@@ -72,7 +82,11 @@ struct FullScreen
         t.w().frames->tick(1.0 / 60.0);
         QTest::qWait(50);
     }
-    ~FullScreen() { board.reset(); }
+    ~FullScreen()
+    {
+        board.reset();
+        t.w().phone_facts = nullptr;
+    }
 
     QRect rect_of(const QWidget* w) const { return QRect(w->mapTo(board.get(), QPoint(0, 0)), w->size()); }
     // A card's face: its widget without the room a unit keeps around it.
@@ -83,6 +97,7 @@ struct FullScreen
     }
 
     TestWorld t{93};
+    FakePlatform os;
     RecordingSounds sounds;
     std::unique_ptr<MainBoard> board;
 };
@@ -159,20 +174,25 @@ void TestMatchLayout::whole_cards_and_clear_zones_data()
 {
     QTest::addColumn<QSize>("window");
     QTest::addColumn<double>("scale");
-    QTest::newRow("1280x720") << QSize(1280, 720) << 1.0;
-    QTest::newRow("1600x900") << QSize(1600, 900) << 1.0;
-    QTest::newRow("1920x1080") << QSize(1920, 1080) << 1.0;
-    QTest::newRow("3840x2160") << QSize(3840, 2160) << 1.0;
-    QTest::newRow("1600x900 at UI scale 1.25") << QSize(1600, 900) << 1.25;
-    QTest::newRow("1920x1080 at UI scale 1.5") << QSize(1920, 1080) << 1.5;
-    QTest::newRow("3840x2160 at UI scale 1.5") << QSize(3840, 2160) << 1.5;
+    QTest::addColumn<bool>("phone");
+    QTest::newRow("1280x720") << QSize(1280, 720) << 1.0 << false;
+    QTest::newRow("1600x900") << QSize(1600, 900) << 1.0 << false;
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << 1.0 << false;
+    QTest::newRow("3840x2160") << QSize(3840, 2160) << 1.0 << false;
+    QTest::newRow("1600x900 at UI scale 1.25") << QSize(1600, 900) << 1.25 << false;
+    QTest::newRow("1920x1080 at UI scale 1.5") << QSize(1920, 1080) << 1.5 << false;
+    QTest::newRow("3840x2160 at UI scale 1.5") << QSize(3840, 2160) << 1.5 << false;
+    QTest::newRow("phone layout at 1280x720") << QSize(1280, 720) << 1.0 << true;
+    QTest::newRow("phone layout at 1920x1080") << QSize(1920, 1080) << 1.0 << true;
 }
 
 void TestMatchLayout::whole_cards_and_clear_zones()
 {
     QFETCH(QSize, window);
     QFETCH(double, scale);
-    FullScreen s(window);
+    QFETCH(bool, phone);
+    FullScreen s(window, phone);
+    QCOMPARE(s.board->gm()->mobile_layout->is_mobile(), phone);
     ui_scale::apply(s.board.get(), scale);
     QTest::qWait(20);
     QCOMPARE(s.board->size(), QSize(qRound(window.width() / scale), qRound(window.height() / scale)));

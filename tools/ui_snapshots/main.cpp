@@ -5,6 +5,7 @@
 
 #include "core/base/frame_tick.h"
 #include "core/cards/minion_card.h"
+#include "core/platform_ports.h"
 #include "core/world.h"
 #include "services/colors.h"
 #include "ui/screens/card_look_screen.h"
@@ -62,6 +63,24 @@ QWidget* full_match_screen_at(QSize size)
     MainBoard* board = make_full_match_screen(World::current(), size);
     board->setFixedSize(size);
     return board;
+}
+
+// The full match screen on an Android phone held sideways, 1280x720, with
+// 40 px of its edges taken by the notch and the rounded corners: the phone
+// layout (short captions, rows by their phone heights, cards at 0.85).
+class ScenePhone : public PhoneFacts
+{
+public:
+    QString platform_name() const override { return QStringLiteral("Android"); }
+    QRect safe_area() const override { return {40, 40, 1200, 640}; }
+    QSize screen_size() const override { return {1280, 720}; }
+};
+
+QWidget* phone_match_screen()
+{
+    static ScenePhone phone;
+    World::current()->phone_facts = &phone;
+    return full_match_screen_at(QSize(1280, 720));
 }
 
 // The full match screen with the playtest notepad open: a line the player
@@ -141,6 +160,7 @@ const QList<Screen>& screens()
         {"message_overlay", [] { return lobby_scenes::message_overlay(QSize(1600, 900)); }, 600},
         {"match_1280x720", [] { return full_match_screen_at(QSize(1280, 720)); }, 1500},
         {"match_3840x2160", [] { return full_match_screen_at(QSize(3840, 2160)); }, 1500},
+        {"match_phone_1280x720", phone_match_screen, 1500},
         // A 1600x900 window at UI scale 1.25: the screen lays out in 1280x720
         // and is drawn a quarter larger (the picture is 1600x900).
         {"match_1600x900_ui_scale_125", [] {

@@ -84,6 +84,14 @@ void MobileLayoutManager::scale_new_card(Card* card) const
     card->scale_minimum_size(MOBILE_CARD_SCALE);
 }
 
+std::optional<QRect> MobileLayoutManager::artifact_inventory_rect(QSize screen) const
+{
+    if (!is_mobile())
+        return std::nullopt;
+    return QRect(QPoint(screen.width() + INVENTORY_LEFT, INVENTORY_TOP),
+                 QPoint(screen.width() + INVENTORY_RIGHT - 1, INVENTORY_BOTTOM - 1));
+}
+
 void scale_new_card(const GameManager* gm, Card* card)
 {
     if (gm && gm->mobile_layout)

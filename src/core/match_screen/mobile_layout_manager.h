@@ -8,7 +8,10 @@
 // lives in match_layout; this class only decides.
 
 #include <QObject>
+#include <QRect>
+#include <QSize>
 #include <QString>
+#include <optional>
 
 class Card;
 class GameManager;
@@ -28,7 +31,7 @@ public:
     static constexpr double TOP_STRETCH = 1.2;
     static constexpr int HAND_MIN_HEIGHT = 160;
     static constexpr double HAND_STRETCH = 1.0;
-    static constexpr int CAPTION_FONT_PX = 10;
+    static constexpr int CAPTION_FONT_SIZE = 10;
 
     explicit MobileLayoutManager(GameManager* gm);
 
@@ -61,6 +64,19 @@ public:
     static Margins compute_safe_margins(const PhoneFacts* facts);
     // The page script that tests the browser's user agent for a phone.
     static const QString USER_AGENT_TEST;
+
+    // Where the artifact inventory of an online match stands on a phone: a
+    // narrow column at the right edge, 36 x 300 px from 110 px down, where
+    // the inventory's icons stand one above the other (`set_vertical(true)`).
+    // The screen asks once it has mounted the inventory, which it does after
+    // `setup`; on a desktop there is no phone place and the inventory keeps
+    // its top-right one.
+    std::optional<QRect> artifact_inventory_rect(QSize screen) const;
+    // The column's edges from the screen's top-right corner.
+    static constexpr int INVENTORY_LEFT = -42;
+    static constexpr int INVENTORY_TOP = 110;
+    static constexpr int INVENTORY_RIGHT = -6;
+    static constexpr int INVENTORY_BOTTOM = 410;
 
 private:
     void _switch_to_mobile();

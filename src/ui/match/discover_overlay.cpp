@@ -27,6 +27,9 @@ DiscoverOverlay::DiscoverOverlay(const QList<CardRecord>& options, QWidget* pare
         _cards.append(card);
         auto* v = new SpellCardView(card, this);
         v->setObjectName(QStringLiteral("DiscoverOption%1").arg(i));
+        // No zone fits these cards: the phone's smaller size is their size.
+        if (card->size_factor() != 1.0)
+            v->set_face_height(SpellCardView::NATIVE.height() * card->size_factor());
         connect(v, &SpellCardView::clicked, this, [this, i] { emit chosen(i); });
         _views.append(v);
     }

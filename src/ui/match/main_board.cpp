@@ -525,11 +525,12 @@ void MainBoard::apply_layout()
     const bool phone = _gm->mobile_layout && _gm->mobile_layout->is_mobile();
     _layout = match_layout::compute({size(), _laid_out_for_open_log, phone});
     const match_layout::Layout& l = _layout;
-    if (l.caption_font_px > 0)
+    // Phones draw the captions smaller, in the unit the desktop's 13 is in.
+    if (l.caption_font_size > 0)
         for (QLabel* caption : {_top_label, _board_label, _hand_label})
-            if (caption->font().pixelSize() != l.caption_font_px) {
+            if (caption->font().pointSize() != l.caption_font_size) {
                 QFont f = caption->font();
-                f.setPixelSize(l.caption_font_px);
+                f.setPointSize(l.caption_font_size);
                 caption->setFont(f);
             }
     _play->setGeometry(l.play);

@@ -21,7 +21,7 @@ constexpr int PHONE_TOP_MIN = MobileLayoutManager::TOP_MIN_HEIGHT;
 constexpr int PHONE_HAND_MIN = MobileLayoutManager::HAND_MIN_HEIGHT;
 constexpr double PHONE_TOP_STRETCH = MobileLayoutManager::TOP_STRETCH;
 constexpr double PHONE_HAND_STRETCH = MobileLayoutManager::HAND_STRETCH;
-constexpr int PHONE_CAPTION_PX = MobileLayoutManager::CAPTION_FONT_PX;
+constexpr int PHONE_CAPTION_SIZE = MobileLayoutManager::CAPTION_FONT_SIZE;
 } // namespace
 
 double face_width(double face_height) { return face_height * FACE_ASPECT; }
@@ -107,8 +107,8 @@ Layout compute(const Input& in)
         top_h = std::max(top_h, PHONE_TOP_MIN);
         hand_h = std::max(hand_h, PHONE_HAND_MIN);
         const int spare = std::max(0, l.play.height() - 2 * top_h - hand_h);
-        top_extra = int(spare * PHONE_TOP_STRETCH / (2 * PHONE_TOP_STRETCH + PHONE_HAND_STRETCH));
-        l.caption_font_px = PHONE_CAPTION_PX;
+        top_extra = int(std::lround(spare * PHONE_TOP_STRETCH / (2 * PHONE_TOP_STRETCH + PHONE_HAND_STRETCH)));
+        l.caption_font_size = PHONE_CAPTION_SIZE;
     } else {
         const int spare = std::max(0, l.play.height() - 2 * top_h - hand_h);
         top_extra = spare / 3;

@@ -41,7 +41,7 @@ struct Input
     bool log_expanded = false;  // the combat log is open (it takes more room)
     // The phone layout: the rows get least heights (shop row and board 180,
     // hand 160) and share the spare height 1.2 : 1.2 : 1.0, and the
-    // captions are drawn at 10 px.
+    // captions are drawn at size 10.
     bool phone = false;
 };
 
@@ -52,7 +52,7 @@ struct Layout
     QRect mid_row;       // caption and the player's board
     QRect hand_row;      // caption and the hand
     int caption_height = 0;
-    int caption_font_px = 0; // 0: the screen's own caption font
+    int caption_font_size = 0; // 0: the screen's own caption size
     double card_height = FACE_HEIGHT;  // face height on the boards and in the shop
     double hand_card_height = FACE_HEIGHT;
     QRect bar;           // the right bar

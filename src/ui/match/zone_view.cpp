@@ -71,6 +71,7 @@ void ZoneView::add_view(Card* card)
 
 void ZoneView::remove_view(Card* card)
 {
+    disconnect(card, &Card::minimum_size_changed, this, &ZoneView::relayout);
     if (QWidget* v = _views.take(card)) {
         v->deleteLater();
         _close_up = true;
