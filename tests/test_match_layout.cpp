@@ -143,6 +143,21 @@ void check_screen(FullScreen& s)
     // rows; the rows make room when it opens.
     auto* log = b->findChild<CombatLog*>(QStringLiteral("CombatLog"));
     auto* frames = b->findChild<SlotFrames*>(QStringLiteral("PlayerBoardSlots"));
+    // A full board stands in its slot frames, a card in each.
+    const QList<QRectF> board_slots = frames->frame_rects();
+    const QList<QWidget*> board_cards = b->board_view()->card_views();
+    QCOMPARE(board_slots.size(), board_cards.size());
+    for (int i = 0; i < board_slots.size(); ++i) {
+        const QRectF slot = board_slots.at(i).translated(frames->mapTo(b, QPoint(0, 0)));
+        const QRect face = s.face_of(board_cards.at(i));
+        QVERIFY2(slot.adjusted(-2, -2, 2, 2).contains(QRectF(face)),
+                 qPrintable(QStringLiteral("card %1 at %2..%3, slot %4..%5")
+                                .arg(i)
+                                .arg(face.left())
+                                .arg(face.right())
+                                .arg(slot.left())
+                                .arg(slot.right())));
+    }
     for (bool collapsed : {true, false, true}) {
         log->set_collapsed(collapsed);
         const QRect panel = s.rect_of(log);

@@ -223,6 +223,8 @@ void TestMobileLayout::phone_rows()
     QCOMPARE(l.bar, desk.bar);
     QCOMPARE(desk.caption_font_size, 0);
     QCOMPARE(l.caption_font_size, 10);
+    QCOMPARE(desk.slot_face_height, desk.card_height);
+    QCOMPARE(l.slot_face_height, l.card_height * 0.85);
     QVERIFY(l.top_row.height() >= 180);
     QVERIFY(l.mid_row.height() >= 180);
     QVERIFY(l.hand_row.height() >= 160);

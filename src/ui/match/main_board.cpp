@@ -543,7 +543,7 @@ void MainBoard::apply_layout()
         z->set_card_height(l.card_height);
     _hand->set_card_height(l.hand_card_height);
     for (SlotFrames* f : {_opponent_slots, _board_slots})
-        f->set_face_height(l.card_height);
+        f->set_face_height(l.slot_face_height);
     for (TactileButton* b : {_upgrade, _roll, _freeze})
         b->setFixedHeight(l.button_height);
     _fight->setFixedHeight(l.fight_height);

@@ -93,6 +93,7 @@ Layout compute(const Input& in)
         face -= 1.0;
     face = std::max(face, MIN_FACE);
     l.card_height = face;
+    l.slot_face_height = in.phone ? face * MobileLayoutManager::MOBILE_CARD_SCALE : face;
     // The hand's fan of seven fits the row at its usual overlap.
     const double fan_w = (zone_w - 20) / (1.0 + (HAND_SLOTS - 1) * 0.78);
     l.hand_card_height = std::min(face, std::floor((fan_w - 2 * CARD_MARGIN) / FACE_ASPECT));
