@@ -20,6 +20,7 @@
 
 #include <QCheckBox>
 #include "offline_screens.h"
+#include "creative_snapshots.h"
 #include "preview_screens.h"
 
 #include <QApplication>
@@ -187,6 +188,12 @@ const QList<Screen>& screens()
          "FrozenPulse", 0},
         {"shop_frozen_pulse_dim", offline_screens::match_screen, 1500, offline_screens::freeze_shop, "FrozenPulse",
          800},
+        {"creative_menu", creative_snapshots::creative_menu, 300},
+        {"custom_run_warning", creative_snapshots::custom_run_warning, 300},
+        {"sandbox_result", creative_snapshots::sandbox_with_result, 300},
+        {"sandbox_result_1280x720", creative_snapshots::sandbox_small, 300},
+        {"settings_theme_open", creative_snapshots::settings_theme_open, 300, creative_snapshots::open_theme_list},
+        {"settings_over_match", creative_snapshots::settings_over_match, 1500},
         {"preview_hub", preview_shots::sized<PreviewHub>, 300},
         {"preview_components", preview_shots::components, 700},
         {"preview_cards", preview_shots::sized<CardsPreview>, 300},
