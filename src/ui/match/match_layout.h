@@ -39,6 +39,7 @@ struct Input
 {
     QSize screen;               // the match screen's size
     bool log_expanded = false;  // the combat log is open (it takes more room)
+    int top_inset = 0;          // a strip across the screen's top: the play area starts below it
 };
 
 struct Layout
