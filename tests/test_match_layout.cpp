@@ -18,6 +18,7 @@
 #include "support/fake_platform.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -39,8 +40,9 @@ namespace {
 // spells), seven on the board and seven in the hand (five units, two spells).
 struct FullScreen
 {
-    // `phone`: on an Android phone with 40 px taken at its edges.
-    explicit FullScreen(QSize window, bool phone = false)
+    // `phone`: on an Android phone with 40 px taken at its edges; `sandbox`:
+    // a sandbox card set is loaded, so the strip across the top shows.
+    explicit FullScreen(QSize window, bool phone = false, bool sandbox = false)
     {
         if (phone) {
             os.platform = QStringLiteral("Android");
@@ -50,6 +52,8 @@ struct FullScreen
         }
         t.w().sound = &sounds;
         t.w().database->store(default_catalogue());
+        if (sandbox) // a sandbox card set: the strip across the top shows
+            t.w().database->sandbox_session_id = QStringLiteral("s1");
         t.w().match->metadata.insert(QStringLiteral("custom_config"),
                                      QVariantMap{{QStringLiteral("num_ai"), 7},
                                                  {QStringLiteral("factions"), QStringList{QStringLiteral("Rigs")}}});
@@ -190,15 +194,18 @@ void TestMatchLayout::whole_cards_and_clear_zones_data()
     QTest::addColumn<QSize>("window");
     QTest::addColumn<double>("scale");
     QTest::addColumn<bool>("phone");
-    QTest::newRow("1280x720") << QSize(1280, 720) << 1.0 << false;
-    QTest::newRow("1600x900") << QSize(1600, 900) << 1.0 << false;
-    QTest::newRow("1920x1080") << QSize(1920, 1080) << 1.0 << false;
-    QTest::newRow("3840x2160") << QSize(3840, 2160) << 1.0 << false;
-    QTest::newRow("1600x900 at UI scale 1.25") << QSize(1600, 900) << 1.25 << false;
-    QTest::newRow("1920x1080 at UI scale 1.5") << QSize(1920, 1080) << 1.5 << false;
-    QTest::newRow("3840x2160 at UI scale 1.5") << QSize(3840, 2160) << 1.5 << false;
-    QTest::newRow("phone layout at 1280x720") << QSize(1280, 720) << 1.0 << true;
-    QTest::newRow("phone layout at 1920x1080") << QSize(1920, 1080) << 1.0 << true;
+    QTest::addColumn<bool>("sandbox");
+    QTest::newRow("1280x720") << QSize(1280, 720) << 1.0 << false << false;
+    QTest::newRow("1600x900") << QSize(1600, 900) << 1.0 << false << false;
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << 1.0 << false << false;
+    QTest::newRow("3840x2160") << QSize(3840, 2160) << 1.0 << false << false;
+    QTest::newRow("1600x900 at UI scale 1.25") << QSize(1600, 900) << 1.25 << false << false;
+    QTest::newRow("1920x1080 at UI scale 1.5") << QSize(1920, 1080) << 1.5 << false << false;
+    QTest::newRow("3840x2160 at UI scale 1.5") << QSize(3840, 2160) << 1.5 << false << false;
+    QTest::newRow("phone layout at 1280x720") << QSize(1280, 720) << 1.0 << true << false;
+    QTest::newRow("phone layout at 1920x1080") << QSize(1920, 1080) << 1.0 << true << false;
+    QTest::newRow("1280x720 with the sandbox strip") << QSize(1280, 720) << 1.0 << false << true;
+    QTest::newRow("1920x1080 with the sandbox strip") << QSize(1920, 1080) << 1.0 << false << true;
 }
 
 void TestMatchLayout::whole_cards_and_clear_zones()
@@ -206,12 +213,20 @@ void TestMatchLayout::whole_cards_and_clear_zones()
     QFETCH(QSize, window);
     QFETCH(double, scale);
     QFETCH(bool, phone);
-    FullScreen s(window, phone);
+    QFETCH(bool, sandbox);
+    FullScreen s(window, phone, sandbox);
     QCOMPARE(s.board->gm()->mobile_layout->is_mobile(), phone);
     ui_scale::apply(s.board.get(), scale);
     QTest::qWait(20);
     QCOMPARE(s.board->size(), QSize(qRound(window.width() / scale), qRound(window.height() / scale)));
     check_screen(s);
+    // The shop's caption stands clear of the sandbox strip.
+    QWidget* strip = s.board->findChild<QWidget*>(QStringLiteral("SandboxBanner"));
+    QCOMPARE(bool(strip), sandbox);
+    if (strip) {
+        auto* caption = s.board->findChild<QWidget*>(QStringLiteral("TopRow"))->findChild<QLabel*>(QStringLiteral("ZoneLabel"));
+        QVERIFY(s.rect_of(caption).top() > s.rect_of(strip).bottom());
+    }
     // The opponent's full board in the top row instead of the shop.
     GameManager* gm = s.board->gm();
     for (int i = 0; i < 7; ++i)

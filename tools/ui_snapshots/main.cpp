@@ -111,6 +111,11 @@ QWidget* match_long_names_screen()
     MainBoard* board = make_full_match_screen(World::current(), QSize(1600, 900));
     board->setFixedSize(1600, 900);
     const QString tail(100 * 1024, QLatin1Char('n'));
+    // Players' names as long as a server may send them.
+    for (const PlayerPtr& p : World::current()->match->players)
+        if (p->player_id != 0)
+            p->player_name += QStringLiteral(" the Unrelenting Scrapyard Baron");
+    board->refresh_standings(true);
     const QList<MinionCard*> units = board->gm()->player_board->units();
     for (MinionCard* unit : units) {
         CardRecord r = unit->original_data;
@@ -149,6 +154,13 @@ const QList<Screen>& screens()
         {"round_results", presentation_scenes::round_results, 1200},
         {"detail_sheet_over_match", presentation_scenes::detail_sheet_over_match, 1500},
         {"title_card_over_match", presentation_scenes::title_card_over_match, 1300},
+        {"game_over_title_card", [] { return presentation_scenes::game_over_over_match(true); }, 1100},
+        {"game_over_online", [] { return presentation_scenes::game_over_over_match(true); }, 3000},
+        {"game_over_final_standings", [] { return presentation_scenes::game_over_over_match(false); }, 3000},
+        {"match_sandbox_strip_1280x720", [] {
+             World::current()->database->sandbox_session_id = QStringLiteral("snapshot");
+             return full_match_screen_at(QSize(1280, 720));
+         }, 1500},
         {"keyword_badges", presentation_scenes::keyword_badges, 300},
         {"card_effects", presentation_scenes::card_effects, 1450},
         {"multiplayer_lobby_no_room", [] { return lobby_scenes::lobby_no_room(QSize(1280, 720)); }, 500},

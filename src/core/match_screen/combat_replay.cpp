@@ -110,8 +110,6 @@ QCoro::Task<> CombatEngine::_run_replay(QVariantList events, Zone* mine, Zone* t
                 continue;
             in_combat_phase = true;
             combat_phase_paused = true;
-            view()->show_phase_banner(QStringLiteral("COMBAT PHASE"), QStringLiteral("The yard runs red."),
-                                      QStringLiteral("#E64D33"));
             co_await pause(1.6, true, "replay_phase");
             continue;
         }

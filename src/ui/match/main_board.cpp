@@ -25,6 +25,7 @@
 #include "ui/match/playtest_notepad.h"
 #include "ui/effects/glitch_transition.h"
 #include "ui/effects/junkyard_phase_title.h"
+#include "ui/effects/phase_overlay.h"
 #include "ui/match/atmosphere.h"
 #include "ui/ui_theme.h"
 #include "ui/widgets/box_frame.h"
@@ -523,7 +524,8 @@ void MainBoard::apply_layout()
 {
     _laid_out_for_open_log = _combat_log && !_combat_log->is_collapsed();
     const bool phone = _gm->mobile_layout && _gm->mobile_layout->is_mobile();
-    _layout = match_layout::compute({size(), _laid_out_for_open_log, phone});
+    const int strip = _online && _online->sandbox_banner() ? OnlineOverlays::SANDBOX_STRIP_HEIGHT : 0;
+    _layout = match_layout::compute({size(), _laid_out_for_open_log, phone, strip});
     const match_layout::Layout& l = _layout;
     // Phones draw the captions smaller, in the unit the desktop's 13 is in.
     if (l.caption_font_size > 0)
@@ -968,8 +970,12 @@ void MainBoard::set_health_pulse(bool on)
 void MainBoard::set_waiting_text(const QString& text) { _online->set_waiting_text(text); }
 void MainBoard::show_elimination_toast(const QString& text) { _online->show_elimination_toast(text); }
 void MainBoard::show_message_toast(const QString& text) { _online->show_message_toast(text); }
-void MainBoard::show_sandbox_banner() { _online->show_sandbox_banner(); }
-void MainBoard::set_replays_button_visible(bool visible) { _online->set_replays_button_visible(visible); }
+void MainBoard::show_sandbox_banner()
+{
+    _online->show_sandbox_banner();
+    apply_layout(); // the rows move below the strip
+}
+void MainBoard::set_replays_button_visible(bool visible) { _combat_view->set_replays_visible(visible); }
 
 void MainBoard::clear_stale_overlays()
 {
@@ -994,8 +1000,9 @@ void MainBoard::refresh_standings(bool rebuild)
 
 void MainBoard::show_round_banner(const QString& text)
 {
+    // After the round's title card, which would hide it under its veil.
     const int n = text.section(QLatin1Char(' '), -1).toInt();
-    _effects->_show_round_banner(n);
+    PhaseOverlay::after_title(_world, _effects, [fx = _effects, n] { fx->_show_round_banner(n); });
 }
 
 void MainBoard::set_phase_background(const QString& phase)

@@ -74,7 +74,8 @@ Layout compute(const Input& in)
 
     // The play area, clear of the combat log's gutter at the left.
     const int gutter = LOG_LEFT + (in.log_expanded ? LOG_EXPANDED_W : LOG_COLLAPSED_W) + 6 - OUTER;
-    l.play = QRect(OUTER + gutter, OUTER, l.bar.left() - SPACING - OUTER - gutter, h - 2 * OUTER);
+    const int top = std::clamp(in.top_inset, OUTER, h / 4);
+    l.play = QRect(OUTER + gutter, top, l.bar.left() - SPACING - OUTER - gutter, h - top - OUTER);
     const int zone_w = l.play.width() - 2 * ROW_SIDE;
     l.caption_height = CAPTION;
 

@@ -43,6 +43,7 @@ struct Input
     // hand 160) and share the spare height 1.2 : 1.2 : 1.0, the captions
     // are drawn at size 10 and the slot frames hold the phone's cards.
     bool phone = false;
+    int top_inset = 0;          // a strip across the screen's top: the play area starts below it
 };
 
 struct Layout
