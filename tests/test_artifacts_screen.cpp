@@ -3,8 +3,10 @@
 // count badge, the flash, the hover text), the offer card in the shop row
 // beside units and spells and its click, and server texts kept plain.
 #include "core/cards/artifact_card.h"
+#include "core/match_screen/mobile_layout_manager.h"
 #include "core/online/artifact_inventory.h"
 #include "online_test_fixture.h"
+#include "support/fake_platform.h"
 #include "support/manual_animation_clock.h"
 #include "ui/cards/artifact_card_view.h"
 #include "ui/cards/minion_card_view.h"
@@ -25,9 +27,15 @@ namespace {
 struct ScreenFixture
 {
     explicit ScreenFixture(QSize size = {1280, 720}, const QString& mode = QStringLiteral("duel"),
-                           const QStringList& others = {QStringLiteral("Bo")})
+                           const QStringList& others = {QStringLiteral("Bo")}, bool phone = false)
         : f(mode, others, {}, false)
     {
+        if (phone) {
+            os.platform = QStringLiteral("Android");
+            os.screen = size;
+            os.safe = QRect(QPoint(), size);
+            f.t.w().phone_facts = &os;
+        }
         // The screen's own controller plays the match; the fixture's stays
         // closed and deaf to artifacts.
         QObject::disconnect(&f.link, nullptr, f.gm->artifact_inventory, nullptr);
@@ -39,6 +47,7 @@ struct ScreenFixture
     ~ScreenFixture()
     {
         board.reset();
+        f.t.w().phone_facts = nullptr;
         MinionCardView::set_portrait_lookup({});
     }
     ArtifactInventoryLayer* layer() const { return board->artifact_layer(); }
@@ -52,6 +61,7 @@ struct ScreenFixture
         return out;
     }
 
+    FakePlatform os;
     BridgeFixture f;
     std::unique_ptr<MainBoard> board;
 };
@@ -66,6 +76,7 @@ private slots:
     void row_sits_at_the_top_right();
     void bar_makes_room_for_the_row_data();
     void bar_makes_room_for_the_row();
+    void column_at_the_right_edge_on_a_phone();
     void icons_show_count_art_and_placeholder();
     void flash_eases_back_and_restarts();
     void hover_text_below_and_left();
@@ -137,6 +148,22 @@ void TestArtifactsScreen::bar_makes_room_for_the_row()
     auto* scroll = s.board->findChild<QScrollArea*>(QStringLiteral("ScoreboardScroll"));
     QCOMPARE(scroll->findChildren<QWidget*>(QStringLiteral("StandingPanel")).size(), 8);
     QTRY_COMPARE_WITH_TIMEOUT(scroll->verticalScrollBar()->maximum(), 0, 500);
+}
+
+void TestArtifactsScreen::column_at_the_right_edge_on_a_phone()
+{
+    ScreenFixture s({1280, 720}, QStringLiteral("duel"), {QStringLiteral("Bo")}, true);
+    QVERIFY(s.board->gm()->mobile_layout->is_mobile());
+    QVERIFY(s.board->gm()->artifact_inventory->vertical());
+    s.acquire(R"({"artifact_id":"art_001"})");
+    s.acquire(R"({"artifact_id":"art_002"})");
+    QCOMPARE(s.layer()->geometry(), QRect(1280 - 42, 110, 36, 300));
+    const QList<ArtifactIcon*> icons = s.row()->icons();
+    QCOMPARE(icons.size(), 2);
+    QCOMPARE(icons.at(1)->pos() - icons.at(0)->pos(), QPoint(0, 32 + 6));
+    QCOMPARE(s.board->layout().bar_top_inset, 0); // the bar keeps its place
+    s.board->resize(1400, 800);
+    QCOMPARE(s.layer()->geometry(), QRect(1400 - 42, 110, 36, 300));
 }
 
 void TestArtifactsScreen::icons_show_count_art_and_placeholder()

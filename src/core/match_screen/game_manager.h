@@ -85,6 +85,7 @@ public:
     class OnlineBridge* online_bridge = nullptr; // the first child
     ShopManager* shop_manager = nullptr;
     CombatEngine* combat_engine = nullptr;
+    class MobileLayoutManager* mobile_layout = nullptr; // the phone layout, decided at creation
     class ArtifactInventory* artifact_inventory = nullptr; // the last child
 
     double battle_speed = 1.61;

@@ -1,5 +1,6 @@
 #include "core/online/online_bridge.h"
 
+#include "core/match_screen/mobile_layout_manager.h"
 #include "core/base/pacer.h"
 #include "core/base/signal_bus.h"
 #include "core/cards/artifact_card.h"
@@ -206,14 +207,16 @@ Card* OnlineBridge::_spawn_card_from_server_data(const QVariantMap& card_data, Z
             if (!data.contains(it.key()))
                 data.insert(it.key(), it.value());
         auto* offer = new ArtifactCard;
-        container->insert(offer);
         offer->setup_from_data(data);
+        scale_new_card(gm, offer);
+        container->insert(offer);
         return offer;
     }
     if (id.startsWith(QStringLiteral("spell_")) || id.startsWith(QStringLiteral("brew_")) || type == QLatin1String("spell")) {
         const CardRecord known = w->database->get_card_by_id(id);
         auto* spell = new SpellCard;
         spell->setup_from_data(known.isEmpty() ? card_data : known);
+        scale_new_card(gm, spell);
         container->insert(spell);
         return spell;
     }

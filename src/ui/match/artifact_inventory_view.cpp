@@ -108,6 +108,12 @@ ArtifactInventoryLayer::ArtifactInventoryLayer(ArtifactInventory* inventory, QWi
     anchor();
 }
 
+void ArtifactInventoryLayer::set_place(Place place)
+{
+    _place = std::move(place);
+    anchor();
+}
+
 void ArtifactInventoryLayer::anchor()
 {
     QWidget* screen = parentWidget();
@@ -115,7 +121,8 @@ void ArtifactInventoryLayer::anchor()
         return;
     const bool column = _view->inventory() && _view->inventory()->vertical();
     const QSize s = column ? ROW_SIZE.transposed() : ROW_SIZE;
-    setGeometry(screen->width() - EDGE - s.width(), EDGE, s.width(), s.height());
+    const std::optional<QRect> given = _place ? _place(screen->size()) : std::nullopt;
+    setGeometry(given ? *given : QRect(screen->width() - EDGE - s.width(), EDGE, s.width(), s.height()));
     _view->setGeometry(rect());
     follow_icons();
 }

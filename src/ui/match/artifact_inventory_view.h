@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 class ArtifactIcon;
 
@@ -48,7 +50,8 @@ private:
 
 // The match screen's layer "ArtifactInventoryLayer": 292 x 40 pixels (a
 // column: 40 x 292), 8 pixels from the top and the right edge of the
-// screen, holding the inventory's row.
+// screen, holding the inventory's row; or where a place given to it says
+// (the phone layout's column).
 class ArtifactInventoryLayer : public QWidget
 {
     Q_OBJECT
@@ -58,7 +61,10 @@ public:
 
     ArtifactInventoryLayer(ArtifactInventory* inventory, QWidget* screen);
     ArtifactInventoryView* view() const { return _view; }
-    // Takes its place at the screen's top right corner.
+    // Where the layer stands on a screen of a size; none: the top right corner.
+    using Place = std::function<std::optional<QRect>(QSize screen)>;
+    void set_place(Place place);
+    // Takes its place on the screen.
     void anchor();
 
 protected:
@@ -67,4 +73,5 @@ protected:
 private:
     void follow_icons();
     ArtifactInventoryView* _view;
+    Place _place;
 };

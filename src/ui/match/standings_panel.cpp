@@ -8,6 +8,8 @@
 #include "ui/ui_theme.h"
 #include "ui/widgets/hp_gauge.h"
 
+#include <algorithm>
+
 #include <QEasingCurve>
 #include <QFrame>
 #include <QGraphicsEffect>
@@ -139,6 +141,24 @@ void OutlinedLabel::paintEvent(QPaintEvent*)
     p.drawPath(path);
 }
 
+ElidingLabel::ElidingLabel(QWidget* parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+}
+
+QString ElidingLabel::shown_text() const
+{
+    return QFontMetrics(font()).elidedText(text(), Qt::ElideRight, std::max(0, contentsRect().width()));
+}
+
+void ElidingLabel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(palette().color(foregroundRole()));
+    p.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, shown_text());
+}
+
 StandingsPanel::StandingsPanel(World* world, QWidget* parent) : QWidget(parent), _world(world)
 {
     setObjectName(QStringLiteral("ScoreboardSection"));
@@ -180,9 +200,8 @@ QWidget* StandingsPanel::make_panel(int id)
     row->addLayout(column, 1);
 
     // Names come from other players and the server: never read as markup.
-    auto* name = new QLabel(panel);
+    auto* name = new ElidingLabel(panel);
     name->setObjectName(QStringLiteral("NameLabel"));
-    name->setTextFormat(Qt::PlainText);
     name->setAlignment(Qt::AlignCenter);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont name_font = UITheme::font(UITheme::font_display, 11);
