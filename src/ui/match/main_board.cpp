@@ -46,11 +46,15 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <cmath>
 
 namespace {
+
+// The grid the particles' repaints are snapped to, in pixels.
+constexpr int PARTICLE_CELL = 16;
 
 QString rgba(double r, double g, double b, double a)
 {
@@ -383,9 +387,14 @@ void MainBoard::build()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;} QScrollArea > QWidget > QWidget{background:transparent;}"));
     _top_hud = new StandingsPanel(_world, scroll);
     scroll->setWidget(_top_hud);
+    // See-through: neither the view nor the panel fills a background (a
+    // style sheet saying so would be consulted on every repaint), and the
+    // scroll bar keeps a clear groove.
+    scroll->viewport()->setAutoFillBackground(false);
+    _top_hud->setAutoFillBackground(false);
+    scroll->verticalScrollBar()->setStyleSheet(QStringLiteral("background:transparent;"));
     bv->addWidget(scroll, 1);
 
     connect(_upgrade, &QPushButton::clicked, _gm, &GameManager::_on_upgrade_button_pressed);
@@ -637,8 +646,9 @@ void MainBoard::paintEvent(QPaintEvent* event)
     // The motes and sparks, just above the background.
     if (!_emitters.isEmpty()) {
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        const QRect area = event->region().boundingRect();
         for (const AmbientEmitter* e : std::as_const(_emitters))
-            e->paint(p, _glow != nullptr);
+            e->paint(p, _glow != nullptr, area);
     }
 }
 
@@ -740,25 +750,25 @@ void MainBoard::step_atmosphere(double delta)
     // second are smooth enough and repaint a third as often.
     _particle_clock += delta;
     if (_particle_clock >= 0.05) {
-        QRegion dirty;
+        QList<QRect> dirty;
         for (AmbientEmitter* e : std::as_const(_emitters))
             dirty += e->advance(_particle_clock);
-        // Hundreds of mote-sized pieces become a few dozen cells: every layer
-        // repaints a region piece by piece, so fewer pieces cost less.
-        dirty = region_paint::snapped(dirty, 32);
         _particle_clock = 0.0;
         if (!moved && !dirty.isEmpty()) {
             // What a card face covers needs no repaint: the face hides it.
+            QList<QRect> faces;
             for (ZoneView* v : {_shop, _opponent, _board, _hand}) {
                 if (!v->isVisible())
                     continue;
                 for (QWidget* face : v->card_views())
                     if (face->isVisible())
-                        dirty -= QRect(face->mapTo(this, QPoint(0, 0)), face->size())
-                                     .adjusted(MinionCardView::MARGIN + 6, MinionCardView::MARGIN + 6,
-                                               -MinionCardView::MARGIN - 6, -MinionCardView::MARGIN - 6);
+                        faces.append(QRect(face->mapTo(this, QPoint(0, 0)), face->size())
+                                         .adjusted(MinionCardView::MARGIN + 6, MinionCardView::MARGIN + 6,
+                                                   -MinionCardView::MARGIN - 6, -MinionCardView::MARGIN - 6));
             }
-            update(dirty);
+            // Hundreds of mote-sized pieces become a few dozen cells: every
+            // layer repaints a region piece by piece, so fewer pieces cost less.
+            update(region_paint::snapped(dirty, PARTICLE_CELL, faces));
         }
     }
     if (moved)

@@ -6,6 +6,7 @@
 #include "core/match/standings.h"
 #include "core/world.h"
 #include "ui/ui_theme.h"
+#include "ui/widgets/box_frame.h"
 #include "ui/widgets/hp_gauge.h"
 
 #include <QEasingCurve>
@@ -13,6 +14,7 @@
 #include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPainterPath>
 #include <QSequentialAnimationGroup>
 #include <QTextDocument>
@@ -84,18 +86,13 @@ protected:
     }
 };
 
-QString panel_css(bool marked)
+// A panel's box: the panel colour with rounded corners, and a thin red
+// border round the marked opponent's.
+BoxFrame::Box panel_box(bool marked)
 {
-    QString css = QStringLiteral("QFrame#StandingPanel { background: %1; border-radius: 4px; ")
-                      .arg(UITheme::css_color(UITheme::PANEL_BG));
-    if (marked) {
-        QColor edge = UITheme::BLOOD_RED;
-        edge.setAlphaF(0.5);
-        css += QStringLiteral("border: 2px solid %1; }").arg(UITheme::css_color(edge));
-    } else {
-        css += QStringLiteral("border: none; }");
-    }
-    return css;
+    QColor edge = UITheme::BLOOD_RED;
+    edge.setAlphaF(0.5);
+    return {UITheme::PANEL_BG, marked ? edge : QColor(Qt::transparent), marked ? 2 : 0, 4};
 }
 
 QString label_css(const QColor& c)
@@ -116,9 +113,14 @@ void OutlinedLabel::set_color(const QColor& c)
     update();
 }
 
-void OutlinedLabel::paintEvent(QPaintEvent*)
+void OutlinedLabel::paintEvent(QPaintEvent* event)
 {
-    QPainter p(this);
+    const Look look{text(), _color.rgba(), font(), contentsRect(), int(alignment()), outline_width};
+    _picture.draw(this, event->region(), look, [this](QPainter& p) { paint_text(p); });
+}
+
+void OutlinedLabel::paint_text(QPainter& p) const
+{
     p.setRenderHint(QPainter::Antialiasing);
     const QFontMetrics fm(font());
     const QRect r = contentsRect();
@@ -161,7 +163,7 @@ StandingsPanel::StandingsPanel(World* world, QWidget* parent) : QWidget(parent),
 
 QWidget* StandingsPanel::make_panel(int id)
 {
-    auto* panel = new QFrame(this);
+    auto* panel = new BoxFrame(this);
     panel->setObjectName(QStringLiteral("StandingPanel"));
     panel->setProperty("player_id", id);
     panel->setMinimumHeight(30);
@@ -226,8 +228,7 @@ QWidget* StandingsPanel::make_panel(int id)
     hp_gauges.insert(id, gauge);
     border_accents.insert(id, accent);
     opponent_tags.insert(id, tag);
-    panel_styles.insert(id, panel_css(false));
-    panel->setStyleSheet(panel_styles.value(id));
+    panel->set_box(panel_box(false));
     set_accent(id, id == 0 ? UITheme::WARNING_AMBER : QColor(Qt::transparent), ACCENT_WIDTH);
     return panel;
 }
@@ -242,7 +243,6 @@ void StandingsPanel::_build_panels()
     panels.clear();
     name_labels.clear();
     health_labels.clear();
-    panel_styles.clear();
     hp_gauges.clear();
     border_accents.clear();
     opponent_tags.clear();
@@ -319,8 +319,7 @@ void StandingsPanel::set_marked(int id, bool marked)
         tag->setVisible(marked);
     if (id == 0 || !panels.contains(id))
         return;
-    panel_styles.insert(id, panel_css(marked));
-    panels.value(id)->setStyleSheet(panel_styles.value(id));
+    static_cast<BoxFrame*>(panels.value(id))->set_box(panel_box(marked));
     if (marked) {
         set_accent(id, UITheme::BLOOD_RED, MARKED_ACCENT_WIDTH);
         start_pulse(id);
