@@ -67,6 +67,7 @@ private slots:
     void particle_steps_name_every_changed_pixel_data();
     void particle_steps_name_every_changed_pixel();
     void screen_shows_what_a_whole_repaint_shows();
+    void effects_repaint_only_changed_sprites();
 };
 
 namespace {
@@ -781,6 +782,90 @@ void TestMainBoard::screen_shows_what_a_whole_repaint_shows()
         }
     // Drawn in pieces or whole, a smoothed edge may round a step apart.
     QVERIFY2(worst <= 2, qPrintable(QStringLiteral("differs by %1").arg(worst)));
+}
+
+void TestMainBoard::effects_repaint_only_changed_sprites()
+{
+    QWidget screen;
+    screen.resize(400, 240);
+    screen.setAutoFillBackground(true);
+    QPalette pal = screen.palette();
+    pal.setColor(QPalette::Window, QColor(0x30, 0x28, 0x20));
+    screen.setPalette(pal);
+    auto* layer = new EffectsLayer(&screen);
+    layer->setGeometry(screen.rect());
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    int paints = 0;
+    struct Counter : QObject
+    {
+        int* n;
+        explicit Counter(int* count) : n(count) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            *n += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter(&paints);
+    layer->installEventFilter(&counter);
+    const auto shown = [&screen] {
+        return screen.screen()->grabWindow(screen.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto differs_by = [](const QImage& a, const QImage& b) {
+        int worst = a.size() == b.size() ? 0 : 255;
+        for (int y = 0; worst < 255 && y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                  std::abs(qBlue(p) - qBlue(q))});
+            }
+        return worst;
+    };
+
+    EffectsLayer::Sprite title;
+    title.kind = EffectsLayer::Sprite::Text;
+    title.text = QStringLiteral("COMBAT PHASE");
+    title.color = QColor(0xFF, 0x55, 0x33);
+    title.size = 40;
+    title.outline = 6;
+    title.pos = QPointF(200.3, 150.6);
+    layer->add(title);
+    EffectsLayer::Sprite ring;
+    ring.kind = EffectsLayer::Sprite::Ring;
+    ring.pos = QPointF(60, 60);
+    ring.size = 40;
+    auto r = layer->add(ring);
+    QCoreApplication::processEvents();
+    const QImage drawn = shown(); // the title drawn stroke by stroke
+
+    // Nothing changed: nothing is painted.
+    paints = 0;
+    layer->refresh();
+    QCoreApplication::processEvents();
+    QCOMPARE(paints, 0);
+
+    // The ring moves and grows: where it was and where it is are repainted.
+    r->pos += QPointF(37, 11);
+    r->scale = 1.5;
+    layer->refresh();
+    QCoreApplication::processEvents();
+    QCOMPARE(paints, 1);
+    QVERIFY(differs_by(shown(), screen.grab().toImage().convertToFormat(QImage::Format_RGB32)) <= 2);
+
+    // The title stood still: it is drawn from a picture of itself now, and
+    // looks as it did.
+    r->opacity = 0.0;
+    layer->refresh();
+    for (int i = 0; i < 3; ++i) {
+        layer->update();
+        QCoreApplication::processEvents();
+    }
+    r->opacity = 1.0;
+    r->pos = ring.pos;
+    r->scale = 1.0;
+    layer->refresh();
+    QCoreApplication::processEvents();
+    QVERIFY(differs_by(shown(), drawn) <= 2);
 }
 
 #include "test_main_board.moc"

@@ -1058,7 +1058,7 @@ void MainBoard::play_sell_shrink(const Card* card)
         sp->scale = val.toDouble();
         sp->opacity = (val.toDouble() - 0.2) / 0.8;
         if (layer)
-            layer->update();
+            layer->refresh();
     });
     connect(a, &QVariantAnimation::finished, _layer, [sp, layer] {
         if (layer)
@@ -1102,7 +1102,7 @@ void MainBoard::card_landed(const Card* card, bool deployed)
             const double down = std::clamp((x - 0.5) / 0.2, 0.0, 1.0);
             sp->scale = 1.0 + (factor - 1.0) * up * (1.0 - down);
             if (layer)
-                layer->update();
+                layer->refresh();
         });
         connect(a, &QVariantAnimation::finished, _layer, [sp, layer] {
             if (layer)
