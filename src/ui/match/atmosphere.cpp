@@ -435,11 +435,20 @@ const QPixmap& AmbientEmitter::halo_sprite(int px) const
     return _halos.insert(px, QPixmap::fromImage(ParticleTextures::soft_circle(px * 2, c))).value();
 }
 
-void AmbientEmitter::paint(QPainter& p, bool glow, const QRect& area) const
+void AmbientEmitter::paint(QPainter& p, bool glow, const QRegion& area) const
 {
     const bool has_glow = glow && glows();
     const double old_opacity = p.opacity();
-    const auto skipped = [&area](const Look& l) { return l.area.isEmpty() || (!area.isNull() && !l.area.intersects(area)); };
+    // A repaint of scattered cells: a particle outside all of them is not drawn.
+    const QRect bounds = area.boundingRect();
+    const bool scattered = area.rectCount() > 1;
+    const auto skipped = [&](const Look& l) {
+        if (l.area.isEmpty())
+            return true;
+        if (area.isEmpty())
+            return false;
+        return !l.area.intersects(bounds) || (scattered && !area.intersects(l.area));
+    };
     for (const Particle& q : _particles) {
         if (skipped(q.drawn))
             continue;

@@ -92,8 +92,8 @@ public:
     // Moves time on; returns the rectangles whose pixels changed: where a
     // particle was and is now drawn, for each one drawn otherwise than before.
     QList<QRect> advance(double dt);
-    // Draws the particles that touch `area` (all of them when it is null).
-    void paint(QPainter& p, bool glow, const QRect& area = {}) const;
+    // Draws the particles that touch `area` (all of them when it is empty).
+    void paint(QPainter& p, bool glow, const QRegion& area = {}) const;
 
 private:
     // What decides a particle's pixels: where its sprites lie, in whole

@@ -646,9 +646,8 @@ void MainBoard::paintEvent(QPaintEvent* event)
     // The motes and sparks, just above the background.
     if (!_emitters.isEmpty()) {
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        const QRect area = event->region().boundingRect();
         for (const AmbientEmitter* e : std::as_const(_emitters))
-            e->paint(p, _glow != nullptr, area);
+            e->paint(p, _glow != nullptr, event->region());
     }
 }
 

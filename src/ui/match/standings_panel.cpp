@@ -16,10 +16,10 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPainterPath>
-#include <QSequentialAnimationGroup>
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <cmath>
 
 namespace {
 
@@ -351,24 +351,32 @@ void StandingsPanel::start_pulse(int id)
     QWidget* accent = border_accents.value(id);
     if (!accent)
         return;
+    // Full red to a quarter of its opacity and back, 0.8 s each way (sine).
+    // A 4 px strip needs no more than thirty colours a second: the colour is
+    // taken at steps of 1/30 s, so the strip repaints half as often as the
+    // frames come.
     QColor faint = UITheme::BLOOD_RED;
     faint.setAlphaF(0.25);
-    auto* group = new QSequentialAnimationGroup(accent);
-    const auto half = [&](const QColor& from, const QColor& to) {
-        auto* a = new QVariantAnimation(group);
-        a->setStartValue(from);
-        a->setEndValue(to);
-        a->setDuration(PULSE_HALF_MS);
-        a->setEasingCurve(QEasingCurve::InOutSine);
-        auto* strip = static_cast<AccentStrip*>(accent);
-        connect(a, &QVariantAnimation::valueChanged, strip, [strip](const QVariant& v) { strip->set_color(v.value<QColor>()); });
-        group->addAnimation(a);
-    };
-    half(UITheme::BLOOD_RED, faint);
-    half(faint, UITheme::BLOOD_RED);
-    group->setLoopCount(-1);
-    group->start();
-    _pulse = group;
+    const QColor full = UITheme::BLOOD_RED;
+    auto* pulse = new QVariantAnimation(accent);
+    pulse->setStartValue(0.0);
+    pulse->setEndValue(1.0);
+    pulse->setDuration(2 * PULSE_HALF_MS);
+    pulse->setLoopCount(-1);
+    auto* strip = static_cast<AccentStrip*>(accent);
+    connect(pulse, &QVariantAnimation::valueChanged, strip, [strip, full, faint](const QVariant& v) {
+        constexpr double STEPS = 2 * PULSE_HALF_MS * 30 / 1000.0;
+        const double t = std::floor(v.toDouble() * STEPS) / STEPS;
+        const bool back = t >= 0.5;
+        const double e = QEasingCurve(QEasingCurve::InOutSine).valueForProgress(back ? t * 2 - 1 : t * 2);
+        const QColor& from = back ? faint : full;
+        const QColor& to = back ? full : faint;
+        const auto channel = [e](int a, int b) { return int(a + (b - a) * e); };
+        strip->set_color(QColor(channel(from.red(), to.red()), channel(from.green(), to.green()),
+                                channel(from.blue(), to.blue()), channel(from.alpha(), to.alpha())));
+    });
+    pulse->start();
+    _pulse = pulse;
 }
 
 bool StandingsPanel::pulse_running() const
