@@ -28,6 +28,7 @@
 #include "ui/match/atmosphere.h"
 #include "ui/ui_theme.h"
 #include "ui/widgets/box_frame.h"
+#include "ui/widgets/kept_label.h"
 #include "ui/match/zone_view.h"
 #include "ui/match/match_layout.h"
 #include "ui/region_paint.h"
@@ -67,7 +68,7 @@ QString rgba(double r, double g, double b, double a)
 
 QLabel* make_label(const QString& name, const QString& css, QWidget* parent)
 {
-    auto* l = new QLabel(parent);
+    auto* l = new KeptLabel(parent);
     l->setObjectName(name);
     l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(css);

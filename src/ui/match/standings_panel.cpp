@@ -8,6 +8,7 @@
 #include "ui/ui_theme.h"
 #include "ui/widgets/box_frame.h"
 #include "ui/widgets/hp_gauge.h"
+#include "ui/widgets/kept_label.h"
 
 #include <QEasingCurve>
 #include <QFrame>
@@ -182,7 +183,7 @@ QWidget* StandingsPanel::make_panel(int id)
     row->addLayout(column, 1);
 
     // Names come from other players and the server: never read as markup.
-    auto* name = new QLabel(panel);
+    auto* name = new KeptLabel(panel);
     name->setObjectName(QStringLiteral("NameLabel"));
     name->setTextFormat(Qt::PlainText);
     name->setAlignment(Qt::AlignCenter);
@@ -193,7 +194,7 @@ QWidget* StandingsPanel::make_panel(int id)
     name->setStyleSheet(label_css(UITheme::BONE_WHITE));
     column->addWidget(name);
 
-    auto* tag = new QLabel(QStringLiteral("NEXT"), panel);
+    auto* tag = new KeptLabel(QStringLiteral("NEXT"), panel);
     tag->setObjectName(QStringLiteral("OpponentTag"));
     tag->setTextFormat(Qt::PlainText);
     tag->setAlignment(Qt::AlignCenter);
