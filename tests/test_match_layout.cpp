@@ -14,8 +14,11 @@
 #include "ui/screens/settings_screen.h"
 #include "ui/ui_scale.h"
 #include "core/cards/spell_card.h"
+#include "core/match_screen/mobile_layout_manager.h"
+#include "support/fake_platform.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -37,10 +40,20 @@ namespace {
 // spells), seven on the board and seven in the hand (five units, two spells).
 struct FullScreen
 {
-    explicit FullScreen(QSize window)
+    // `phone`: on an Android phone with 40 px taken at its edges; `sandbox`:
+    // a sandbox card set is loaded, so the strip across the top shows.
+    explicit FullScreen(QSize window, bool phone = false, bool sandbox = false)
     {
+        if (phone) {
+            os.platform = QStringLiteral("Android");
+            os.screen = window;
+            os.safe = QRect(QPoint(40, 40), window - QSize(80, 80));
+            t.w().phone_facts = &os;
+        }
         t.w().sound = &sounds;
         t.w().database->store(default_catalogue());
+        if (sandbox) // a sandbox card set: the strip across the top shows
+            t.w().database->sandbox_session_id = QStringLiteral("s1");
         t.w().match->metadata.insert(QStringLiteral("custom_config"),
                                      QVariantMap{{QStringLiteral("num_ai"), 7},
                                                  {QStringLiteral("factions"), QStringList{QStringLiteral("Rigs")}}});
@@ -63,6 +76,7 @@ struct FullScreen
             for (int i = 0; i < 2; ++i) {
                 auto* spell = new SpellCard;
                 spell->setup_from_data(spell_record(QStringLiteral("spell_00%1").arg(i + 1), 1));
+                scale_new_card(gm, spell);
                 zone->insert(spell);
             }
         gm->update_ui();
@@ -72,7 +86,11 @@ struct FullScreen
         t.w().frames->tick(1.0 / 60.0);
         QTest::qWait(50);
     }
-    ~FullScreen() { board.reset(); }
+    ~FullScreen()
+    {
+        board.reset();
+        t.w().phone_facts = nullptr;
+    }
 
     QRect rect_of(const QWidget* w) const { return QRect(w->mapTo(board.get(), QPoint(0, 0)), w->size()); }
     // A card's face: its widget without the room a unit keeps around it.
@@ -83,6 +101,7 @@ struct FullScreen
     }
 
     TestWorld t{93};
+    FakePlatform os;
     RecordingSounds sounds;
     std::unique_ptr<MainBoard> board;
 };
@@ -128,6 +147,21 @@ void check_screen(FullScreen& s)
     // rows; the rows make room when it opens.
     auto* log = b->findChild<CombatLog*>(QStringLiteral("CombatLog"));
     auto* frames = b->findChild<SlotFrames*>(QStringLiteral("PlayerBoardSlots"));
+    // A full board stands in its slot frames, a card in each.
+    const QList<QRectF> board_slots = frames->frame_rects();
+    const QList<QWidget*> board_cards = b->board_view()->card_views();
+    QCOMPARE(board_slots.size(), board_cards.size());
+    for (int i = 0; i < board_slots.size(); ++i) {
+        const QRectF slot = board_slots.at(i).translated(frames->mapTo(b, QPoint(0, 0)));
+        const QRect face = s.face_of(board_cards.at(i));
+        QVERIFY2(slot.adjusted(-2, -2, 2, 2).contains(QRectF(face)),
+                 qPrintable(QStringLiteral("card %1 at %2..%3, slot %4..%5")
+                                .arg(i)
+                                .arg(face.left())
+                                .arg(face.right())
+                                .arg(slot.left())
+                                .arg(slot.right())));
+    }
     for (bool collapsed : {true, false, true}) {
         log->set_collapsed(collapsed);
         const QRect panel = s.rect_of(log);
@@ -159,24 +193,40 @@ void TestMatchLayout::whole_cards_and_clear_zones_data()
 {
     QTest::addColumn<QSize>("window");
     QTest::addColumn<double>("scale");
-    QTest::newRow("1280x720") << QSize(1280, 720) << 1.0;
-    QTest::newRow("1600x900") << QSize(1600, 900) << 1.0;
-    QTest::newRow("1920x1080") << QSize(1920, 1080) << 1.0;
-    QTest::newRow("3840x2160") << QSize(3840, 2160) << 1.0;
-    QTest::newRow("1600x900 at UI scale 1.25") << QSize(1600, 900) << 1.25;
-    QTest::newRow("1920x1080 at UI scale 1.5") << QSize(1920, 1080) << 1.5;
-    QTest::newRow("3840x2160 at UI scale 1.5") << QSize(3840, 2160) << 1.5;
+    QTest::addColumn<bool>("phone");
+    QTest::addColumn<bool>("sandbox");
+    QTest::newRow("1280x720") << QSize(1280, 720) << 1.0 << false << false;
+    QTest::newRow("1600x900") << QSize(1600, 900) << 1.0 << false << false;
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << 1.0 << false << false;
+    QTest::newRow("3840x2160") << QSize(3840, 2160) << 1.0 << false << false;
+    QTest::newRow("1600x900 at UI scale 1.25") << QSize(1600, 900) << 1.25 << false << false;
+    QTest::newRow("1920x1080 at UI scale 1.5") << QSize(1920, 1080) << 1.5 << false << false;
+    QTest::newRow("3840x2160 at UI scale 1.5") << QSize(3840, 2160) << 1.5 << false << false;
+    QTest::newRow("phone layout at 1280x720") << QSize(1280, 720) << 1.0 << true << false;
+    QTest::newRow("phone layout at 1920x1080") << QSize(1920, 1080) << 1.0 << true << false;
+    QTest::newRow("1280x720 with the sandbox strip") << QSize(1280, 720) << 1.0 << false << true;
+    QTest::newRow("1920x1080 with the sandbox strip") << QSize(1920, 1080) << 1.0 << false << true;
 }
 
 void TestMatchLayout::whole_cards_and_clear_zones()
 {
     QFETCH(QSize, window);
     QFETCH(double, scale);
-    FullScreen s(window);
+    QFETCH(bool, phone);
+    QFETCH(bool, sandbox);
+    FullScreen s(window, phone, sandbox);
+    QCOMPARE(s.board->gm()->mobile_layout->is_mobile(), phone);
     ui_scale::apply(s.board.get(), scale);
     QTest::qWait(20);
     QCOMPARE(s.board->size(), QSize(qRound(window.width() / scale), qRound(window.height() / scale)));
     check_screen(s);
+    // The shop's caption stands clear of the sandbox strip.
+    QWidget* strip = s.board->findChild<QWidget*>(QStringLiteral("SandboxBanner"));
+    QCOMPARE(bool(strip), sandbox);
+    if (strip) {
+        auto* caption = s.board->findChild<QWidget*>(QStringLiteral("TopRow"))->findChild<QLabel*>(QStringLiteral("ZoneLabel"));
+        QVERIFY(s.rect_of(caption).top() > s.rect_of(strip).bottom());
+    }
     // The opponent's full board in the top row instead of the shop.
     GameManager* gm = s.board->gm();
     for (int i = 0; i < 7; ++i)

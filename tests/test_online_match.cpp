@@ -193,6 +193,9 @@ void TestOnlineMatch::whole_rumble()
     QVERIFY(run.enter());
     QSignalSpy won(run.f.w().bus, &SignalBus::game_won);
     OnlineBridge* b = run.gm->online_bridge;
+    // One other human joined the room; the six AI players come from the
+    // server's standings alone.
+    QCOMPARE(run.f.net->room_player_names, QStringList{QStringLiteral("Bo")});
     QCOMPARE(run.f.w().match->players.size(), 8);
     for (int round = 1; round < 40 && !b->game_over_shown; ++round) {
         QVERIFY2(run.wait_for_round(round), qPrintable(QStringLiteral("round %1").arg(round)));

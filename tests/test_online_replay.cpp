@@ -15,13 +15,6 @@ namespace {
 struct ReplayScreen : CombatScreen
 {
     QStringList effects;
-    std::function<void()> on_banner;
-    void show_phase_banner(const QString& text, const QString& s, const QString& c) override
-    {
-        CombatScreen::show_phase_banner(text, s, c);
-        if (on_banner)
-            on_banner();
-    }
     void animate_death(const MinionCard* unit, const Zone* z, int i) override
     {
         CombatScreen::animate_death(unit, z, i);
@@ -291,34 +284,46 @@ void TestOnlineReplay::an_attack_takes_its_time()
         phase_pauses += rec.tag == QStringLiteral("replay_phase") ? 1 : 0;
     }
     QCOMPARE(phase_pauses, 1); // a second combat phase does not pause again
+    // The pause shows no title of its own: the surge's title card is up then.
+    QVERIFY(r.screen.calls.filter(QStringLiteral("banner:")).isEmpty());
     QVERIFY(qAbs(attack - 0.92 / 1.61) < 1e-9);
     QVERIFY(r.screen.effects.contains(QStringLiteral("impact:A1>B1:2/0")));
 }
 
 void TestOnlineReplay::cancelled_replay_stops_data()
 {
-    QTest::addColumn<QString>("when"); // the log line or "banner" at which the combat is settled elsewhere
-    QTest::newRow("during the combat-phase pause") << "banner";
-    QTest::newRow("during a surge") << "[Surge] A1 activates!";
-    QTest::newRow("during an attack") << "[YOUR] A1 (2/2) attacks B1 (2/2)";
+    // The log line at which the combat is settled elsewhere, or "pause": at
+    // the replay's first wait; and the events after the boards.
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<QString>("events");
+    const QString surge_first = QStringLiteral(
+        R"({"type":"surge","uid":"a1"},{"type":"phase","name":"combat"},)"
+        R"({"type":"attack","attacker_uid":"a1","defender_uid":"b1"},{"type":"marked","uid":"b2"})");
+    QTest::newRow("during the combat-phase pause")
+        << "pause"
+        << QStringLiteral(R"({"type":"phase","name":"combat"},{"type":"attack","attacker_uid":"a1","defender_uid":"b1"},)"
+                          R"({"type":"marked","uid":"b2"})");
+    QTest::newRow("during a surge") << "[Surge] A1 activates!" << surge_first;
+    QTest::newRow("during an attack") << "[YOUR] A1 (2/2) attacks B1 (2/2)" << surge_first;
 }
 
 void TestOnlineReplay::cancelled_replay_stops()
 {
     QFETCH(QString, when);
+    QFETCH(QString, events);
     ReplayFixture r;
     auto settle = [&r] { r.bridge()->combat_in_progress = false; };
-    if (when == QLatin1String("banner"))
-        r.screen.on_banner = settle;
+    if (when == QLatin1String("pause"))
+        r.f.engine()->on_first_wait = settle;
     else
         QObject::connect(r.f.t.w().bus, &SignalBus::combat_log_message, [&](const QString& l) {
             if (l == when)
                 settle();
         });
-    r.play(QStringLiteral(R"([%1,{"type":"surge","uid":"a1"},{"type":"phase","name":"combat"},)"
-                          R"({"type":"attack","attacker_uid":"a1","defender_uid":"b1"},{"type":"marked","uid":"b2"}])")
-               .arg(QString::fromLatin1(kBoards)));
+    r.play(QStringLiteral("[%1,%2]").arg(QString::fromLatin1(kBoards), events));
     QVERIFY(!r.f.logged(QStringLiteral("[Marked] B2 is marked!")));
+    if (when == QLatin1String("pause"))
+        QVERIFY(!r.f.logged(QStringLiteral("[YOUR] A1 (2/2) attacks B1 (2/2)")));
     QCOMPARE(r.ended, 0); // the catch-up settles it, not the end of the combat
 }
 

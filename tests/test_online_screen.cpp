@@ -1,8 +1,13 @@
 // The online parts of the match screen: texts from the server and other
 // players stay plain text, elimination toasts that show at once stand one
 // under the other, a skipped combat's toasts are cleared, and the sandbox
-// strip spans the screen.
+// strip spans the screen; the game over and the round banner wait for the
+// title card that plays over them.
 #include "online_test_fixture.h"
+#include "support/manual_animation_clock.h"
+#include "ui/effects/junkyard_phase_title.h"
+#include "ui/effects/phase_overlay.h"
+#include "ui/match/effects_kit.h"
 #include "ui/match/main_board.h"
 #include "ui/match/online_overlays.h"
 
@@ -17,6 +22,8 @@ private slots:
     void texts_stay_plain();
     void elimination_toasts_stack_and_leave();
     void sandbox_strip_and_replays_button();
+    void game_over_follows_its_title_card();
+    void round_banner_follows_the_title_card();
 };
 
 namespace {
@@ -95,10 +102,64 @@ void TestOnlineScreen::sandbox_strip_and_replays_button()
     // The game over shows the replays button only with a replay address.
     s.f.link.last_game_over_extra = {{QStringLiteral("your_placement"), 2}, {QStringLiteral("replay_url"), QStringLiteral("/r")}};
     emit s.f.link.game_over(QStringLiteral("Bo"), 0, 0);
-    QPushButton* replays = s.overlays()->replays_button();
+    // It stands in the game-over overlay, under its return button.
+    auto* replays = s.board->findChild<QPushButton*>(QStringLiteral("ViewReplaysButton"));
     QVERIFY(replays && replays->isVisible());
+    auto* back = s.board->findChild<QPushButton*>(QStringLiteral("ReturnButton"));
+    QVERIFY(back && back->parentWidget() == replays->parentWidget());
+    QVERIFY(replays->y() > back->y());
     s.board->set_replays_button_visible(false);
     QVERIFY(!replays->isVisible());
+}
+
+void TestOnlineScreen::game_over_follows_its_title_card()
+{
+    ManualAnimationClock clock;
+    OnlineScreenFixture s;
+    PhaseOverlay titles(s.f.t.world);
+    s.f.link.last_game_over_extra = {{QStringLiteral("your_placement"), 4}, {QStringLiteral("replay_url"), QStringLiteral("/r")}};
+    emit s.f.link.game_over(QStringLiteral("Bo"), 0, 0);
+    QCOMPARE(titles.card()->title(), QStringLiteral("RUN OVER"));
+    auto* overlay = s.board->findChild<QWidget*>(QStringLiteral("SimOverlay"));
+    auto* back = s.board->findChild<QPushButton*>(QStringLiteral("ReturnButton"));
+    auto* replays = s.board->findChild<QPushButton*>(QStringLiteral("ViewReplaysButton"));
+    auto* stats = s.board->findChild<QLabel*>(QStringLiteral("GameOverStats"));
+    QVERIFY(overlay && back && replays && stats);
+    QVERIFY(overlay->isVisible());
+    // The text stands centred under the headline.
+    QCOMPARE(stats->text(), QStringLiteral("4th place.\nSurvived 0 rounds."));
+    QVERIFY(stats->alignment() & Qt::AlignHCenter);
+    // While the card plays, the overlay beneath it takes no click.
+    QVERIFY(!back->isEnabled());
+    QVERIFY(!replays->isEnabled());
+    clock.run_to(1900);
+    QVERIFY(titles.card()->isHidden());
+    QVERIFY(back->isEnabled());
+    QVERIFY(replays->isEnabled() && replays->isVisible());
+}
+
+void TestOnlineScreen::round_banner_follows_the_title_card()
+{
+    ManualAnimationClock clock;
+    OnlineScreenFixture s;
+    PhaseOverlay titles(s.f.t.world);
+    EffectsLayer* layer = s.board->effects_layer();
+    const auto banners = [layer] {
+        int n = 0;
+        for (const EffectsLayer::SpritePtr& sp : layer->sprites())
+            n += sp->text == QLatin1String("Round 3") ? 1 : 0;
+        return n;
+    };
+    // The last fight's result title is up when the next round opens.
+    emit s.f.t.w().bus->combat_ended(QStringLiteral("win"));
+    s.board->show_round_banner(QStringLiteral("Round 3"));
+    QCOMPARE(banners(), 0);
+    clock.run_to(1900);
+    QVERIFY(titles.card()->isHidden());
+    QCOMPARE(banners(), 1);
+    // With no title up it drops in at once.
+    s.board->show_round_banner(QStringLiteral("Round 3"));
+    QCOMPARE(banners(), 2);
 }
 
 QTEST_MAIN(TestOnlineScreen)

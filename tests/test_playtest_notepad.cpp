@@ -5,6 +5,8 @@
 
 #include "core/base/frame_tick.h"
 #include "services/network_manager.h"
+#include "support/fake_platform.h"
+#include "support/lobby_doubles.h"
 #include "support/loopback_http_server.h"
 #include "support/test_world.h"
 #include "ui/match/playtest_notepad.h"
@@ -16,7 +18,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPlainTextEdit>
+#include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -91,6 +95,12 @@ private slots:
     void api_request_replies_data();
     void api_request_replies();
     void api_request_without_http_port_fails_with_status_0();
+    void phone_hint();
+    void page_report_data();
+    void page_report();
+    void stale_page_result_leaves_the_notes();
+    void notes_typed_during_a_report_survive_data();
+    void notes_typed_during_a_report_survive();
 };
 
 void TestPlaytestNotepad::loading_data()
@@ -416,6 +426,156 @@ void TestPlaytestNotepad::api_request_without_http_port_fails_with_status_0()
     QVERIFY(!done);
     QTRY_VERIFY_WITH_TIMEOUT(done, 1000);
     QCOMPARE(got.value("error").toString(), QStringLiteral("HTTP 0"));
+}
+
+
+namespace {
+// The tag of the last report the notepad handed to the page.
+quint64 last_tag(const FakePageBridge& page)
+{
+    for (qsizetype i = page.scripts.size() - 1; i >= 0; --i) {
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("var tag=(\\d+);")).match(page.scripts.at(i));
+        if (m.hasMatch())
+            return m.captured(1).toULongLong();
+    }
+    return 0;
+}
+QString page_result(quint64 tag, const QString& result)
+{
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject{{"tag", double(tag)}, {"result", result}}).toJson(QJsonDocument::Compact));
+}
+} // namespace
+
+void TestPlaytestNotepad::phone_hint()
+{
+    for (const QString& platform : {QStringLiteral("Android"), QStringLiteral("Linux")}) {
+        Fixture f;
+        FakePlatform facts;
+        facts.platform = platform;
+        f.t->w().phone_facts = &facts;
+        f.open();
+        QCOMPARE(f.pad->findChild<QLabel*>("NotepadHint")->text(),
+                 platform == "Android" ? QStringLiteral("Use the Notes button to take notes")
+                                       : QStringLiteral("Right-click cards to link them"));
+        f.t->w().phone_facts = nullptr;
+    }
+}
+
+void TestPlaytestNotepad::page_report_data()
+{
+    QTest::addColumn<QString>("first");  // the page's result at 1.5 s ("" for none)
+    QTest::addColumn<QString>("second"); // ... at 3.5 s
+    QTest::addColumn<QString>("status");
+    QTest::newRow("ok at 1.5 s") << "ok" << "" << "Submitted!";
+    QTest::newRow("pending then ok") << "" << "ok" << "Submitted!";
+    QTest::newRow("timeout") << "" << "" << "Failed: timeout";
+    QTest::newRow("error 500") << "error:500" << "" << "Failed: error:500";
+    QTest::newRow("pending then error") << "" << "error:Failed to fetch" << "Failed: error:Failed to fetch";
+}
+
+void TestPlaytestNotepad::page_report()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, status);
+    Fixture f;
+    FakePageBridge page;
+    f.t->w().page = &page;
+    f.network()->auth_failed = false;
+    f.network()->local_username = QStringLiteral("Tester");
+    f.write_notes("Cog \"hits\" hard\n");
+    f.open();
+    f.pad->submit_button()->click();
+    QCOMPARE(f.pad->status_text(), QStringLiteral("Submitting..."));
+    const quint64 tag = last_tag(page);
+    QVERIFY(tag > 0);
+    // The body reaches the page as one JSON string value.
+    const QString sent = page.scripts.last();
+    QVERIFY(sent.contains(QStringLiteral("\"/api/tracker\"")));
+    QVERIFY(sent.contains(QStringLiteral("\\\"description\\\":\\\"Cog \\\\\\\"hits\\\\\\\" hard\\\"")));
+    QCOMPARE(f.server.requests().size(), 0);
+
+    if (!first.isEmpty())
+        page.globals.insert("_ovn_submit_result", page_result(tag, first));
+    f.tick(1.4);
+    QVERIFY(!f.pad->submit_button()->isEnabled());
+    f.tick(0.1);
+    if (first.isEmpty()) {
+        QVERIFY(!f.pad->submit_button()->isEnabled());
+        if (!second.isEmpty())
+            page.globals.insert("_ovn_submit_result", page_result(tag, second));
+        f.tick(1.9);
+        QVERIFY(!f.pad->submit_button()->isEnabled());
+        f.tick(0.1);
+    }
+    QVERIFY(f.pad->submit_button()->isEnabled());
+    QCOMPARE(f.pad->status_text(), status);
+    const bool ok = status == QLatin1String("Submitted!");
+    QCOMPARE(f.edit()->toPlainText().isEmpty(), ok);
+    QCOMPARE(Fixture::notes_file_exists(), !ok);
+    f.t->w().page = nullptr;
+}
+
+void TestPlaytestNotepad::stale_page_result_leaves_the_notes()
+{
+    Fixture f;
+    FakePageBridge page;
+    f.t->w().page = &page;
+    f.network()->auth_failed = false;
+    f.write_notes("first notes\n");
+    f.open();
+    f.pad->submit_button()->click();
+    const quint64 first = last_tag(page);
+    f.tick(1.5);
+    f.tick(2.0);
+    QCOMPARE(f.pad->status_text(), QStringLiteral("Failed: timeout"));
+    // The first report's late "ok" must not read as the second's.
+    f.pad->submit_button()->click();
+    QVERIFY(last_tag(page) != first);
+    page.globals.insert("_ovn_submit_result", page_result(first, "ok"));
+    f.tick(1.5);
+    f.tick(2.0);
+    QCOMPARE(f.pad->status_text(), QStringLiteral("Failed: timeout"));
+    QCOMPARE(f.edit()->toPlainText(), QStringLiteral("first notes\n"));
+    QCOMPARE(Fixture::saved_notes(), QByteArray("first notes\n"));
+    f.t->w().page = nullptr;
+}
+
+void TestPlaytestNotepad::notes_typed_during_a_report_survive_data()
+{
+    QTest::addColumn<bool>("through_page");
+    QTest::newRow("installed") << false;
+    QTest::newRow("browser") << true;
+}
+
+void TestPlaytestNotepad::notes_typed_during_a_report_survive()
+{
+    QFETCH(bool, through_page);
+    Fixture f;
+    f.server.route("/api/tracker", LoopbackHttpServer::Reply{200, "{}", "application/json", 200});
+    FakePageBridge page;
+    if (through_page)
+        f.t->w().page = &page;
+    f.network()->auth_failed = false;
+    f.write_notes("sent part\n");
+    f.open();
+    f.pad->show_panel();
+    f.pad->submit_button()->click();
+    QTest::keyClick(f.edit(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(f.edit(), QStringLiteral("typed meanwhile"));
+    if (through_page) {
+        page.globals.insert("_ovn_submit_result", page_result(last_tag(page), "ok"));
+        f.tick(1.5);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(f.pad->submit_button()->isEnabled(), 5000);
+    QCOMPARE(f.pad->status_text(), QStringLiteral("Submitted!"));
+    QCOMPARE(f.edit()->toPlainText(), QStringLiteral("typed meanwhile"));
+    QVERIFY(f.pad->has_unsaved_changes());
+    QVERIFY(Fixture::notes_file_exists()); // not deleted under the new notes
+    f.tick(5.0);                            // the autosave writes what stays
+    QCOMPARE(Fixture::saved_notes(), QByteArray("typed meanwhile"));
+    f.t->w().page = nullptr;
 }
 
 QTEST_MAIN(TestPlaytestNotepad)

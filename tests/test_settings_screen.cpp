@@ -2,10 +2,18 @@
 // every change stored and applied at once, and Back by mode.
 
 #include "core/base/save_manager.h"
+#include "core/match/match_manager.h"
+#include "core/match_screen/game_manager.h"
+#include "services/match_theme.h"
+#include "ui/app_window.h"
+#include "ui/match/main_board.h"
+#include "ui/scene_transition.h"
 #include "support/test_world.h"
 #include "ui/screens/settings_screen.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -22,6 +30,14 @@ private slots:
     void changes_store_and_apply_data();
     void changes_store_and_apply();
     void back_by_mode();
+    void fresh_save_shows_the_defaults();
+    void open_and_back_write_no_file();
+    void theme_rows_data();
+    void theme_rows();
+    void crt_over_a_match_keeps_one_layer();
+    void battle_speed_over_a_match_keeps_its_speed();
+    void full_screen_at_start_data();
+    void full_screen_at_start();
 };
 
 void TestSettingsScreen::shown_values_data()
@@ -124,6 +140,139 @@ void TestSettingsScreen::back_by_mode()
     QCOMPARE(closed.count(), 1);
     QCOMPARE(to_menu, 1);
     QTRY_VERIFY(overlay.isNull()); // the overlay frees itself
+}
+
+
+void TestSettingsScreen::fresh_save_shows_the_defaults()
+{
+    TestWorld t(7, true);
+    SettingsScreen s(t.world);
+    for (const char* label : {"MasterValueLabel", "MusicValueLabel", "SFXValueLabel"})
+        QCOMPARE(s.findChild<QLabel*>(label)->text(), QStringLiteral("100"));
+    QVERIFY(s.findChild<QCheckBox*>("ShakeToggle")->isChecked());
+    QVERIFY(!s.findChild<QCheckBox*>("FullscreenToggle")->isChecked());
+    QCOMPARE(s.findChild<QLabel*>("UIScaleValueLabel")->text(), QStringLiteral("100%"));
+    QCOMPARE(s.findChild<QLabel*>("BattleSpeedValueLabel")->text(), QStringLiteral("1.0x"));
+    QVERIFY(!s.findChild<QCheckBox*>("CRTToggle")->isChecked());
+    QCOMPARE(s.findChild<QComboBox*>("MatchThemeDropdown")->currentText(), QStringLiteral("Random"));
+    // Every control sits in its named row.
+    for (const char* path : {"MasterRow/MasterSlider", "MusicRow/MusicSlider", "SFXRow/SFXSlider",
+                             "ShakeRow/ShakeToggle", "FullscreenRow/FullscreenToggle", "UIScaleRow/UIScaleSlider",
+                             "BattleSpeedRow/BattleSpeedSlider", "CRTRow/CRTToggle",
+                             "MatchThemeRow/MatchThemeDropdown"}) {
+        const QStringList parts = QString::fromLatin1(path).split(QLatin1Char('/'));
+        QWidget* row = s.findChild<QWidget*>(parts.at(0));
+        QVERIFY2(row && row->findChild<QWidget*>(parts.at(1)), path);
+    }
+}
+
+void TestSettingsScreen::open_and_back_write_no_file()
+{
+    TestWorld t(7, true);
+    const QString save = t.w().save->file_path();
+    const QString theme = t.data_dir.filePath(MatchTheme::FILE_NAME);
+    QFile::remove(save);
+    QFile::remove(theme);
+    QString went;
+    {
+        SettingsScreen s(t.world);
+        s.go_to_main_menu = [&] { went = QStringLiteral("main_menu"); };
+        s.findChild<QPushButton*>("BackButton")->click();
+    }
+    QCOMPARE(went, QStringLiteral("main_menu"));
+    QVERIFY(!QFileInfo::exists(save));
+    QVERIFY(!QFileInfo::exists(theme));
+}
+
+void TestSettingsScreen::theme_rows_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("random") << "random" << 0 << "Random";
+    QTest::newRow("junkyard") << "junkyard" << 1 << "Junkyard (no tint)";
+    QTest::newRow("the pack") << "The Pack" << 2 << "The Pack";
+    QTest::newRow("syndicate") << "Syndicate" << 3 << "Syndicate";
+    QTest::newRow("apothecaries") << "The Apothecaries" << 10 << "The Apothecaries";
+    QTest::newRow("neutral shows random") << "Neutral" << 0 << "Random";
+}
+
+void TestSettingsScreen::theme_rows()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, index);
+    QFETCH(QString, shown);
+    TestWorld t(7, true);
+    MatchTheme* theme = t.services->match_theme;
+    QVERIFY(theme->set_preference(stored));
+    SettingsScreen s(t.world);
+    auto* list = s.findChild<QComboBox*>("MatchThemeDropdown");
+    QCOMPARE(list->count(), 11);
+    QCOMPARE(list->currentIndex(), index);
+    QCOMPARE(list->currentText(), shown);
+    QCOMPARE(theme->get_preference(), stored); // filling stores nothing
+    // Choosing an item stores its preference.
+    list->setCurrentIndex(index == 1 ? 4 : 1);
+    QCOMPARE(theme->get_preference(), index == 1 ? QStringLiteral("Rigs") : QStringLiteral("junkyard"));
+    list->setCurrentIndex(0);
+    QCOMPARE(theme->get_preference(), QStringLiteral("random"));
+}
+
+void TestSettingsScreen::crt_over_a_match_keeps_one_layer()
+{
+    TestWorld t(7);
+    t.w().start();
+    t.w().match->metadata.insert("custom_config", QVariantMap{{"num_ai", 1}});
+    MainBoard board(t.world);
+    board.resize(1280, 720);
+    board.open_match();
+    QVERIFY(board.open_settings_overlay());
+    auto* overlay = board.findChild<SettingsScreen*>();
+    QVERIFY(overlay);
+    auto* crt = overlay->findChild<QCheckBox*>("CRTToggle");
+    for (int i = 0; i < 5; ++i) {
+        crt->setChecked(!crt->isChecked());
+        QCOMPARE(board.findChildren<QWidget*>("CRTLayer").size(), crt->isChecked() ? 1 : 0);
+    }
+    QVERIFY(crt->isChecked());
+    QCOMPARE(board.findChildren<QWidget*>("CRTLayer").size(), 1);
+}
+
+void TestSettingsScreen::battle_speed_over_a_match_keeps_its_speed()
+{
+    TestWorld t(7);
+    t.w().start();
+    t.w().match->metadata.insert("custom_config", QVariantMap{{"num_ai", 1}});
+    MainBoard board(t.world);
+    board.open_match();
+    const double speed = board.gm()->battle_speed;
+    QVERIFY(board.open_settings_overlay());
+    board.findChild<SettingsScreen*>()->findChild<QSlider*>("BattleSpeedSlider")->setValue(25);
+    QCOMPARE(t.w().save->battle_speed(), 2.5);
+    QCOMPARE(board.gm()->battle_speed, speed);
+}
+
+void TestSettingsScreen::full_screen_at_start_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("on") << true;
+    QTest::newRow("off") << false;
+}
+
+void TestSettingsScreen::full_screen_at_start()
+{
+    QFETCH(bool, stored);
+    TestWorld t(7);
+    t.w().save->set_setting("fullscreen", stored);
+    AppWindow window(t.world);
+    window.open_first_screen();
+    window.show_in_stored_mode();
+    QCOMPARE(window.stored_fullscreen(), stored);
+    QCOMPARE(window.windowState().testFlag(Qt::WindowFullScreen), stored);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // The whole settings screen shows the mode the window is in.
+    window.transition()->switch_to("settings_menu");
+    QCOMPARE(window.transition()->current_screen()->findChild<QCheckBox*>("FullscreenToggle")->isChecked(), stored);
 }
 
 QTEST_MAIN(TestSettingsScreen)

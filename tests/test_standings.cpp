@@ -68,6 +68,7 @@ private slots:
     void panel_builds_sorts_and_colours();
     void panel_marks_the_next_opponent();
     void panel_shows_names_as_plain_text();
+    void panel_elides_long_names();
 };
 
 void TestStandings::order_and_ranks_data()
@@ -284,6 +285,27 @@ void TestStandings::panel_shows_names_as_plain_text()
     doc.setHtml(panel.panels.value(1)->toolTip());
     QVERIFY2(doc.toPlainText().contains(QStringLiteral("<b>Mal</b>&amp;")), qPrintable(doc.toPlainText()));
     QVERIFY(doc.toPlainText().contains(QStringLiteral("Wins: 0  |  Streak: 0")));
+}
+
+void TestStandings::panel_elides_long_names()
+{
+    TestWorld t;
+    t.w().match->players = make_players({"You 30 0 0", QStringLiteral("Bartholomew").repeated(4) + " 30 0 0"});
+    StandingsPanel panel(t.world);
+    panel.resize(240, 300);
+    panel.show();
+    t.w().frames->tick(1.0 / 60);
+    QCoreApplication::processEvents();
+    auto* name = qobject_cast<ElidingLabel*>(panel.name_labels.value(1));
+    QVERIFY(name);
+    // The label keeps the whole name; what it draws keeps the rank and ends
+    // in an ellipsis inside the row.
+    QCOMPARE(name->text(), QStringLiteral("#1 ") + QStringLiteral("BARTHOLOMEW").repeated(4));
+    const QString shown = name->shown_text();
+    QVERIFY2(shown.startsWith(QStringLiteral("#1 BARTH")) && shown.endsWith(QChar(0x2026)), qPrintable(shown));
+    QVERIFY(QFontMetrics(name->font()).horizontalAdvance(shown) <= name->contentsRect().width());
+    // A short name is drawn whole.
+    QCOMPARE(qobject_cast<ElidingLabel*>(panel.name_labels.value(0))->shown_text(), QStringLiteral("#1 YOU"));
 }
 
 QTEST_MAIN(TestStandings)

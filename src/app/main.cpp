@@ -56,6 +56,6 @@ int main(int argc, char** argv)
     services.world->frames->start();
 
     window.open_first_screen();
-    window.show();
+    window.show_in_stored_mode();
     return app.exec();
 }

@@ -176,7 +176,7 @@ void UpdateFlow::_fetch_server_version()
 
 QCoro::Task<> UpdateFlow::_read_server_version_web(QPointer<UpdateFlow> self)
 {
-    if (!co_await pause(self, 1.0))
+    if (const bool alive = co_await pause(self, 1.0); !alive)
         co_return;
     PageBridge* page = self->_world->page;
     if (!page)
@@ -412,7 +412,7 @@ QCoro::Task<> UpdateFlow::_start_windows_auto_update(QPointer<UpdateFlow> self)
         co_return;
     }
     self->set_progress(QStringLiteral("Verifying hotfix..."));
-    if (!co_await pause(self, 0))
+    if (const bool alive = co_await pause(self, 0); !alive)
         co_return;
     if (!self->_verify_hotfix_hash(download, QStringLiteral("windows_pck_sha256"))) {
         os->remove_file(download);
@@ -421,7 +421,7 @@ QCoro::Task<> UpdateFlow::_start_windows_auto_update(QPointer<UpdateFlow> self)
         co_return;
     }
     self->set_progress(QStringLiteral("Installing hotfix..."));
-    if (!co_await pause(self, 0))
+    if (const bool alive = co_await pause(self, 0); !alive)
         co_return;
     // Copy beside the pack, then rename over it: a failed copy leaves the
     // installed pack whole.
@@ -437,7 +437,7 @@ QCoro::Task<> UpdateFlow::_start_windows_auto_update(QPointer<UpdateFlow> self)
         co_return;
     }
     self->set_progress(QStringLiteral("Update complete! Restarting..."));
-    if (!co_await pause(self, 1.0))
+    if (const bool alive = co_await pause(self, 1.0); !alive)
         co_return;
     os->start_detached(os->executable_path(), {});
     os->quit();
@@ -454,7 +454,7 @@ QCoro::Task<> UpdateFlow::_download_full_zip(QPointer<UpdateFlow> self)
         co_return;
     const auto fail = [](QPointer<UpdateFlow> flow, const QString& text) -> QCoro::Task<> {
         flow->set_progress(text);
-        if (co_await pause(flow, 3.0))
+        if (const bool alive = co_await pause(flow, 3.0); alive)
             flow->_cleanup_update_overlay();
     };
     if (!got.started) {
@@ -466,7 +466,7 @@ QCoro::Task<> UpdateFlow::_download_full_zip(QPointer<UpdateFlow> self)
         co_return;
     }
     self->set_progress(QStringLiteral("Verifying download..."));
-    if (!co_await pause(self, 0))
+    if (const bool alive = co_await pause(self, 0); !alive)
         co_return;
     if (!self->_verify_hotfix_hash(archive, QStringLiteral("windows_zip_sha256"))) {
         os->remove_file(archive);
@@ -490,7 +490,7 @@ QCoro::Task<> UpdateFlow::_download_full_zip(QPointer<UpdateFlow> self)
             co_return;
         }
     self->set_progress(QStringLiteral("Extracting update..."));
-    if (!co_await pause(self, 0))
+    if (const bool alive = co_await pause(self, 0); !alive)
         co_return;
     // Unpacked beside the install first and moved in only when whole, so a
     // failed extract leaves the install as it was.
@@ -507,14 +507,14 @@ QCoro::Task<> UpdateFlow::_download_full_zip(QPointer<UpdateFlow> self)
         os->remove_folder(staging);
         self->set_progress(QStringLiteral("Extract failed. Please re-download manually."));
         self->_world->log.warn(QStringLiteral("Auto-update extract failed: ") + QString::fromLocal8Bit(run.output));
-        if (co_await pause(self, 3.0))
+        if (const bool alive = co_await pause(self, 3.0); alive)
             self->_cleanup_update_overlay();
         co_return;
     }
     os->remove_folder(staging);
     os->remove_file(archive);
     self->set_progress(QStringLiteral("Update complete! Restarting..."));
-    if (!co_await pause(self, 1.0))
+    if (const bool alive = co_await pause(self, 1.0); !alive)
         co_return;
     os->start_detached(os->executable_path(), {});
     os->quit();
@@ -540,12 +540,12 @@ QCoro::Task<> UpdateFlow::_start_android_pck_update(QPointer<UpdateFlow> self, Q
         co_return;
     }
     self->set_progress(QStringLiteral("Verifying hotfix..."));
-    if (!co_await pause(self, 0))
+    if (const bool alive = co_await pause(self, 0); !alive)
         co_return;
     if (!self->_verify_hotfix_hash(part, QStringLiteral("android_pck_sha256"))) {
         os->remove_file(part);
         self->set_progress(QStringLiteral("Hotfix corrupted — downloading full update..."));
-        if (!co_await pause(self, 1.0))
+        if (const bool alive = co_await pause(self, 1.0); !alive)
             co_return;
         co_await _android_pck_fallback(self);
         co_return;
@@ -569,7 +569,7 @@ QCoro::Task<> UpdateFlow::_start_android_pck_update(QPointer<UpdateFlow> self, Q
     // removes the pack, and the next menu offers the update again.
     json_io::write_file_atomic(UpdateLoader::HOTFIX_VERSION_PATH(), new_version.toUtf8());
     self->set_progress(QStringLiteral("Update installed!\nPlease restart the app."));
-    if (!co_await pause(self, 2.0))
+    if (const bool alive = co_await pause(self, 2.0); !alive)
         co_return;
     os->quit();
 }
@@ -579,7 +579,7 @@ QCoro::Task<> UpdateFlow::_android_pck_fallback(QPointer<UpdateFlow> self)
     if (!self)
         co_return;
     self->set_progress(QStringLiteral("Downloading full update..."));
-    if (!co_await pause(self, 1.0))
+    if (const bool alive = co_await pause(self, 1.0); !alive)
         co_return;
     self->_world->update_platform->open_url(base_url() + ANDROID_APK_PATH);
     self->_cleanup_update_overlay();

@@ -99,6 +99,10 @@ private:
     static QCoro::Task<> _start_android_pck_update(QPointer<UpdateFlow> self, QString new_version);
     static QCoro::Task<> _android_pck_fallback(QPointer<UpdateFlow> self);
     // Waits `seconds` (a frame when 0) on the pacer; false when the flow is gone.
+    // Callers take its answer into a named value before testing it
+    // (`if (const bool alive = co_await pause(...); !alive)`): with the
+    // answer awaited inside the condition itself, GCC 12 never frees the
+    // calling coroutine's frame when the wait has already finished.
     static QCoro::Task<bool> pause(QPointer<UpdateFlow> self, double seconds);
 
     World* _world;

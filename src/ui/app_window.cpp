@@ -4,9 +4,13 @@
 #include "ui/match/main_board.h"
 #include "ui/screens/main_menu.h"
 #include "ui/screens/multiplayer_lobby.h"
+#include "ui/screens/creative_screens.h"
 #include "ui/screens/online_menu.h"
 #include "ui/screens/rumble_lobby.h"
+#include "ui/screens/sandbox_screen.h"
 #include "ui/screens/settings_screen.h"
+#include "core/base/save_manager.h"
+#include "services/audio_manager.h"
 #include "ui/scene_transition.h"
 #include "ui/effects/junkyard_phase_title.h"
 #include "ui/effects/phase_overlay.h"
@@ -44,6 +48,49 @@ AppWindow::AppWindow(World* world, QWidget* parent) : QMainWindow(parent), _worl
         return board;
     });
     register_lobby_screens();
+    register_creative_screens();
+}
+
+void AppWindow::register_creative_screens()
+{
+    const auto go = [this](const QString& name) {
+        _transition->change_scene(_transition->has_screen(name) ? name : QStringLiteral("main_menu"));
+    };
+    _transition->register_screen(QStringLiteral("creative_menu"), [this, go](QWidget* parent) {
+        auto* screen = new CreativeMenu(_world, parent);
+        connect(screen, &CreativeMenu::scene_requested, this, go);
+        return screen;
+    });
+    _transition->register_screen(QStringLiteral("custom_run_config"), [this, go](QWidget* parent) {
+        auto* screen = new CustomRunScreen(_world, parent);
+        connect(screen, &CustomRunScreen::scene_requested, this, go);
+        return screen;
+    });
+    _transition->register_screen(QStringLiteral("sandbox"), [this, go](QWidget* parent) {
+        auto* screen = new SandboxScreen(_world, parent);
+        connect(screen, &SandboxScreen::scene_requested, this, go);
+        return screen;
+    });
+}
+
+bool AppWindow::stored_fullscreen() const
+{
+    return _world->save && _world->save->flag(QStringLiteral("fullscreen"), false);
+}
+
+void AppWindow::apply_window_mode(bool fullscreen)
+{
+    if (fullscreen)
+        showFullScreen();
+    else
+        showNormal();
+}
+
+void AppWindow::show_in_stored_mode()
+{
+    // The stored full-screen choice holds from the start, so the settings
+    // switch tells the truth.
+    apply_window_mode(stored_fullscreen());
 }
 
 void AppWindow::register_lobby_screens()
@@ -96,10 +143,13 @@ void AppWindow::register_menu_screens()
         connect(menu, &MainMenu::quit_requested, this, [] { QCoreApplication::quit(); });
         return menu;
     });
+    // The whole settings screen: the overlay's rows, Back to the main menu.
     _transition->register_screen(QStringLiteral("settings_menu"), [this](QWidget* parent) {
         auto* settings = new SettingsScreen(_world, parent);
+        if (auto* sound = dynamic_cast<AudioManager*>(_world->sound))
+            settings->apply_volume_settings = [sound] { sound->apply_volume_settings(); };
         settings->go_to_main_menu = [this] { _transition->change_scene(QStringLiteral("main_menu")); };
-        settings->set_fullscreen = [this](bool on) { on ? showFullScreen() : showNormal(); };
+        settings->set_fullscreen = [this](bool on) { apply_window_mode(on); };
         return settings;
     });
 }

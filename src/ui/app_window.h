@@ -21,6 +21,10 @@ public:
 
     // Shows the first screen without a fade.
     void open_first_screen();
+    // Shows the window full screen or as a window, as the settings hold it.
+    void show_in_stored_mode();
+    bool stored_fullscreen() const;
+    void apply_window_mode(bool fullscreen);
 
     static AppWindow* instance();
     PhaseOverlay* phase_overlay() const { return _phase_overlay; }
@@ -30,6 +34,9 @@ private:
     void register_menu_screens();
     // The multiplayer lobby, the online menu and the rumble lobby.
     void register_lobby_screens();
+    // The creative menu, the custom run set-up, the sandbox and the
+    // settings screen.
+    void register_creative_screens();
 
     World* _world;
     QStackedWidget* _stack = nullptr;

@@ -61,6 +61,17 @@ QVariant FakePage::eval(const QString& script)
         return cookie;
     if (script.contains(QLatin1String("URLSearchParams")))
         return sandbox;
+    if (script.contains(QLatin1String("navigator.userAgent"))) {
+        // The page's own regular expression test, flags and all.
+        static const QRegularExpression test(QStringLiteral("^/(.*)/(\\w*)\\.test\\(navigator\\.userAgent\\)$"));
+        const QRegularExpressionMatch m = test.match(script.trimmed());
+        if (!m.hasMatch())
+            return QVariant();
+        QRegularExpression pattern(m.captured(1));
+        if (m.captured(2).contains(QLatin1Char('i')))
+            pattern.setPatternOptions(QRegularExpression::CaseInsensitiveOption);
+        return pattern.match(user_agent).hasMatch();
+    }
     static const QRegularExpression global(QStringLiteral("\\b(_ovn\\w+)"));
     const QRegularExpressionMatch g = global.match(script);
     for (auto it = replies.constBegin(); it != replies.constEnd(); ++it) {

@@ -32,6 +32,9 @@ public:
     // `__ovn_sandbox` of the page and of its parent.
     QString ovn_sandbox;
     QString parent_ovn_sandbox;
+    // `navigator.userAgent`: a script of the form `/pattern/i.test(navigator.userAgent)`
+    // is run against it and answers a truth value.
+    QString user_agent;
     // `_ovn*` globals, as the JSON text a read gives back; a script that
     // names a global and a request path stores that path's reply there.
     QMap<QString, QString> globals;

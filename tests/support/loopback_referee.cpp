@@ -151,10 +151,11 @@ void LoopbackReferee::on_client_frame(const QVariantMap& frame)
              {QStringLiteral("code"), QStringLiteral("LOOP01")},
              {QStringLiteral("mode"), _options.mode},
              {QStringLiteral("active_factions"), QStringList{QStringLiteral("Rigs"), QStringLiteral("The Pack")}}});
-        for (int i = 1; i < players.size(); ++i)
-            out({{kType, QStringLiteral("player_joined")},
-                 {QStringLiteral("name"), players.at(i).name},
-                 {QStringLiteral("player_count"), i + 1}});
+        // The room's other human joins; a rumble's six others are the
+        // server's AI players, who never join the room.
+        out({{kType, QStringLiteral("player_joined")},
+             {QStringLiteral("name"), players.at(1).name},
+             {QStringLiteral("player_count"), 2}});
     } else if (type == QLatin1String("ready") || type == QLatin1String("start_game")) {
         if (round == 0 && !players.isEmpty()) {
             out({{kType, QStringLiteral("all_ready")}});

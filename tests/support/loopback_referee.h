@@ -4,6 +4,8 @@
 // catalogue, combat results whose events come from a small deterministic
 // fight resolver, health, standings, eliminations and the game over. The
 // other players are the referee's own: simple boards that grow each round.
+// As on the real server, a rumble room holds two humans (the client and one
+// who joins) and six AI players, who appear only in the standings.
 //
 // It speaks only frames: `on_client_frame` takes what the client sent,
 // `send` carries each answer. The loopback server wires both to a socket;

@@ -85,9 +85,11 @@ private:
         }
         OnlineBridge* b = gm->online_bridge;
         if (b->game_over_shown) {
+            // The run's title card first, then the overlay it leaves.
             if (!_taken.contains(QStringLiteral("game_over"))) {
-                once("game_over", 1500);
-                QTimer::singleShot(2500, qApp, &QCoreApplication::quit);
+                once("game_over_title", 900);
+                once("game_over", 3200);
+                QTimer::singleShot(4000, qApp, &QCoreApplication::quit);
             }
             return;
         }

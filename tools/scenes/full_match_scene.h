@@ -7,6 +7,7 @@
 #include "core/cards/database.h"
 #include "core/match_screen/game_manager.h"
 #include "core/match/match_manager.h"
+#include "core/match_screen/mobile_layout_manager.h"
 #include "core/base/paths.h"
 #include "core/cards/spell_card.h"
 #include "core/world.h"
@@ -32,6 +33,7 @@ inline MainBoard* make_full_match_screen(World* world, QSize size)
     for (int i = 0; i < 2 && i < spells.size(); ++i) {
         auto* spell = new SpellCard;
         spell->setup_from_data(spells.at(i));
+        scale_new_card(gm, spell);
         gm->hand_area->insert(spell);
     }
     gm->update_ui();

@@ -7,6 +7,8 @@
 #include "core/cards/minion_card.h"
 #include "core/cards/zone.h"
 #include "core/base/paths.h"
+#include "core/base/signal_bus.h"
+#include "core/match_screen/game_manager.h"
 #include "core/world.h"
 #include "scenes/full_match_scene.h"
 #include "services/card_art.h"
@@ -25,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 #include <cmath>
 
@@ -136,6 +139,34 @@ inline QWidget* title_card_over_match()
     MainBoard* board = match();
     auto* overlay = new PhaseOverlay(World::current(), board, board);
     QTimer::singleShot(300, overlay, [overlay] { overlay->show_battle(QStringLiteral("Madame Ledger")); });
+    return board;
+}
+
+// The end of a run on the match screen: the phase title ("RUN OVER") over
+// the game-over overlay, which fades in once the title has gone. Grab it
+// early for the title, late for the overlay.
+inline QWidget* game_over_over_match(bool online)
+{
+    MainBoard* board = match();
+    auto* overlay = new PhaseOverlay(World::current(), board, board);
+    QPointer<MainBoard> b(board);
+    QTimer::singleShot(300, overlay, [b, online] {
+        if (!b)
+            return;
+        emit World::current()->bus->game_won(4);
+        MatchPresenter* end = b->gm()->combat_presenter();
+        if (online) {
+            end->show_game_over_overlay(QStringLiteral("ELIMINATED"), QStringLiteral("#FF4D40"),
+                                        QStringLiteral("4th place.\nSurvived 6 rounds."));
+            b->set_replays_button_visible(true);
+        } else {
+            end->show_game_over_overlay(
+                QStringLiteral("ELIMINATED"), QStringLiteral("#FF4C40"),
+                QStringLiteral("4th place\n\n── Final Standings ──\n1st  Madame Ledger — WINNER\n2nd  Jinx — Eliminated R9\n"
+                               "3rd  Rime — Eliminated R8\n4th  You — Eliminated R7  ◄\n5th  Grizzle — Eliminated R6\n"
+                               "6th  Brine — Eliminated R5\n7th  Tinkerbelle — Eliminated R4\n8th  Shiverfang — Eliminated R3"));
+        }
+    });
     return board;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/base/frame_tick.h"
 #include "core/cards/minion_card.h"
+#include "core/platform_ports.h"
 #include "core/world.h"
 #include "services/colors.h"
 #include "ui/screens/card_look_screen.h"
@@ -19,6 +20,7 @@
 
 #include <QCheckBox>
 #include "offline_screens.h"
+#include "creative_snapshots.h"
 #include "preview_screens.h"
 
 #include <QApplication>
@@ -64,6 +66,24 @@ QWidget* full_match_screen_at(QSize size)
     return board;
 }
 
+// The full match screen on an Android phone held sideways, 1280x720, with
+// 40 px of its edges taken by the notch and the rounded corners: the phone
+// layout (short captions, rows by their phone heights, cards at 0.85).
+class ScenePhone : public PhoneFacts
+{
+public:
+    QString platform_name() const override { return QStringLiteral("Android"); }
+    QRect safe_area() const override { return {40, 40, 1200, 640}; }
+    QSize screen_size() const override { return {1280, 720}; }
+};
+
+QWidget* phone_match_screen()
+{
+    static ScenePhone phone;
+    World::current()->phone_facts = &phone;
+    return full_match_screen_at(QSize(1280, 720));
+}
+
 // The full match screen with the playtest notepad open: a line the player
 // typed, then a card from the board linked under it. From here on the
 // per-user data folder is one of this run's own, so no draft the user left
@@ -91,6 +111,11 @@ QWidget* match_long_names_screen()
     MainBoard* board = make_full_match_screen(World::current(), QSize(1600, 900));
     board->setFixedSize(1600, 900);
     const QString tail(100 * 1024, QLatin1Char('n'));
+    // Players' names as long as a server may send them.
+    for (const PlayerPtr& p : World::current()->match->players)
+        if (p->player_id != 0)
+            p->player_name += QStringLiteral(" the Unrelenting Scrapyard Baron");
+    board->refresh_standings(true);
     const QList<MinionCard*> units = board->gm()->player_board->units();
     for (MinionCard* unit : units) {
         CardRecord r = unit->original_data;
@@ -129,6 +154,13 @@ const QList<Screen>& screens()
         {"round_results", presentation_scenes::round_results, 1200},
         {"detail_sheet_over_match", presentation_scenes::detail_sheet_over_match, 1500},
         {"title_card_over_match", presentation_scenes::title_card_over_match, 1300},
+        {"game_over_title_card", [] { return presentation_scenes::game_over_over_match(true); }, 1100},
+        {"game_over_online", [] { return presentation_scenes::game_over_over_match(true); }, 3000},
+        {"game_over_final_standings", [] { return presentation_scenes::game_over_over_match(false); }, 3000},
+        {"match_sandbox_strip_1280x720", [] {
+             World::current()->database->sandbox_session_id = QStringLiteral("snapshot");
+             return full_match_screen_at(QSize(1280, 720));
+         }, 1500},
         {"keyword_badges", presentation_scenes::keyword_badges, 300},
         {"card_effects", presentation_scenes::card_effects, 1450},
         {"multiplayer_lobby_no_room", [] { return lobby_scenes::lobby_no_room(QSize(1280, 720)); }, 500},
@@ -141,6 +173,7 @@ const QList<Screen>& screens()
         {"message_overlay", [] { return lobby_scenes::message_overlay(QSize(1600, 900)); }, 600},
         {"match_1280x720", [] { return full_match_screen_at(QSize(1280, 720)); }, 1500},
         {"match_3840x2160", [] { return full_match_screen_at(QSize(3840, 2160)); }, 1500},
+        {"match_phone_1280x720", phone_match_screen, 1500},
         // A 1600x900 window at UI scale 1.25: the screen lays out in 1280x720
         // and is drawn a quarter larger (the picture is 1600x900).
         {"match_1600x900_ui_scale_125", [] {
@@ -167,6 +200,12 @@ const QList<Screen>& screens()
          "FrozenPulse", 0},
         {"shop_frozen_pulse_dim", offline_screens::match_screen, 1500, offline_screens::freeze_shop, "FrozenPulse",
          800},
+        {"creative_menu", creative_snapshots::creative_menu, 300},
+        {"custom_run_warning", creative_snapshots::custom_run_warning, 300},
+        {"sandbox_result", creative_snapshots::sandbox_with_result, 300},
+        {"sandbox_result_1280x720", creative_snapshots::sandbox_small, 300},
+        {"settings_theme_open", creative_snapshots::settings_theme_open, 300, creative_snapshots::open_theme_list},
+        {"settings_over_match", creative_snapshots::settings_over_match, 1500},
         {"preview_hub", preview_shots::sized<PreviewHub>, 300},
         {"preview_components", preview_shots::components, 700},
         {"preview_cards", preview_shots::sized<CardsPreview>, 300},

@@ -13,3 +13,9 @@ int Card::index() const
     const Zone* z = zone();
     return z ? z->index_of(this) : -1;
 }
+
+void Card::scale_minimum_size(double factor)
+{
+    minimum_size *= factor;
+    emit minimum_size_changed();
+}

@@ -6,6 +6,7 @@
 #include "core/cards/card_record.h"
 
 #include <QObject>
+#include <QSizeF>
 #include <QVariantMap>
 
 class MinionCard;
@@ -37,6 +38,21 @@ public:
     void set_marker(const QString& key, const QVariant& value = true) { _markers.insert(key, value); }
     void remove_marker(const QString& key) { _markers.remove(key); }
 
+    // The least size the card asks of its zone, in native face pixels (a
+    // unit's face is 168 x 232). The zone fits every card to its room and
+    // then draws it at that size times `size_factor()`, so a factor set
+    // here (the phone layout's) outlasts every fit. A card with no minimum
+    // width keeps the fitted size.
+    QSizeF minimum_size{NATIVE_MIN_WIDTH, NATIVE_MIN_HEIGHT};
+    static constexpr double NATIVE_MIN_WIDTH = 168.0;
+    static constexpr double NATIVE_MIN_HEIGHT = 232.0;
+    double size_factor() const
+    {
+        return minimum_size.width() > 0 ? minimum_size.width() / NATIVE_MIN_WIDTH : 1.0;
+    }
+    // Multiplies the minimum size and tells the card's zone to fit again.
+    void scale_minimum_size(double factor);
+
     bool is_unit() const { return _kind == Kind::Unit; }
     bool is_spell() const { return _kind == Kind::Spell; }
     // A spell dropped on a unit applies its effect to it and removes itself;
@@ -46,6 +62,7 @@ public:
 signals:
     // The card is leaving play (sold, consumed, destroyed); views drop it.
     void removed_from_play();
+    void minimum_size_changed();
 
 private:
     friend class Zone; // sets `_zone` as the card comes and goes

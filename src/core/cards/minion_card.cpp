@@ -3,6 +3,7 @@
 #include "core/abilities/combat_abilities.h"
 #include "core/match_screen/game_manager.h"
 #include "core/ports.h"
+#include "core/platform_ports.h"
 #include "core/cards/card_bus_relay.h"
 #include "core/base/signal_bus.h"
 #include "core/world.h"
@@ -268,11 +269,9 @@ RightClickAction MinionCard::right_click_action(const MatchContext& ctx, bool ph
 
 bool MinionCard::is_phone_build()
 {
-#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS) || defined(OVN_MOBILE_BUILD)
-    return true;
-#else
-    return false;
-#endif
+    // The device's own word: the phone facts name the platform.
+    const World* w = World::current();
+    return w && w->phone_facts && w->phone_facts->is_phone();
 }
 
 QString MinionCard::notepad_append_script(const QString& name)

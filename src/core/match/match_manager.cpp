@@ -96,6 +96,9 @@ void MatchManager::initialize_game(const QVariantMap& config)
     current_round = 0;
     player_artifacts.clear();
     pairings.clear();
+    start_scrap = -1;
+    if (int n = 0; config.contains(QStringLiteral("scrap")) && rec::to_whole(config.value(QStringLiteral("scrap")), &n))
+        start_scrap = std::clamp(n, 0, 99);
 
     if (_world->theme)
         _world->theme->roll_for_match();
@@ -187,8 +190,13 @@ void MatchManager::start_round()
 {
     ++current_round;
     for (const PlayerPtr& p : players)
-        if (p->is_alive)
+        if (p->is_alive) {
             p->give_income(current_round);
+            if (current_round == 1 && start_scrap > p->max_scrap) {
+                p->max_scrap = start_scrap;
+                p->current_scrap = start_scrap;
+            }
+        }
     for (const PlayerPtr& p : players)
         if (p->is_alive && p->player_id != 0)
             AIController::do_shop_turn(*p, current_round, *this);

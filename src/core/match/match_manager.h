@@ -46,6 +46,9 @@ public:
     double _shake_seed = 0.0;
     // Hand-overs between screens (the offline set-up under "custom_config").
     QVariantMap metadata;
+    // A custom run's chosen starting Scrap (-1 when the set-up chose none):
+    // round 1's income gives the larger of it and the usual 3.
+    int start_scrap = -1;
 
     // The seven characters used when the character file cannot be opened.
     static QVariantList fallback_characters();

@@ -1,4 +1,5 @@
 #define QT_USE_QSTRINGBUILDER
+#include "core/match_screen/mobile_layout_manager.h"
 #include "core/match_screen/combat_engine.h"
 
 #include "core/abilities/combat_abilities.h"
@@ -901,6 +902,7 @@ MinionCard* CombatEngine::spawn_token(const QString& token_id, Zone* board, int 
     // really stands right of it.
     board->insert(token, std::clamp(index, 0, board->size()));
     token->setup_from_data(data);
+    scale_new_card(gm, token);
     emit w->bus->token_spawned(token);
     combat_abilities::run_summon_reactions(this, token, board);
     recalculate_auras(board);

@@ -2,6 +2,7 @@
 // server decided it, played event by event on the two live boards. It
 // decides nothing itself: every number comes from the events, and the
 // outcome from the server's result, which the online driver shows.
+#include "core/match_screen/mobile_layout_manager.h"
 #include "core/match_screen/combat_engine.h"
 
 #include "core/base/pacer.h"
@@ -109,8 +110,6 @@ QCoro::Task<> CombatEngine::_run_replay(QVariantList events, Zone* mine, Zone* t
                 continue;
             in_combat_phase = true;
             combat_phase_paused = true;
-            view()->show_phase_banner(QStringLiteral("COMBAT PHASE"), QStringLiteral("The yard runs red."),
-                                      QStringLiteral("#E64D33"));
             co_await pause(1.6, true, "replay_phase");
             continue;
         }
@@ -447,6 +446,7 @@ void CombatEngine::_replay_spawn(const QVariantMap& ev, Zone* mine, Zone* theirs
     auto* card = new MinionCard;
     board->insert(card, index);
     card->setup_from_data(data);
+    scale_new_card(gm, card);
     if (ev.contains(QStringLiteral("atk")))
         card->current_attack = rec::get_int(ev, QStringLiteral("atk"), card->current_attack);
     if (ev.contains(QStringLiteral("hp")))

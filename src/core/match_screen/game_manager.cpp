@@ -7,6 +7,7 @@
 #include "core/cards/minion_card.h"
 #include "core/ports.h"
 #include "core/base/save_manager.h"
+#include "core/match_screen/mobile_layout_manager.h"
 #include "core/match_screen/shop_manager.h"
 #include "core/online/online_bridge.h"
 #include "core/base/signal_bus.h"
@@ -43,6 +44,9 @@ GameManager::GameManager(World* world, QObject* parent) : QObject(parent), _worl
     online_bridge = new OnlineBridge(this);
     combat_engine = new CombatEngine(this);
     shop_manager = new ShopManager(this);
+    // The phone layout is decided before anything is shown or shopped.
+    mobile_layout = new MobileLayoutManager(this);
+    mobile_layout->setup(this);
     _world->game = this;
     if (_world->frames)
         connect(_world->frames, &FrameTick::frame, this, &GameManager::_process_frame);
@@ -364,6 +368,8 @@ void GameManager::update_ui()
     hud.roll_enabled = !((current_scrap < ROLL_COST && !free_roll) || !shop || is_shop_frozen);
     hud.upgrade_enabled = !(current_scrap < upgrade_cost || workshop_level >= 6 || !shop);
     hud.fight_enabled = shop;
+    if (mobile_layout)
+        mobile_layout->mobile_post_update();
 
     emit hud_changed();
     presenter()->hud_changed();
@@ -377,7 +383,8 @@ namespace {
 class CountCaptions
 {
 public:
-    explicit CountCaptions(const QString& title) : _title(title)
+    // `framed`: the desktop's "─── TITLE n/7 ───"; else the phones' "TITLE n/7".
+    CountCaptions(const QString& title, bool framed) : _title(title), _framed(framed)
     {
         for (int n = 0; n < int(_common.size()); ++n)
             _common[n] = make(n);
@@ -390,9 +397,11 @@ public:
 private:
     QString make(int count) const
     {
-        return QStringLiteral("─── ") + _title + QLatin1Char(' ') + QString::number(count) + QStringLiteral("/7 ───");
+        const QString text = _title + QLatin1Char(' ') + QString::number(count) + QStringLiteral("/7");
+        return _framed ? QStringLiteral("─── ") + text + QStringLiteral(" ───") : text;
     }
     QString _title;
+    bool _framed;
     std::array<QString, 8> _common;
 };
 
@@ -400,9 +409,13 @@ private:
 
 bool GameManager::_update_captions()
 {
-    static const CountCaptions opponent_caption(QStringLiteral("OPPONENT"));
-    static const CountCaptions board_caption(QStringLiteral("BATTLEFIELD"));
-    static const CountCaptions hand_caption(QStringLiteral("YOUR HAND"));
+    static const CountCaptions opponent_caption(QStringLiteral("OPPONENT"), true);
+    static const CountCaptions board_caption(QStringLiteral("BATTLEFIELD"), true);
+    static const CountCaptions hand_caption(QStringLiteral("YOUR HAND"), true);
+    // Phones have narrow rows: shorter captions, the hand's the same.
+    static const CountCaptions phone_opponent_caption(QStringLiteral("OPPONENT"), false);
+    static const CountCaptions phone_board_caption(QStringLiteral("BOARD"), false);
+    const bool phone = mobile_layout && mobile_layout->is_mobile();
     // The zones change with every card that comes or goes, and most changes
     // touch one row: a caption is rebuilt only when the count it shows (or,
     // for the top row, the phase) changed.
@@ -412,10 +425,12 @@ bool GameManager::_update_captions()
     const int hand = hand_area->size();
     bool changed = false;
     changed |= refresh_text(hud.top_caption, _label_keys.top_caption, {shop ? -1 : opponents, 0}, [&] {
-        return shop ? QStringLiteral("─── SALVAGE YARD ───") : opponent_caption(opponents);
+        if (shop)
+            return phone ? QStringLiteral("SALVAGE YARD") : QStringLiteral("─── SALVAGE YARD ───");
+        return phone ? phone_opponent_caption(opponents) : opponent_caption(opponents);
     });
     changed |= refresh_text(hud.board_caption, _label_keys.board_caption, {board, 0},
-                            [&] { return board_caption(board); });
+                            [&] { return phone ? phone_board_caption(board) : board_caption(board); });
     changed |= refresh_text(hud.hand_caption, _label_keys.hand_caption, {hand, 0}, [&] { return hand_caption(hand); });
     return changed;
 }

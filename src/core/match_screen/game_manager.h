@@ -85,6 +85,7 @@ public:
     class OnlineBridge* online_bridge = nullptr; // the first child
     ShopManager* shop_manager = nullptr;
     CombatEngine* combat_engine = nullptr;
+    class MobileLayoutManager* mobile_layout = nullptr; // the phone layout, decided at creation
 
     double battle_speed = 1.61;
     int _last_known_health = 30;

@@ -1,5 +1,6 @@
 #include "core/match_screen/shop_manager.h"
 
+#include "core/match_screen/mobile_layout_manager.h"
 #include "core/cards/database.h"
 #include "core/match_screen/game_manager.h"
 #include "core/match/match_manager.h"
@@ -308,6 +309,7 @@ MinionCard* ShopManager::spawn_card_in_container(const CardRecord& data, Zone* z
     auto* card = new MinionCard;
     zone->insert(card);
     card->setup_from_data(data);
+    scale_new_card(gm, card);
     gm->wire_card_for_detail_modal(card);
     return card;
 }
@@ -316,6 +318,7 @@ SpellCard* ShopManager::spawn_spell_in_shop(const CardRecord& data)
 {
     auto* card = new SpellCard;
     card->setup_from_data(data);
+    scale_new_card(gm, card);
     gm->shop_container->insert(card);
     gm->wire_card_for_detail_modal(card);
     return card;
@@ -330,6 +333,7 @@ SpellCard* ShopManager::_spawn_brew_in_hand(const CardRecord& brew)
     }
     auto* card = new SpellCard;
     card->setup_from_data(brew);
+    scale_new_card(gm, card);
     gm->hand_area->insert(card);
     gm->wire_card_for_detail_modal(card);
     ovn::line(QStringLiteral("Brew generated: ") + name, ovn::Channel::Stdout);

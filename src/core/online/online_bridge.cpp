@@ -1,5 +1,6 @@
 #include "core/online/online_bridge.h"
 
+#include "core/match_screen/mobile_layout_manager.h"
 #include "core/base/pacer.h"
 #include "core/base/signal_bus.h"
 #include "core/cards/brew_system.h"
@@ -198,6 +199,7 @@ Card* OnlineBridge::_spawn_card_from_server_data(const QVariantMap& card_data, Z
         const CardRecord known = w->database->get_card_by_id(id);
         auto* spell = new SpellCard;
         spell->setup_from_data(known.isEmpty() ? card_data : known);
+        scale_new_card(gm, spell);
         container->insert(spell);
         return spell;
     }

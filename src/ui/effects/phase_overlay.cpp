@@ -79,6 +79,19 @@ PhaseOverlay::Title PhaseOverlay::for_game_won(int placement)
     return {QStringLiteral("RUN OVER"), QStringLiteral("%1 place").arg(place_word(placement))};
 }
 
+void PhaseOverlay::after_title(World* world, QObject* context, std::function<void()> fn)
+{
+    auto* service = world ? qobject_cast<PhaseOverlay*>(world->find(QStringLiteral("PhaseOverlay"))) : nullptr;
+    JunkyardPhaseTitle* card = service ? service->card() : nullptr;
+    if (!card || card->isHidden()) {
+        fn();
+        return;
+    }
+    // Any timeline's end hides the card; a newer one still running then
+    // runs over a hidden card.
+    connect(card, &JunkyardPhaseTitle::phase_finished, context, std::move(fn), Qt::SingleShotConnection);
+}
+
 void PhaseOverlay::show_battle(const QString& opp_name)
 {
     show({QStringLiteral("BATTLE"), opp_name.isEmpty() ? QString() : QStringLiteral("vs ") + opp_name});

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class JunkyardPhaseTitle;
 class World;
@@ -42,6 +43,12 @@ public:
     static Title for_elimination(const PlayerState* player);
     static Title for_game_won(int placement);
     static QString place_word(int placement);
+
+    // Runs `fn` once the title card of the world's service has gone, or at
+    // once when none shows (or there is no service): what a screen lays out
+    // beneath the card waits for it rather than showing under its veil. The
+    // wait ends unrun with `context`.
+    static void after_title(World* world, QObject* context, std::function<void()> fn);
 
 public slots:
     // "BATTLE" over "vs " and the name (no subtitle for an empty name); the

@@ -6,6 +6,7 @@
 #include "core/base/signal_bus.h"
 #include "core/world.h"
 #include "core/cards/zone.h"
+#include "core/online/network_link.h"
 #include "ui/match/effects_kit.h"
 #include "ui/match/main_board.h"
 #include "ui/scene_transition.h"
@@ -13,12 +14,15 @@
 #include "ui/screens/victory_screen.h"
 #include "ui/screens/run_summary.h"
 #include "ui/effects/junkyard_phase_title.h"
+#include "ui/effects/phase_overlay.h"
 #include "ui/match/zone_view.h"
 
+#include <QDesktopServices>
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QUrl>
 #include <QVariantAnimation>
 #include <cmath>
 
@@ -739,17 +743,7 @@ void CombatView::show_spectating(const QString& placed_line, const QString& head
     if (!_board)
         return;
     clear_fight();
-    if (!_standings) {
-        _standings = new StandingsOverlay(_board);
-        connect(_standings, &StandingsOverlay::skip_pressed, this, [this] {
-            if (_board && _board->gm())
-                _board->gm()->skip_simulation_pressed();
-        });
-        connect(_standings, &StandingsOverlay::return_pressed, this, [this] {
-            if (_board && _board->gm())
-                _board->gm()->_on_menu_button_pressed();
-        });
-    }
+    make_standings();
     _standings->setGeometry(_board->rect());
     _standings->show_spectating(placed_line, heading, lines);
     _standings->show();
@@ -773,20 +767,43 @@ void CombatView::show_game_over_overlay(const QString& headline, const QString& 
     if (!_board)
         return;
     clear_fight();
-    if (!_standings) {
-        _standings = new StandingsOverlay(_board);
-        connect(_standings, &StandingsOverlay::return_pressed, this, [this] {
-            if (_board && _board->gm())
-                _board->gm()->_on_menu_button_pressed();
-        });
-    }
+    make_standings();
     _standings->setGeometry(_board->rect());
-    _standings->show_final(headline, color_hex, text);
+    // The run's title card ("RUN OVER", "CHAMPION", "ELIMINATED") plays
+    // first; the overlay fades in as it goes, and only then takes clicks.
+    _standings->show_final(headline, color_hex, text, false);
     _standings->show();
     _standings->raise();
+    World* w = _board->gm() ? _board->gm()->world() : nullptr;
+    PhaseOverlay::after_title(w, _standings, [s = _standings] { s->fade_in(); });
     // The defeat tint lies over the veil, like every effect of the screen.
     if (_board->effects_layer())
         _board->effects_layer()->raise();
+}
+
+void CombatView::make_standings()
+{
+    if (_standings)
+        return;
+    _standings = new StandingsOverlay(_board);
+    connect(_standings, &StandingsOverlay::skip_pressed, this, [this] {
+        if (_board && _board->gm())
+            _board->gm()->skip_simulation_pressed();
+    });
+    connect(_standings, &StandingsOverlay::return_pressed, this, [this] {
+        if (_board && _board->gm())
+            _board->gm()->_on_menu_button_pressed();
+    });
+    // The game's own web server's replays page, whatever the result named.
+    connect(_standings, &StandingsOverlay::replays_pressed, this, [] {
+        QDesktopServices::openUrl(QUrl(NetworkLink::SERVER_BASE_URL() + QStringLiteral("/replays.html")));
+    });
+}
+
+void CombatView::set_replays_visible(bool visible)
+{
+    if (_standings)
+        _standings->set_replays_visible(visible);
 }
 
 void CombatView::play_defeat_effect()

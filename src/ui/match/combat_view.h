@@ -70,7 +70,9 @@ public:
     void hide_victory() override;
     void show_run_summary(const RunSummaryInfo& info) override;
     void switch_to_main_menu() override;
-    void hide_replays_button() override {}
+    void hide_replays_button() override { set_replays_visible(false); }
+    // The game-over overlay's replays button (online, with a replay address).
+    void set_replays_visible(bool visible);
     void show_spectating(const QString& placed_line, const QString& heading,
                          const QList<StandingsLine>& lines) override;
     void update_spectating(const QString& heading, const QList<StandingsLine>& lines) override;
@@ -128,6 +130,8 @@ private:
     void jolt(QWidget* w, QPointF direction, double distance);
     void on_unit_died(MinionCard* unit);
     void clear_fight();
+    // The spectating and game-over overlay, made once with its buttons wired.
+    void make_standings();
     void restore_shop_rows();
     // The effects kit's and the screen's animations stepped by hand while
     // the hit-stop slows the world.

@@ -1,6 +1,8 @@
 #include "ui/match/discover_overlay.h"
 
 #include "core/cards/spell_card.h"
+#include "core/match_screen/mobile_layout_manager.h"
+#include "core/world.h"
 #include "ui/match/zone_view.h"
 
 #include <QLabel>
@@ -21,9 +23,13 @@ DiscoverOverlay::DiscoverOverlay(const QList<CardRecord>& options, QWidget* pare
     for (int i = 0; i < options.size(); ++i) {
         auto* card = new SpellCard(this);
         card->setup_from_data(options.at(i));
+        scale_new_card(World::current() ? World::current()->game : nullptr, card);
         _cards.append(card);
         auto* v = new SpellCardView(card, this);
         v->setObjectName(QStringLiteral("DiscoverOption%1").arg(i));
+        // No zone fits these cards: the phone's smaller size is their size.
+        if (card->size_factor() != 1.0)
+            v->set_face_height(SpellCardView::NATIVE.height() * card->size_factor());
         connect(v, &SpellCardView::clicked, this, [this, i] { emit chosen(i); });
         _views.append(v);
     }

@@ -25,12 +25,14 @@
 #include "ui/match/playtest_notepad.h"
 #include "ui/effects/glitch_transition.h"
 #include "ui/effects/junkyard_phase_title.h"
+#include "ui/effects/phase_overlay.h"
 #include "ui/match/atmosphere.h"
 #include "ui/ui_theme.h"
 #include "ui/widgets/box_frame.h"
 #include "ui/widgets/kept_label.h"
 #include "ui/match/zone_view.h"
 #include "ui/match/match_layout.h"
+#include "core/match_screen/mobile_layout_manager.h"
 #include "ui/region_paint.h"
 #include "core/cards/database.h"
 #include "services/card_art.h"
@@ -531,8 +533,18 @@ void MainBoard::on_theme_rolled(const QString& theme, const QColor& accent)
 void MainBoard::apply_layout()
 {
     _laid_out_for_open_log = _combat_log && !_combat_log->is_collapsed();
-    _layout = match_layout::compute({size(), _laid_out_for_open_log});
+    const bool phone = _gm->mobile_layout && _gm->mobile_layout->is_mobile();
+    const int strip = _online && _online->sandbox_banner() ? OnlineOverlays::SANDBOX_STRIP_HEIGHT : 0;
+    _layout = match_layout::compute({size(), _laid_out_for_open_log, phone, strip});
     const match_layout::Layout& l = _layout;
+    // Phones draw the captions smaller, in the unit the desktop's 13 is in.
+    if (l.caption_font_size > 0)
+        for (QLabel* caption : {_top_label, _board_label, _hand_label})
+            if (caption->font().pointSize() != l.caption_font_size) {
+                QFont f = caption->font();
+                f.setPointSize(l.caption_font_size);
+                caption->setFont(f);
+            }
     _play->setGeometry(l.play);
     const QPoint origin = l.play.topLeft();
     _top_row->setGeometry(l.top_row.translated(-origin));
@@ -543,7 +555,7 @@ void MainBoard::apply_layout()
         z->set_card_height(l.card_height);
     _hand->set_card_height(l.hand_card_height);
     for (SlotFrames* f : {_opponent_slots, _board_slots})
-        f->set_face_height(l.card_height);
+        f->set_face_height(l.slot_face_height);
     for (TactileButton* b : {_upgrade, _roll, _freeze})
         b->setFixedHeight(l.button_height);
     _fight->setFixedHeight(l.fight_height);
@@ -968,8 +980,12 @@ void MainBoard::set_health_pulse(bool on)
 void MainBoard::set_waiting_text(const QString& text) { _online->set_waiting_text(text); }
 void MainBoard::show_elimination_toast(const QString& text) { _online->show_elimination_toast(text); }
 void MainBoard::show_message_toast(const QString& text) { _online->show_message_toast(text); }
-void MainBoard::show_sandbox_banner() { _online->show_sandbox_banner(); }
-void MainBoard::set_replays_button_visible(bool visible) { _online->set_replays_button_visible(visible); }
+void MainBoard::show_sandbox_banner()
+{
+    _online->show_sandbox_banner();
+    apply_layout(); // the rows move below the strip
+}
+void MainBoard::set_replays_button_visible(bool visible) { _combat_view->set_replays_visible(visible); }
 
 void MainBoard::clear_stale_overlays()
 {
@@ -994,8 +1010,9 @@ void MainBoard::refresh_standings(bool rebuild)
 
 void MainBoard::show_round_banner(const QString& text)
 {
+    // After the round's title card, which would hide it under its veil.
     const int n = text.section(QLatin1Char(' '), -1).toInt();
-    _effects->_show_round_banner(n);
+    PhaseOverlay::after_title(_world, _effects, [fx = _effects, n] { fx->_show_round_banner(n); });
 }
 
 void MainBoard::set_phase_background(const QString& phase)

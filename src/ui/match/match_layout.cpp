@@ -1,6 +1,7 @@
 #include "ui/match/match_layout.h"
 
 #include "core/cards/zone_rules.h"
+#include "core/match_screen/mobile_layout_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,12 @@ constexpr int ROW_V = 2;       // a row's own margin above and below
 constexpr int CAPTION = 18;    // a zone caption's line
 constexpr double MIN_FACE = 96.0;
 constexpr double GROWTH_MAX = 1.6;
+// The phone rows, as the phone layout decides them.
+constexpr int PHONE_TOP_MIN = MobileLayoutManager::TOP_MIN_HEIGHT;
+constexpr int PHONE_HAND_MIN = MobileLayoutManager::HAND_MIN_HEIGHT;
+constexpr double PHONE_TOP_STRETCH = MobileLayoutManager::TOP_STRETCH;
+constexpr double PHONE_HAND_STRETCH = MobileLayoutManager::HAND_STRETCH;
+constexpr int PHONE_CAPTION_SIZE = MobileLayoutManager::CAPTION_FONT_SIZE;
 } // namespace
 
 double face_width(double face_height) { return face_height * FACE_ASPECT; }
@@ -67,7 +74,8 @@ Layout compute(const Input& in)
 
     // The play area, clear of the combat log's gutter at the left.
     const int gutter = LOG_LEFT + (in.log_expanded ? LOG_EXPANDED_W : LOG_COLLAPSED_W) + 6 - OUTER;
-    l.play = QRect(OUTER + gutter, OUTER, l.bar.left() - SPACING - OUTER - gutter, h - 2 * OUTER);
+    const int top = std::clamp(in.top_inset, OUTER, h / 4);
+    l.play = QRect(OUTER + gutter, top, l.bar.left() - SPACING - OUTER - gutter, h - top - OUTER);
     const int zone_w = l.play.width() - 2 * ROW_SIDE;
     l.caption_height = CAPTION;
 
@@ -86,19 +94,31 @@ Layout compute(const Input& in)
         face -= 1.0;
     face = std::max(face, MIN_FACE);
     l.card_height = face;
+    l.slot_face_height = in.phone ? face * MobileLayoutManager::MOBILE_CARD_SCALE : face;
     // The hand's fan of seven fits the row at its usual overlap.
     const double fan_w = (zone_w - 20) / (1.0 + (HAND_SLOTS - 1) * 0.78);
     l.hand_card_height = std::min(face, std::floor((fan_w - 2 * CARD_MARGIN) / FACE_ASPECT));
 
     // The rows, top to bottom; height left over goes between them evenly.
-    const int top_h = CAPTION + 2 * ROW_V + row_zone_height(face);
-    const int hand_h = CAPTION + 2 * ROW_V + hand_zone_height(l.hand_card_height);
-    const int spare = std::max(0, l.play.height() - 2 * top_h - hand_h);
-    const int between = spare / 3;
-    int y = l.play.top() + (spare - 3 * between) / 2;
-    l.top_row = QRect(l.play.left(), y, l.play.width(), top_h + between);
+    int top_h = CAPTION + 2 * ROW_V + row_zone_height(face);
+    int hand_h = CAPTION + 2 * ROW_V + hand_zone_height(l.hand_card_height);
+    int top_extra = 0;
+    int y = l.play.top();
+    if (in.phone) {
+        // Each row at least its phone height, the rest shared by stretch.
+        top_h = std::max(top_h, PHONE_TOP_MIN);
+        hand_h = std::max(hand_h, PHONE_HAND_MIN);
+        const int spare = std::max(0, l.play.height() - 2 * top_h - hand_h);
+        top_extra = int(std::lround(spare * PHONE_TOP_STRETCH / (2 * PHONE_TOP_STRETCH + PHONE_HAND_STRETCH)));
+        l.caption_font_size = PHONE_CAPTION_SIZE;
+    } else {
+        const int spare = std::max(0, l.play.height() - 2 * top_h - hand_h);
+        top_extra = spare / 3;
+        y += (spare - 3 * top_extra) / 2;
+    }
+    l.top_row = QRect(l.play.left(), y, l.play.width(), top_h + top_extra);
     y += l.top_row.height();
-    l.mid_row = QRect(l.play.left(), y, l.play.width(), top_h + between);
+    l.mid_row = QRect(l.play.left(), y, l.play.width(), top_h + top_extra);
     y += l.mid_row.height();
     l.hand_row = QRect(l.play.left(), y, l.play.width(), l.play.bottom() + 1 - y);
 

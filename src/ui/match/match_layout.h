@@ -39,6 +39,11 @@ struct Input
 {
     QSize screen;               // the match screen's size
     bool log_expanded = false;  // the combat log is open (it takes more room)
+    // The phone layout: the rows get least heights (shop row and board 180,
+    // hand 160) and share the spare height 1.2 : 1.2 : 1.0, the captions
+    // are drawn at size 10 and the slot frames hold the phone's cards.
+    bool phone = false;
+    int top_inset = 0;          // a strip across the screen's top: the play area starts below it
 };
 
 struct Layout
@@ -48,8 +53,12 @@ struct Layout
     QRect mid_row;       // caption and the player's board
     QRect hand_row;      // caption and the hand
     int caption_height = 0;
+    int caption_font_size = 0; // 0: the screen's own caption size
     double card_height = FACE_HEIGHT;  // face height on the boards and in the shop
     double hand_card_height = FACE_HEIGHT;
+    // The boards' slot frames hold a face of this height: the cards' own,
+    // so a phone's smaller cards still stand in their frames.
+    double slot_face_height = FACE_HEIGHT;
     QRect bar;           // the right bar
     int button_height = 0;   // Upgrade, Refresh, Freeze
     int fight_height = 0;

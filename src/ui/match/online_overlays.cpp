@@ -1,17 +1,13 @@
 #include "ui/match/online_overlays.h"
 
-#include "core/online/network_link.h"
 #include "ui/ui_theme.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPropertyAnimation>
-#include <QPushButton>
 #include <QSequentialAnimationGroup>
-#include <QUrl>
 #include <QWidget>
 
 namespace {
@@ -152,25 +148,6 @@ void OnlineOverlays::show_sandbox_banner()
     strip->raise();
 }
 
-void OnlineOverlays::set_replays_button_visible(bool visible)
-{
-    if (!_screen)
-        return;
-    if (!_replays) {
-        _replays = new QPushButton(QStringLiteral("View Replays"), _screen);
-        _replays->setObjectName(QStringLiteral("ViewReplaysButton"));
-        UITheme::style_button_secondary(_replays);
-        // The game's own web server's replays page, whatever the result named.
-        connect(_replays, &QPushButton::clicked, this, [] {
-            QDesktopServices::openUrl(QUrl(NetworkLink::SERVER_BASE_URL() + QStringLiteral("/replays.html")));
-        });
-    }
-    relayout();
-    _replays->setVisible(visible);
-    if (visible)
-        _replays->raise();
-}
-
 void OnlineOverlays::clear_toasts()
 {
     for (const QPointer<QWidget>& w : std::as_const(_toasts))
@@ -192,12 +169,10 @@ void OnlineOverlays::relayout()
     if (!_screen)
         return;
     if (_sandbox) {
-        _sandbox->setGeometry(0, 0, _screen->width(), 28);
+        _sandbox->setGeometry(0, 0, _screen->width(), SANDBOX_STRIP_HEIGHT);
         if (auto* label = _sandbox->findChild<QLabel*>())
-            label->setGeometry(0, 2, _screen->width(), 24);
+            label->setGeometry(0, 2, _screen->width(), SANDBOX_STRIP_HEIGHT - 4);
     }
-    if (_replays)
-        _replays->setGeometry(_screen->width() / 2 - 90, _screen->height() - 90, 180, 44);
     if (_waiting && _opponent_frame)
         _waiting->setGeometry(_opponent_frame->rect());
 }

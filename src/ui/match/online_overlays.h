@@ -1,7 +1,7 @@
 #pragma once
 // What an online match adds to the match screen: the waiting text in the
 // opponent board's frame, elimination and direct-message toasts, the
-// "SANDBOX TESTING MODE" strip and the game-over overlay's replays button.
+// "SANDBOX TESTING MODE" strip.
 // Every text that comes from the server or another player is plain text.
 // Toasts animate only while they show; nothing runs at rest.
 
@@ -10,13 +10,15 @@
 #include <QPointer>
 
 class QLabel;
-class QPushButton;
 class QWidget;
 
 class OnlineOverlays : public QObject
 {
     Q_OBJECT
 public:
+    // The sandbox strip's height across the top of the screen.
+    static constexpr int SANDBOX_STRIP_HEIGHT = 28;
+
     // `screen` holds the toasts and strips; `opponent_frame` the waiting text.
     OnlineOverlays(QWidget* screen, QWidget* opponent_frame);
 
@@ -24,7 +26,6 @@ public:
     void show_elimination_toast(const QString& text);
     void show_message_toast(const QString& text);
     void show_sandbox_banner();
-    void set_replays_button_visible(bool visible);
     // The toasts that are still up go at once.
     void clear_toasts();
     // Follows the screen's size.
@@ -32,7 +33,6 @@ public:
 
     QLabel* waiting_label() const { return _waiting; }
     QWidget* sandbox_banner() const { return _sandbox; }
-    QPushButton* replays_button() const { return _replays; }
     int toast_count() const;
 
 protected:
@@ -47,6 +47,5 @@ private:
     QPointer<QWidget> _opponent_frame;
     QPointer<QLabel> _waiting;
     QPointer<QWidget> _sandbox;
-    QPointer<QPushButton> _replays;
     QList<QPointer<QWidget>> _toasts;
 };

@@ -3,6 +3,9 @@
 #include "core/base/frame_tick.h"
 #include "core/base/json_io.h"
 #include "core/base/paths.h"
+#include "core/online/frame_delays.h"
+#include "core/platform_ports.h"
+#include "core/ports.h"
 #include "core/world.h"
 #include "services/network_manager.h"
 #include "ui/ui_theme.h"
@@ -13,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
+#include <QJsonArray>
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -110,7 +114,10 @@ void PlaytestNotepad::build()
     column->addWidget(line);
 
     // 3. The hint.
-    auto* hint = new QLabel(QStringLiteral("Right-click cards to link them"), _panel);
+    const bool phone = _world && _world->phone_facts && _world->phone_facts->is_phone();
+    auto* hint = new QLabel(phone ? QStringLiteral("Use the Notes button to take notes")
+                                  : QStringLiteral("Right-click cards to link them"),
+                            _panel);
     hint->setObjectName(QStringLiteral("NotepadHint"));
     hint->setTextFormat(Qt::PlainText);
     hint->setWordWrap(true);
@@ -371,6 +378,14 @@ void PlaytestNotepad::submit()
                              {QStringLiteral("source_type"), QStringLiteral("playtest")}};
     _submit->setEnabled(false);
     set_status(QStringLiteral("Submitting..."), UITheme::FROST_CYAN);
+    // What goes out, as it stands: a success removes only this text.
+    _sent_text = _notes->toPlainText();
+    const QString body = QString::fromUtf8(QJsonDocument(report).toJson(QJsonDocument::Compact));
+    _world->log.print(QStringLiteral("[Notepad] Submitting a playtest report (%1 characters)").arg(notes.size()));
+    if (_world->page) {
+        submit_through_page(body);
+        return;
+    }
     QPointer<PlaytestNotepad> self(this);
     network->api_request(
         QStringLiteral("/api/tracker"),
@@ -378,7 +393,74 @@ void PlaytestNotepad::submit()
             if (self)
                 self->on_submitted(ok, reply);
         },
-        QStringLiteral("POST"), QString::fromUtf8(QJsonDocument(report).toJson(QJsonDocument::Compact)));
+        QStringLiteral("POST"), body);
+}
+
+QString PlaytestNotepad::page_submit_script(const QString& body, quint64 tag)
+{
+    // The body goes in as a JSON string value (encoded once more), which is
+    // a safe script string literal; the page sends that string unchanged.
+    QByteArray literal = QJsonDocument(QJsonArray{body}).toJson(QJsonDocument::Compact);
+    literal = literal.mid(1, literal.size() - 2);
+    return QStringLiteral(
+               "(function(){var tag=%1;var body=%2;"
+               "var m=document.cookie.match(/(?:^|;\\s*)token=([^;]*)/);var tok=m?decodeURIComponent(m[1]):\"\";"
+               "fetch(\"/api/tracker\",{method:\"POST\",headers:{\"Content-Type\":\"application/json\","
+               "\"Authorization\":\"Bearer \"+tok},body:body})"
+               ".then(function(r){window[\"_ovn_submit_result\"]={tag:tag,result:(r.status>=200&&r.status<300)?"
+               "\"ok\":\"error:\"+r.status};})"
+               ".catch(function(e){window[\"_ovn_submit_result\"]={tag:tag,result:\"error:\"+e.message};});})();")
+        .arg(tag)
+        .arg(QString::fromUtf8(literal));
+}
+
+QString PlaytestNotepad::page_read_script()
+{
+    return QStringLiteral("(function(){var v=window[\"_ovn_submit_result\"];delete window[\"_ovn_submit_result\"];"
+                          "return JSON.stringify(v===undefined?null:v);})()");
+}
+
+QString PlaytestNotepad::page_result(const QVariant& read_back, quint64 tag)
+{
+    // Only a result of this request counts; none, or another request's,
+    // reads as still pending.
+    const QJsonDocument doc = QJsonDocument::fromJson(read_back.toString().toUtf8());
+    if (!doc.isObject())
+        return {};
+    const QJsonObject o = doc.object();
+    if (!o.value(QStringLiteral("tag")).isDouble() || quint64(o.value(QStringLiteral("tag")).toDouble()) != tag
+        || !o.value(QStringLiteral("result")).isString())
+        return {};
+    return o.value(QStringLiteral("result")).toString();
+}
+
+void PlaytestNotepad::submit_through_page(const QString& body)
+{
+    const quint64 tag = ++_page_request;
+    _world->page->eval(page_submit_script(body, tag));
+    if (!_delays)
+        _delays = new FrameDelays(_world->frames, this);
+    auto finish = [this](const QString& result) {
+        if (result == QLatin1String("ok"))
+            on_submitted(true, {});
+        else
+            on_submitted(false, {{QStringLiteral("error"), result}});
+    };
+    _delays->after(1.5, [this, tag, finish] {
+        if (!_world->page || tag != _page_request)
+            return;
+        const QString first = page_result(_world->page->eval(page_read_script()), tag);
+        if (!first.isEmpty()) {
+            finish(first);
+            return;
+        }
+        _delays->after(2.0, [this, tag, finish] {
+            if (!_world->page || tag != _page_request)
+                return;
+            const QString second = page_result(_world->page->eval(page_read_script()), tag);
+            finish(second.isEmpty() ? QStringLiteral("timeout") : second);
+        });
+    });
 }
 
 void PlaytestNotepad::on_submitted(bool ok, const QVariantMap& reply)
@@ -389,11 +471,28 @@ void PlaytestNotepad::on_submitted(bool ok, const QVariantMap& reply)
         QString error = reply.value(QStringLiteral("error")).toString();
         if (error.isEmpty())
             error = QStringLiteral("Unknown error");
+        _world->log.warn(QStringLiteral("[Notepad] Report failed: %1").arg(error));
         set_status(QStringLiteral("Failed: ") + error, UITheme::BLOOD_RED);
         return;
     }
-    replace_text(QString());
-    _dirty = false;
-    QFile::remove(SAVE_PATH());
+    _world->log.print(QStringLiteral("[Notepad] Report submitted"));
+    // Only what was sent goes; notes typed while it was on its way stay,
+    // unsaved, and the file under them is kept until they are saved.
+    const QString now = _notes->toPlainText();
+    QString rest = now;
+    if (now.startsWith(_sent_text))
+        rest = now.mid(_sent_text.size());
+    else if (now == _sent_text)
+        rest.clear();
+    _sent_text.clear();
+    if (rest.trimmed().isEmpty()) {
+        replace_text(QString());
+        _dirty = false;
+        QFile::remove(SAVE_PATH());
+    } else {
+        if (rest != now)
+            replace_text(rest);
+        _dirty = true;
+    }
     set_status(QStringLiteral("Submitted!"), UITheme::TOXIC_GREEN);
 }

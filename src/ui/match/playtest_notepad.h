@@ -53,6 +53,13 @@ public:
     QString status_text() const;
     QColor status_color() const { return _status_color; }
 
+    // The browser build's report through the hosting page: the script that
+    // sends it (tagged), the script that reads and clears the page's result,
+    // and the result a read-back holds for `tag` (empty: still pending).
+    static QString page_submit_script(const QString& body, quint64 tag);
+    static QString page_read_script();
+    static QString page_result(const QVariant& read_back, quint64 tag);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -63,6 +70,7 @@ private:
     void save();
     void submit();
     void on_submitted(bool ok, const QVariantMap& reply);
+    void submit_through_page(const QString& body);
     void on_frame(double delta);
     void on_player_edit();
     void mark_unsaved();
@@ -85,4 +93,7 @@ private:
     QLabel* _status = nullptr;
     QColor _status_color;
     QPushButton* _submit = nullptr;
+    QString _sent_text;           // the notes as they stood when the report went
+    quint64 _page_request = 0;    // tags the page-side reports
+    class FrameDelays* _delays = nullptr;
 };

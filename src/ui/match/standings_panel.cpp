@@ -10,6 +10,8 @@
 #include "ui/widgets/hp_gauge.h"
 #include "ui/widgets/kept_label.h"
 
+#include <algorithm>
+
 #include <QEasingCurve>
 #include <QFrame>
 #include <QGraphicsEffect>
@@ -142,6 +144,27 @@ void OutlinedLabel::paint_text(QPainter& p) const
     p.drawPath(path);
 }
 
+ElidingLabel::ElidingLabel(QWidget* parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+}
+
+QString ElidingLabel::shown_text() const
+{
+    return QFontMetrics(font()).elidedText(text(), Qt::ElideRight, std::max(0, contentsRect().width()));
+}
+
+void ElidingLabel::paintEvent(QPaintEvent* event)
+{
+    // Kept as a picture: a mote drifting behind the name costs a copy.
+    const Look look{text(), font(), palette().color(foregroundRole()).rgba(), int(alignment()), contentsRect()};
+    _picture.draw(this, event->region(), look, [this](QPainter& p) {
+        p.setFont(font());
+        p.setPen(palette().color(foregroundRole()));
+        p.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, shown_text());
+    });
+}
+
 StandingsPanel::StandingsPanel(World* world, QWidget* parent) : QWidget(parent), _world(world)
 {
     setObjectName(QStringLiteral("ScoreboardSection"));
@@ -183,9 +206,8 @@ QWidget* StandingsPanel::make_panel(int id)
     row->addLayout(column, 1);
 
     // Names come from other players and the server: never read as markup.
-    auto* name = new KeptLabel(panel);
+    auto* name = new ElidingLabel(panel);
     name->setObjectName(QStringLiteral("NameLabel"));
-    name->setTextFormat(Qt::PlainText);
     name->setAlignment(Qt::AlignCenter);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont name_font = UITheme::font(UITheme::font_display, 11);

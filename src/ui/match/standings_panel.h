@@ -41,6 +41,24 @@ private:
     KeptPicture<Look> _picture;
 };
 
+// A one-line label that ends its text with "…" where the text is wider than
+// the label (a long player name); `text()` keeps the whole text.
+class ElidingLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit ElidingLabel(QWidget* parent = nullptr);
+    // The text as drawn at the label's width now.
+    QString shown_text() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    using Look = std::tuple<QString, QFont, QRgb, int, QRect>;
+    KeptPicture<Look> _picture;
+};
+
 class StandingsPanel : public QWidget
 {
     Q_OBJECT

@@ -67,10 +67,12 @@ void ZoneView::add_view(Card* card)
     v->installEventFilter(this);
     v->show();
     _views.insert(card, v);
+    connect(card, &Card::minimum_size_changed, this, &ZoneView::relayout);
 }
 
 void ZoneView::remove_view(Card* card)
 {
+    disconnect(card, &Card::minimum_size_changed, this, &ZoneView::relayout);
     if (QWidget* v = _views.take(card)) {
         v->deleteLater();
         _close_up = true;
@@ -88,12 +90,14 @@ void ZoneView::set_card_height(double height)
 }
 
 namespace {
+// The zone's fitted height times the card's own size factor (the phone
+// layout's 0.85), so the factor outlasts every fit.
 void apply_face_height(QWidget* v, double height)
 {
     if (auto* m = qobject_cast<MinionCardView*>(v))
-        m->set_face_height(height);
+        m->set_face_height(height * (m->card() ? m->card()->size_factor() : 1.0));
     else if (auto* s = qobject_cast<SpellCardView*>(v))
-        s->set_face_height(height);
+        s->set_face_height(height * (s->card() ? s->card()->size_factor() : 1.0));
 }
 } // namespace
 

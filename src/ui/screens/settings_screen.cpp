@@ -2,9 +2,11 @@
 
 #include "core/base/save_manager.h"
 #include "core/world.h"
+#include "services/match_theme.h"
 #include "ui/ui_theme.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -52,6 +54,33 @@ QCheckBox* make_toggle(const QString& name, QWidget* parent)
 }
 } // namespace
 
+QStringList SettingsScreen::theme_items()
+{
+    return QStringList{QStringLiteral("Random"), QStringLiteral("Junkyard (no tint)")} + MatchTheme::get_faction_options();
+}
+
+int SettingsScreen::theme_index(const QString& preference)
+{
+    if (preference == MatchTheme::PREF_JUNKYARD)
+        return 1;
+    const int i = int(theme_items().indexOf(preference));
+    return i > 1 ? i : 0; // "random", "Neutral" and anything unknown show "Random"
+}
+
+QString SettingsScreen::theme_preference(int index)
+{
+    if (index <= 0)
+        return MatchTheme::PREF_RANDOM;
+    if (index == 1)
+        return MatchTheme::PREF_JUNKYARD;
+    return theme_items().value(index, MatchTheme::PREF_RANDOM);
+}
+
+MatchTheme* SettingsScreen::match_theme() const
+{
+    return qobject_cast<MatchTheme*>(dynamic_cast<QObject*>(_world->theme));
+}
+
 QString SettingsScreen::scale_text(double scale)
 {
     return QString::number(int(std::trunc(scale * 100.0 + 1e-9))) + QStringLiteral("%");
@@ -89,37 +118,60 @@ SettingsScreen::SettingsScreen(World* world, QWidget* parent) : QWidget(parent),
     grid->addWidget(title, 0, 0, 1, 3);
 
     int row = 1;
-    auto add_row = [&](const QString& label, QWidget* control, QLabel* value) {
-        auto* l = new QLabel(label, panel);
+    // Each row is a widget of its own ("MasterRow", ...) holding its label,
+    // its control and its number, laid on the panel's grid.
+    auto add_row = [&](const QString& row_name, const QString& label, QWidget* control, QLabel* value) {
+        auto* line = new QWidget(panel);
+        line->setObjectName(row_name);
+        auto* h = new QHBoxLayout(line);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(16);
+        auto* l = new QLabel(label, line);
         l->setTextFormat(Qt::PlainText);
-        grid->addWidget(l, row, 0);
-        grid->addWidget(control, row, 1);
-        if (value)
-            grid->addWidget(value, row, 2);
+        l->setMinimumWidth(150);
+        h->addWidget(l, 1);
+        control->setParent(line);
+        h->addWidget(control);
+        if (value) {
+            value->setParent(line);
+            h->addWidget(value);
+        } else {
+            h->addSpacing(72);
+        }
+        grid->addWidget(line, row, 0, 1, 3);
         ++row;
     };
     _master = make_slider(QStringLiteral("MasterSlider"), 0, 100, panel);
     _master_value = make_value(QStringLiteral("MasterValueLabel"), panel);
-    add_row(QStringLiteral("Master Volume"), _master, _master_value);
+    add_row(QStringLiteral("MasterRow"), QStringLiteral("Master Volume"), _master, _master_value);
     _music = make_slider(QStringLiteral("MusicSlider"), 0, 100, panel);
     _music_value = make_value(QStringLiteral("MusicValueLabel"), panel);
-    add_row(QStringLiteral("Music Volume"), _music, _music_value);
+    add_row(QStringLiteral("MusicRow"), QStringLiteral("Music Volume"), _music, _music_value);
     _sfx = make_slider(QStringLiteral("SFXSlider"), 0, 100, panel);
     _sfx_value = make_value(QStringLiteral("SFXValueLabel"), panel);
-    add_row(QStringLiteral("Effects Volume"), _sfx, _sfx_value);
+    add_row(QStringLiteral("SFXRow"), QStringLiteral("Effects Volume"), _sfx, _sfx_value);
     _shake = make_toggle(QStringLiteral("ShakeToggle"), panel);
-    add_row(QStringLiteral("Screen Shake"), _shake, nullptr);
+    add_row(QStringLiteral("ShakeRow"), QStringLiteral("Screen Shake"), _shake, nullptr);
     _fullscreen = make_toggle(QStringLiteral("FullscreenToggle"), panel);
-    add_row(QStringLiteral("Full Screen"), _fullscreen, nullptr);
+    add_row(QStringLiteral("FullscreenRow"), QStringLiteral("Full Screen"), _fullscreen, nullptr);
     _ui_scale = make_slider(QStringLiteral("UIScaleSlider"), 50, 200, panel);
     _ui_scale->setSingleStep(5);
     _ui_scale_value = make_value(QStringLiteral("UIScaleValueLabel"), panel);
-    add_row(QStringLiteral("UI Scale"), _ui_scale, _ui_scale_value);
+    add_row(QStringLiteral("UIScaleRow"), QStringLiteral("UI Scale"), _ui_scale, _ui_scale_value);
     _speed = make_slider(QStringLiteral("BattleSpeedSlider"), 5, 30, panel);
     _speed_value = make_value(QStringLiteral("BattleSpeedValueLabel"), panel);
-    add_row(QStringLiteral("Battle Speed"), _speed, _speed_value);
+    add_row(QStringLiteral("BattleSpeedRow"), QStringLiteral("Battle Speed"), _speed, _speed_value);
     _crt = make_toggle(QStringLiteral("CRTToggle"), panel);
-    add_row(QStringLiteral("CRT Scanlines"), _crt, nullptr);
+    add_row(QStringLiteral("CRTRow"), QStringLiteral("CRT Scanlines"), _crt, nullptr);
+    _theme = new QComboBox(panel);
+    _theme->setObjectName(QStringLiteral("MatchThemeDropdown"));
+    _theme->setMinimumWidth(260);
+    _theme->setStyleSheet(QStringLiteral(
+        "QComboBox{background:#2a2420; color:#e8dcc8; border:1px solid #6a5a48; border-radius:4px; padding:4px 8px;"
+        " font-size:14px;}"
+        "QComboBox QAbstractItemView{background:#1e1814; color:#e8dcc8; selection-background-color:#c8743a;}"));
+    _theme->addItems(theme_items());
+    add_row(QStringLiteral("MatchThemeRow"), QStringLiteral("Match Theme"), _theme, nullptr);
 
     auto* back = new QPushButton(QStringLiteral("Back"), this);
     back->setObjectName(QStringLiteral("BackButton"));
@@ -161,6 +213,8 @@ void SettingsScreen::fill()
     _speed_value->setText(speed_text(_speed->value() / 10.0));
     _crt->setChecked(s->get_setting(QStringLiteral("crt_scanlines")).toBool()
                      && s->get_setting(QStringLiteral("crt_scanlines")).typeId() == QMetaType::Bool);
+    if (MatchTheme* theme = match_theme())
+        _theme->setCurrentIndex(theme_index(theme->get_preference()));
 }
 
 void SettingsScreen::connect_handlers()
@@ -197,6 +251,10 @@ void SettingsScreen::connect_handlers()
         s->set_setting(QStringLiteral("crt_scanlines"), on);
         if (set_crt_overlay)
             set_crt_overlay(on);
+    });
+    connect(_theme, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (MatchTheme* theme = match_theme())
+            theme->set_preference(theme_preference(index));
     });
 }
 

@@ -8,7 +8,9 @@
 #include <QWidget>
 #include <functional>
 
+class MatchTheme;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QSlider;
 class World;
@@ -31,6 +33,12 @@ public:
     static QString volume_text(int slider_value) { return QString::number(slider_value); }
     static QString scale_text(double scale);
     static QString speed_text(double speed);
+    // The match theme list: "Random", "Junkyard (no tint)", then the nine
+    // factions; the item a stored preference shows, and the preference an
+    // item stores.
+    static QStringList theme_items();
+    static int theme_index(const QString& preference);
+    static QString theme_preference(int index);
 
 signals:
     // The overlay is leaving the match.
@@ -55,4 +63,6 @@ private:
     QSlider* _speed = nullptr;      // in tenths
     QLabel* _speed_value = nullptr;
     QCheckBox* _crt = nullptr;
+    QComboBox* _theme = nullptr;
+    MatchTheme* match_theme() const;
 };

@@ -54,11 +54,32 @@ StandingsOverlay::StandingsOverlay(QWidget* parent) : QWidget(parent)
     UITheme::apply_button_hover_scale(_return);
     _return->hide();
     connect(_return, &QPushButton::clicked, this, &StandingsOverlay::return_pressed);
+    _replays = new QPushButton(QStringLiteral("View Replays"), column);
+    _replays->setObjectName(QStringLiteral("ViewReplaysButton"));
+    _replays->setMinimumSize(200, 40);
+    UITheme::style_button_secondary(_replays);
+    _replays->hide();
+    connect(_replays, &QPushButton::clicked, this, &StandingsOverlay::replays_pressed);
+    // The final text: centred under the headline, in the running-text face.
+    _final = new QLabel(column);
+    _final->setObjectName(QStringLiteral("GameOverStats"));
+    _final->setTextFormat(Qt::PlainText);
+    _final->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    _final->setWordWrap(true);
+    _final->setFont(UITheme::font(UITheme::font_body, 16));
+    _final->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(UITheme::css_color(UITheme::TEXT_SECONDARY)));
+    _final->hide();
+    // Spectating fills the column with the standings; the final standings
+    // stand together in its middle.
+    col->addStretch(0);
     col->addWidget(_title);
     col->addWidget(_placed);
     col->addWidget(_text, 1);
+    col->addWidget(_final);
     col->addWidget(_skip, 0, Qt::AlignHCenter);
     col->addWidget(_return, 0, Qt::AlignHCenter);
+    col->addWidget(_replays, 0, Qt::AlignHCenter);
+    col->addStretch(0);
     outer->addWidget(column);
 }
 
@@ -86,8 +107,11 @@ void StandingsOverlay::show_spectating(const QString& placed_line, const QString
     _title->setStyleSheet(QStringLiteral("color: #E6CC99; font-size: 32px; font-weight: bold;"));
     _placed->setText(placed_line);
     _placed->show();
+    _text->show();
+    _final->hide();
     _skip->show();
     _return->hide();
+    _replays->hide();
     set_standings(heading, lines);
 }
 
@@ -96,18 +120,47 @@ void StandingsOverlay::set_standings(const QString& heading, const QList<MatchPr
     _text->setHtml(standings_html(heading, lines));
 }
 
-void StandingsOverlay::show_final(const QString& headline, const QString& color_hex, const QString& text)
+namespace {
+
+QString headline_css(const QString& color, int px)
 {
+    QString css = QStringLiteral("color: %1; font-size: %2px; font-weight: bold;").arg(color).arg(px);
+    if (!UITheme::font_display.isEmpty())
+        css += QStringLiteral(" font-family: \"%1\";").arg(UITheme::font_display);
+    return css;
+}
+
+} // namespace
+
+void StandingsOverlay::show_final(const QString& headline, const QString& color_hex, const QString& text, bool fade_now)
+{
+    _headline_color = color_hex;
     _title->setText(headline);
-    _title->setStyleSheet(QStringLiteral("color: %1; font-size: 42px; font-weight: bold;").arg(color_hex));
+    _title->setStyleSheet(headline_css(color_hex, 42));
     _placed->hide();
     _skip->hide();
+    _text->hide();
+    _final->setText(text);
+    _final->show();
     _return->show();
-    _text->setPlainText(text);
 
     auto* veil = new QGraphicsOpacityEffect(this);
     veil->setOpacity(0.0);
     setGraphicsEffect(veil);
+    // Nothing of a clear overlay takes a click.
+    _return->setEnabled(false);
+    _replays->setEnabled(false);
+    if (fade_now)
+        fade_in();
+}
+
+void StandingsOverlay::fade_in()
+{
+    auto* veil = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+    if (!veil || _final->isHidden())
+        return;
+    _return->setEnabled(true);
+    _replays->setEnabled(true);
     auto* fade = new QPropertyAnimation(veil, "opacity", this);
     fade->setDuration(500);
     fade->setEndValue(1.0);
@@ -123,17 +176,20 @@ void StandingsOverlay::show_final(const QString& headline, const QString& color_
     grow->setEndValue(1.0);
     grow->setDuration(400);
     grow->setEasingCurve(QEasingCurve::OutBack);
-    const QString colour = color_hex;
+    const QString colour = _headline_color;
     QLabel* title = _title;
     connect(grow, &QVariantAnimation::valueChanged, title, [title, colour](const QVariant& v) {
-        title->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: bold;")
-                                 .arg(colour)
-                                 .arg(std::max(1, int(42 * v.toDouble()))));
+        title->setStyleSheet(headline_css(colour, std::max(1, int(42 * v.toDouble()))));
     });
     grow->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-QString StandingsOverlay::standings_plain_text() const { return _text->toPlainText(); }
+void StandingsOverlay::set_replays_visible(bool visible) { _replays->setVisible(visible); }
+
+QString StandingsOverlay::standings_plain_text() const
+{
+    return _final->isHidden() ? _text->toPlainText() : _final->text();
+}
 
 void StandingsOverlay::paintEvent(QPaintEvent*)
 {

@@ -21,9 +21,14 @@ public:
     void show_spectating(const QString& placed_line, const QString& heading,
                          const QList<MatchPresenter::StandingsLine>& lines);
     void set_standings(const QString& heading, const QList<MatchPresenter::StandingsLine>& lines);
-    // The final standings: the veil fades in over 0.5 s while the headline
-    // grows from half to full size over 0.4 s.
-    void show_final(const QString& headline, const QString& color_hex, const QString& text);
+    // The final standings (also an online game over): the headline, its
+    // text centred under it, the return button and, when asked, the replays
+    // button. With `fade_now` the veil fades in over 0.5 s at once while the
+    // headline grows from half to full size over 0.4 s; without it the
+    // overlay stays clear, its buttons off, until `fade_in`.
+    void show_final(const QString& headline, const QString& color_hex, const QString& text, bool fade_now = true);
+    void fade_in();
+    void set_replays_visible(bool visible);
 
     // The standings as rich text: each line's parts in their colours, every
     // text escaped (player names come from elsewhere).
@@ -34,6 +39,8 @@ signals:
     void skip_pressed();
     // The return button of the final standings (back to the main menu).
     void return_pressed();
+    // The replays button of an online game over.
+    void replays_pressed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,6 +49,9 @@ private:
     QLabel* _title = nullptr;
     QLabel* _placed = nullptr;
     QTextEdit* _text = nullptr;
+    QLabel* _final = nullptr;
     QPushButton* _skip = nullptr;
     QPushButton* _return = nullptr;
+    QPushButton* _replays = nullptr;
+    QString _headline_color;
 };
