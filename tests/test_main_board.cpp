@@ -691,9 +691,12 @@ void TestMainBoard::snapped_repaint_cells()
 void TestMainBoard::particle_steps_name_every_changed_pixel_data()
 {
     QTest::addColumn<double>("step");
-    QTest::newRow("a sliver of a frame: only the fades change") << 0.001;
-    QTest::newRow("one step of the screen's") << 0.05;
-    QTest::newRow("long enough for some to be born again") << 1.5;
+    QTest::addColumn<double>("dpr");
+    QTest::newRow("a sliver of a frame: only the fades change") << 0.001 << 1.0;
+    QTest::newRow("one step of the screen's") << 0.05 << 1.0;
+    QTest::newRow("long enough for some to be born again") << 1.5 << 1.0;
+    QTest::newRow("one step, UI scale 1.25") << 0.05 << 1.25;
+    QTest::newRow("one step, two device pixels a pixel") << 0.05 << 2.0;
 }
 
 void TestMainBoard::particle_steps_name_every_changed_pixel()
@@ -701,6 +704,7 @@ void TestMainBoard::particle_steps_name_every_changed_pixel()
     // The screen repaints only what a particle step names; every pixel the
     // particles draw differently must lie in it.
     QFETCH(double, step);
+    QFETCH(double, dpr);
     AmbientEmitter::Params p;
     p.amount = 60;
     p.lifetime = 3.0;
@@ -723,23 +727,27 @@ void TestMainBoard::particle_steps_name_every_changed_pixel()
     p.image_px = 6;
     AmbientEmitter emitter(QStringLiteral("Sparks"), p, 0x5eedu);
     emitter.set_box(QRectF(0, 0, 320, 240));
-    const auto picture = [&emitter] {
-        QImage img(320, 240, QImage::Format_ARGB32_Premultiplied);
+    const auto picture = [&emitter, dpr] {
+        QImage img(QSize(320, 240) * dpr, QImage::Format_ARGB32_Premultiplied);
+        img.setDevicePixelRatio(dpr);
         img.fill(Qt::black);
         QPainter painter(&img);
         emitter.paint(painter, true);
         return img;
     };
+    emitter.advance(0.0, dpr);
     for (int round = 0; round < 10; ++round) {
         const QImage before = picture();
         QRegion named;
-        for (const QRect& r : emitter.advance(step))
+        for (const QRect& r : emitter.advance(step, dpr))
             named += r;
         const QImage after = picture();
+        // A device pixel belongs to the pixel its centre lies in.
         int outside = 0;
         for (int y = 0; y < after.height(); ++y)
             for (int x = 0; x < after.width(); ++x)
-                outside += before.pixel(x, y) != after.pixel(x, y) && !named.contains(QPoint(x, y));
+                outside += before.pixel(x, y) != after.pixel(x, y)
+                           && !named.contains(QPoint(int((x + 0.5) / dpr), int((y + 0.5) / dpr)));
         QCOMPARE(outside, 0);
     }
 }

@@ -365,23 +365,29 @@ AmbientEmitter::Look AmbientEmitter::look(const Particle& q) const
     if (k <= 0.004)
         return {};
     const int px = std::max(1, int(std::lround(q.size)));
-    // Centred on the particle, at the whole pixel the painter would round to.
-    const auto placed = [&q](const QPixmap& sprite) {
-        return QRect(QPoint(qRound(q.pos.x() - sprite.width() / 2.0), qRound(q.pos.y() - sprite.height() / 2.0)),
-                     sprite.size());
-    };
+    // Centred on the particle, at the whole device pixel the painter would
+    // round to; the area is the whole pixels the sprite touches (a pixel more
+    // round it when a pixel is not a whole number of device pixels, whose
+    // edges the painter rounds its own way).
+    const qreal dpr = _dpr;
+    const int spare = dpr == std::floor(dpr) ? 0 : 1;
     Look l;
     l.px = px;
-    l.core = placed(core_sprite(px));
+    const auto place = [&q, dpr, spare, &l](const QPixmap& sprite, QPointF* corner) {
+        *corner = QPointF(qRound((q.pos.x() - sprite.width() / 2.0) * dpr) / dpr,
+                          qRound((q.pos.y() - sprite.height() / 2.0) * dpr) / dpr);
+        l.area |= QRectF(*corner, QSizeF(sprite.size())).toAlignedRect().adjusted(-spare, -spare, spare, spare);
+    };
+    place(core_sprite(px), &l.core);
     if (glows())
-        l.halo = placed(halo_sprite(px));
-    l.area = l.core | l.halo;
+        place(halo_sprite(px), &l.halo);
     l.weight = int(std::lround(k * 4096.0));
     return l;
 }
 
-QList<QRect> AmbientEmitter::advance(double dt)
+QList<QRect> AmbientEmitter::advance(double dt, qreal dpr)
 {
+    _dpr = dpr > 0 ? dpr : 1.0;
     QList<QRect> dirty;
     for (Particle& q : _particles) {
         q.age += dt;
@@ -453,7 +459,7 @@ void AmbientEmitter::paint(QPainter& p, bool glow, const QRegion& area) const
         if (skipped(q.drawn))
             continue;
         p.setOpacity(old_opacity * q.drawn_strength);
-        p.drawPixmap(q.drawn.core.topLeft(), core_sprite(q.drawn.px));
+        p.drawPixmap(q.drawn.core, core_sprite(q.drawn.px));
     }
     if (has_glow) {
         const QPainter::CompositionMode mode = p.compositionMode();
@@ -462,7 +468,7 @@ void AmbientEmitter::paint(QPainter& p, bool glow, const QRegion& area) const
             if (skipped(q.drawn))
                 continue;
             p.setOpacity(old_opacity * q.drawn_strength * 0.45);
-            p.drawPixmap(q.drawn.halo.topLeft(), halo_sprite(q.drawn.px));
+            p.drawPixmap(q.drawn.halo, halo_sprite(q.drawn.px));
         }
         p.setCompositionMode(mode);
     }

@@ -91,7 +91,9 @@ public:
     QRectF box() const { return _box; }
     // Moves time on; returns the rectangles whose pixels changed: where a
     // particle was and is now drawn, for each one drawn otherwise than before.
-    QList<QRect> advance(double dt);
+    // `dpr`: the device pixels per pixel of the screen the particles are
+    // drawn on, where they fall on whole device pixels.
+    QList<QRect> advance(double dt, qreal dpr = 1.0);
     // Draws the particles that touch `area` (all of them when it is empty).
     void paint(QPainter& p, bool glow, const QRegion& area = {}) const;
 
@@ -101,8 +103,8 @@ private:
     struct Look
     {
         int px = 0;     // the sprites' size
-        QRect core;     // the core sprite
-        QRect halo;     // the halo sprite
+        QPointF core;   // the core sprite's corner, on a whole device pixel
+        QPointF halo;   // the halo sprite's
         QRect area;     // core and halo together
         int weight = 0; // the strength, finer than the painter's opacity steps
         bool operator==(const Look&) const = default;
@@ -125,6 +127,7 @@ private:
     QRectF _box{0, 0, 1280, 720};
     QList<Particle> _particles;
     QRandomGenerator _rng;
+    qreal _dpr = 1.0;
     mutable QHash<int, QPixmap> _cores, _halos;
 };
 

@@ -764,7 +764,7 @@ void MainBoard::step_atmosphere(double delta)
     if (_particle_clock >= 0.05) {
         QList<QRect> dirty;
         for (AmbientEmitter* e : std::as_const(_emitters))
-            dirty += e->advance(_particle_clock);
+            dirty += e->advance(_particle_clock, devicePixelRatioF());
         _particle_clock = 0.0;
         if (!moved && !dirty.isEmpty()) {
             // What a card face covers needs no repaint: the face hides it.
