@@ -215,7 +215,7 @@ void EffectsLayer::paint_text(QPainter& p, const Sprite& s)
     };
     const QPointF fraction(at.x() - std::floor(at.x()), at.y() - std::floor(at.y()));
     TextPicture& kept = _texts[&s];
-    const TextPicture::Key key{s.text, s.size, s.outline, s.color.rgba(), fraction, dpr};
+    const TextPicture::Key key{s.text, font(), s.size, s.outline, s.color.rgba(), fraction, dpr};
     if (still && key == kept.key && !kept.picture.isNull()) {
         p.resetTransform();
         p.drawImage(place(kept), kept.picture);

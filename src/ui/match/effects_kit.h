@@ -8,6 +8,7 @@
 // coroutines that last exactly their stated time.
 
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -78,6 +79,7 @@ private:
         struct Key
         {
             QString text;
+            QFont font;
             double size = 0, outline = 0;
             QRgb color = 0;
             QPointF fraction{-1, -1}; // where in its pixel the text lies on the screen

@@ -19,14 +19,15 @@ void KeptLabel::paintEvent(QPaintEvent* event)
         QLabel::paintEvent(event);
         return;
     }
-    const Look look{text(),     font(),         palette().cacheKey(), int(alignment()), isEnabled(), contentsRect(),
-                    styleSheet(), int(foregroundRole())};
-    _picture.draw(this, event->region(), look, [this](QPainter& p) {
-        // What a label of plain text paints: its text in its contents,
-        // aligned, in its style's colour for the text role.
+    // What a label of plain text paints: its text in its contents, aligned,
+    // in its style's colour for the text role, for the window's state now.
+    QStyleOption opt;
+    opt.initFrom(this);
+    const Look look{text(),         font(),         palette().cacheKey(), int(opt.palette.currentColorGroup()),
+                    int(alignment()), isEnabled(),    contentsRect(),       styleSheet(),
+                    int(foregroundRole())};
+    _picture.draw(this, event->region(), look, [this, &opt](QPainter& p) {
         p.setFont(font());
-        QStyleOption opt;
-        opt.initFrom(this);
         const int flags = int(QStyle::visualAlignment(layoutDirection(), alignment()))
                           | (layoutDirection() == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
         style()->drawItemText(&p, contentsRect(), flags, opt.palette, isEnabled(), text(), foregroundRole());

@@ -21,6 +21,6 @@ protected:
 
 private:
     bool keepable() const;
-    using Look = std::tuple<QString, QFont, qint64, int, bool, QRect, QString, int>;
+    using Look = std::tuple<QString, QFont, qint64, int, int, bool, QRect, QString, int>;
     KeptPicture<Look> _picture;
 };
