@@ -28,6 +28,9 @@
 #include <QVariantAnimation>
 #include "ui/cards/card_motion.h"
 #include "ui/match/card_tooltip.h"
+#include "ui/region_paint.h"
+
+#include <QScreen>
 
 class TestMainBoard : public QObject
 {
@@ -59,6 +62,12 @@ private slots:
     void upgrade_flash_tints_its_button_gold();
     void tooltip_grows_in();
     void camera_zoom_on_a_kill();
+    void snapped_repaint_cells_data();
+    void snapped_repaint_cells();
+    void particle_steps_name_every_changed_pixel_data();
+    void particle_steps_name_every_changed_pixel();
+    void screen_shows_what_a_whole_repaint_shows();
+    void effects_repaint_only_changed_sprites();
 };
 
 namespace {
@@ -647,6 +656,224 @@ void TestMainBoard::standings_built_when_a_frame_came_before_the_match()
     QVERIFY(standings && standings->panels.isEmpty());
     board.open_match();
     QCOMPARE(standings->panels.size(), 4);
+}
+
+void TestMainBoard::snapped_repaint_cells_data()
+{
+    QTest::addColumn<QList<QRect>>("rects");
+    QTest::addColumn<QList<QRect>>("hidden");
+    QTest::addColumn<QRegion>("cells");
+    QTest::newRow("nothing") << QList<QRect>{} << QList<QRect>{} << QRegion();
+    QTest::newRow("inside one cell") << QList<QRect>{{3, 3, 4, 4}} << QList<QRect>{} << QRegion(0, 0, 16, 16);
+    QTest::newRow("across a corner: four cells") << QList<QRect>{{14, 14, 4, 4}} << QList<QRect>{}
+                                                 << QRegion(0, 0, 32, 32);
+    QTest::newRow("left of the origin") << QList<QRect>{{-3, 2, 2, 2}} << QList<QRect>{} << QRegion(-16, 0, 16, 16);
+    QTest::newRow("an empty rectangle adds nothing") << QList<QRect>{{40, 40, 0, 0}, {1, 1, 1, 1}} << QList<QRect>{}
+                                                     << QRegion(0, 0, 16, 16);
+    // Under something opaque only the cells it covers whole are left out.
+    QTest::newRow("a cell covered whole") << QList<QRect>{{0, 0, 48, 16}} << QList<QRect>{{16, 0, 16, 16}}
+                                          << (QRegion(0, 0, 16, 16) + QRegion(32, 0, 16, 16));
+    QTest::newRow("a cell covered in part stays") << QList<QRect>{{0, 0, 48, 16}} << QList<QRect>{{17, 0, 16, 16}}
+                                                  << QRegion(0, 0, 48, 16);
+}
+
+void TestMainBoard::snapped_repaint_cells()
+{
+    QFETCH(QList<QRect>, rects);
+    QFETCH(QList<QRect>, hidden);
+    QFETCH(QRegion, cells);
+    const QRegion snapped = region_paint::snapped(rects, 16, hidden);
+    QVERIFY2((snapped ^ cells).isEmpty(), qPrintable(QStringLiteral("%1 rectangles over %2 pixels")
+                                                         .arg(snapped.rectCount())
+                                                         .arg(snapped.boundingRect().width())));
+}
+
+void TestMainBoard::particle_steps_name_every_changed_pixel_data()
+{
+    QTest::addColumn<double>("step");
+    QTest::addColumn<double>("dpr");
+    QTest::newRow("a sliver of a frame: only the fades change") << 0.001 << 1.0;
+    QTest::newRow("one step of the screen's") << 0.05 << 1.0;
+    QTest::newRow("long enough for some to be born again") << 1.5 << 1.0;
+    QTest::newRow("one step, UI scale 1.25") << 0.05 << 1.25;
+    QTest::newRow("one step, two device pixels a pixel") << 0.05 << 2.0;
+}
+
+void TestMainBoard::particle_steps_name_every_changed_pixel()
+{
+    // The screen repaints only what a particle step names; every pixel the
+    // particles draw differently must lie in it.
+    QFETCH(double, step);
+    QFETCH(double, dpr);
+    AmbientEmitter::Params p;
+    p.amount = 60;
+    p.lifetime = 3.0;
+    p.preprocess = 2.0;
+    p.randomness = 0.5;
+    p.direction = QPointF(0.4, -1.0);
+    p.spread_degrees = 35;
+    p.speed_min = 6;
+    p.speed_max = 24;
+    p.damping_max = 1.5;
+    p.scale_min = 1;
+    p.scale_max = 4;
+    p.red = 2.6;
+    p.green = 1.6;
+    p.blue = 0.3;
+    p.alpha = 0.85;
+    p.fade_in_end = 0.1;
+    p.fade_out_start = 0.7;
+    p.star = true;
+    p.image_px = 6;
+    AmbientEmitter emitter(QStringLiteral("Sparks"), p, 0x5eedu);
+    emitter.set_box(QRectF(0, 0, 320, 240));
+    const auto picture = [&emitter, dpr] {
+        QImage img(QSize(320, 240) * dpr, QImage::Format_ARGB32_Premultiplied);
+        img.setDevicePixelRatio(dpr);
+        img.fill(Qt::black);
+        QPainter painter(&img);
+        emitter.paint(painter, true);
+        return img;
+    };
+    emitter.advance(0.0, dpr);
+    for (int round = 0; round < 10; ++round) {
+        const QImage before = picture();
+        QRegion named;
+        for (const QRect& r : emitter.advance(step, dpr))
+            named += r;
+        const QImage after = picture();
+        // A device pixel belongs to the pixel its centre lies in.
+        int outside = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                outside += before.pixel(x, y) != after.pixel(x, y)
+                           && !named.contains(QPoint(int((x + 0.5) / dpr), int((y + 0.5) / dpr)));
+        QCOMPARE(outside, 0);
+    }
+}
+
+void TestMainBoard::screen_shows_what_a_whole_repaint_shows()
+{
+    // The particles and the cards' loops repaint only what they change: after
+    // many such steps the window must still show what repainting the whole
+    // screen shows.
+    Screen s;
+    GameManager* gm = s.board->gm();
+    // Looks that loop: a plated sweep, a gold card's holo and foil, both.
+    gm->spawn_card_in_container(unit_record(QStringLiteral("rig_plated"), 2, QStringLiteral("Rigs"), 1, 1,
+                                            {QStringLiteral("Plating")}),
+                                gm->player_board);
+    gm->spawn_card_in_container(unit_record(QStringLiteral("rig_gold"), 6), gm->player_board);
+    gm->spawn_card_in_container(unit_record(QStringLiteral("rig_gold_plated"), 6, QStringLiteral("Rigs"), 1, 1,
+                                            {QStringLiteral("Plating")}),
+                                gm->hand_area);
+    QTest::qWait(100);
+    for (auto* a : s.board->findChildren<QAbstractAnimation*>())
+        if (a->state() == QAbstractAnimation::Running)
+            a->pause();
+    for (int frame = 0; frame < 90; ++frame) {
+        for (auto* a : s.board->findChildren<QAbstractAnimation*>())
+            if (a->state() == QAbstractAnimation::Paused)
+                a->setCurrentTime(a->currentTime() + 16);
+        s.board->step_atmosphere(1.0 / 60.0);
+        QCoreApplication::processEvents();
+    }
+    const QImage shown = s.board->screen()->grabWindow(s.board->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage whole = s.board->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), whole.size());
+    int worst = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = shown.pixel(x, y), b = whole.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+        }
+    // Drawn in pieces or whole, a smoothed edge may round a step apart.
+    QVERIFY2(worst <= 2, qPrintable(QStringLiteral("differs by %1").arg(worst)));
+}
+
+void TestMainBoard::effects_repaint_only_changed_sprites()
+{
+    QWidget screen;
+    screen.resize(400, 240);
+    screen.setAutoFillBackground(true);
+    QPalette pal = screen.palette();
+    pal.setColor(QPalette::Window, QColor(0x30, 0x28, 0x20));
+    screen.setPalette(pal);
+    auto* layer = new EffectsLayer(&screen);
+    layer->setGeometry(screen.rect());
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    int paints = 0;
+    struct Counter : QObject
+    {
+        int* n;
+        explicit Counter(int* count) : n(count) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            *n += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter(&paints);
+    layer->installEventFilter(&counter);
+    const auto shown = [&screen] {
+        return screen.screen()->grabWindow(screen.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto differs_by = [](const QImage& a, const QImage& b) {
+        int worst = a.size() == b.size() ? 0 : 255;
+        for (int y = 0; worst < 255 && y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                  std::abs(qBlue(p) - qBlue(q))});
+            }
+        return worst;
+    };
+
+    EffectsLayer::Sprite title;
+    title.kind = EffectsLayer::Sprite::Text;
+    title.text = QStringLiteral("COMBAT PHASE");
+    title.color = QColor(0xFF, 0x55, 0x33);
+    title.size = 40;
+    title.outline = 6;
+    title.pos = QPointF(200.3, 150.6);
+    layer->add(title);
+    EffectsLayer::Sprite ring;
+    ring.kind = EffectsLayer::Sprite::Ring;
+    ring.pos = QPointF(60, 60);
+    ring.size = 40;
+    auto r = layer->add(ring);
+    QCoreApplication::processEvents();
+    const QImage drawn = shown(); // the title drawn stroke by stroke
+
+    // Nothing changed: nothing is painted.
+    paints = 0;
+    layer->refresh();
+    QCoreApplication::processEvents();
+    QCOMPARE(paints, 0);
+
+    // The ring moves and grows: where it was and where it is are repainted.
+    r->pos += QPointF(37, 11);
+    r->scale = 1.5;
+    layer->refresh();
+    QCoreApplication::processEvents();
+    QCOMPARE(paints, 1);
+    QVERIFY(differs_by(shown(), screen.grab().toImage().convertToFormat(QImage::Format_RGB32)) <= 2);
+
+    // The title stood still: it is drawn from a picture of itself now, and
+    // looks as it did.
+    r->opacity = 0.0;
+    layer->refresh();
+    for (int i = 0; i < 3; ++i) {
+        layer->update();
+        QCoreApplication::processEvents();
+    }
+    r->opacity = 1.0;
+    r->pos = ring.pos;
+    r->scale = 1.0;
+    layer->refresh();
+    QCoreApplication::processEvents();
+    QVERIFY(differs_by(shown(), drawn) <= 2);
 }
 
 #include "test_main_board.moc"

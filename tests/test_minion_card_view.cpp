@@ -24,8 +24,10 @@
 #include <QParallelAnimationGroup>
 #include <QPointer>
 #include <QSequentialAnimationGroup>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -76,6 +78,15 @@ int max_channel_difference(const QImage& a, const QImage& b)
                               std::abs(qBlue(la[x]) - qBlue(lb[x])), std::abs(qAlpha(la[x]) - qAlpha(lb[x]))});
     }
     return worst;
+}
+
+// The face's endless loop (sweeps, foil, pulses, drips), or null.
+QVariantAnimation* loop_of(MinionCardView& v)
+{
+    for (auto* a : v.findChildren<QVariantAnimation*>(Qt::FindDirectChildrenOnly))
+        if (a->loopCount() < 0)
+            return a;
+    return nullptr;
 }
 
 // Sets the named statuses on a card (the names the tables below use).
@@ -135,6 +146,8 @@ private slots:
     void cached_face_follows_every_change_data();
     void cached_face_follows_every_change();
     void cached_face_is_reused_until_something_changes();
+    void moving_face_repaints_what_its_loop_changes_data();
+    void moving_face_repaints_what_its_loop_changes();
     void frost_leaves_the_stat_pill_clear();
     void floating_word_starts_above_the_top_edge();
     void plating_ring_burst_data();
@@ -606,6 +619,57 @@ void TestMinionCardView::cached_face_is_reused_until_something_changes()
     MinionCardView fresh(f.card);
     fresh.resize(f.view->size());
     QCOMPARE(larger, face_image(fresh));
+}
+
+void TestMinionCardView::moving_face_repaints_what_its_loop_changes_data()
+{
+    QTest::addColumn<int>("tier");
+    QTest::addColumn<QStringList>("statuses");
+    QTest::newRow("plating sweep alone") << 2 << QStringList{"plating"};
+    QTest::newRow("holo sweep over the gold foil") << 6 << QStringList{};
+    QTest::newRow("gold, plated: both sweeps and the foil") << 6 << QStringList{"plating"};
+    QTest::newRow("plated, receiving an aura") << 3 << QStringList{"plating", "aura_bonus"};
+    QTest::newRow("poison drips") << 2 << QStringList{"poison"};
+    QTest::newRow("camouflage steps") << 2 << QStringList{"camo"};
+}
+
+void TestMinionCardView::moving_face_repaints_what_its_loop_changes()
+{
+    // Each step of the loop repaints only what it changes and composes the
+    // face again only where it changes: the window must still show what a
+    // whole repaint shows, and the face what a face made at that moment shows.
+    QFETCH(int, tier);
+    QFETCH(QStringList, statuses);
+    Fixture f(unit("Scrap Hound", "Rigs", tier));
+    set_statuses(*f.card, statuses);
+    f.card->_apply_static_status_visuals();
+    f.view->setGeometry(QRect(QPoint(400, 300), f.view->sizeHint())); // away from the pointer: no hover look
+    f.view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+    QVariantAnimation* loop = loop_of(*f.view);
+    QVERIFY(loop);
+    // Time moves only by hand, for the decorations too (the aura's pulse).
+    for (auto* a : f.view->findChildren<QAbstractAnimation*>())
+        if (a->state() == QAbstractAnimation::Running)
+            a->pause();
+    MinionCardView fresh(f.card);
+    fresh.resize(f.view->size());
+    QVariantAnimation* fresh_loop = loop_of(fresh);
+    QVERIFY(fresh_loop);
+    fresh_loop->pause();
+    for (int ms = 0; ms <= 2600; ms += 17) {
+        loop->setCurrentTime(ms);
+        QCoreApplication::processEvents(); // the window repaints the step
+        if (ms % 85 != 0)
+            continue;
+        const QImage shown = f.view->screen()->grabWindow(f.view->winId()).toImage();
+        const QImage whole = f.view->grab().toImage();
+        const int stale = max_channel_difference(shown.convertToFormat(QImage::Format_ARGB32),
+                                                 whole.convertToFormat(QImage::Format_ARGB32));
+        QVERIFY2(stale <= 2, qPrintable(QStringLiteral("at %1 ms the window differs by %2").arg(ms).arg(stale)));
+        fresh_loop->setCurrentTime(ms);
+        QVERIFY2(face_image(*f.view) == face_image(fresh), qPrintable(QStringLiteral("at %1 ms").arg(ms)));
+    }
 }
 
 void TestMinionCardView::frost_leaves_the_stat_pill_clear()

@@ -8,6 +8,7 @@
 #include "core/match/standings.h"
 #include "support/test_world.h"
 #include "ui/match/standings_panel.h"
+#include "ui/widgets/box_frame.h"
 #include "ui/widgets/hp_gauge.h"
 
 #include <QGraphicsEffect>
@@ -228,12 +229,12 @@ void TestStandings::panel_marks_the_next_opponent()
     t.w().frames->tick(1.0 / 60);
     const auto marked = [&](int id) {
         return panel.opponent_tags.value(id)->isVisibleTo(&panel) && panel.border_accents.value(id)->width() == 4
-               && panel.panel_styles.value(id).contains(QStringLiteral("2px solid"))
+               && static_cast<BoxFrame*>(panel.panels.value(id))->box().border_width == 2
                && panel.tooltip_text(id).endsWith(QStringLiteral(">> YOUR NEXT OPPONENT <<"));
     };
     const auto unmarked = [&](int id) {
         return !panel.opponent_tags.value(id)->isVisibleTo(&panel) && panel.border_accents.value(id)->width() == 3
-               && !panel.panel_styles.value(id).contains(QStringLiteral("2px solid"))
+               && static_cast<BoxFrame*>(panel.panels.value(id))->box().border_width == 0
                && !panel.tooltip_text(id).contains(QStringLiteral("NEXT OPPONENT"));
     };
     const QStringList order_before{panel.name_labels.value(0)->text(), panel.name_labels.value(1)->text()};

@@ -19,30 +19,49 @@ QList<QRect> pieces(const QRegion& region)
     return out;
 }
 
-QRegion snapped(const QRegion& region, int cell)
+QRegion snapped(const QList<QRect>& rects, int cell, const QList<QRect>& hidden)
 {
-    if (cell <= 1 || region.isEmpty())
-        return region;
-    // Mark the cells the region touches, then hand the region one rectangle
-    // per run of marked cells in a row (QRegion merges them at once, where
-    // adding rectangle by rectangle would cost a merge each).
-    const QRect box = region.boundingRect();
+    QRect box;
+    for (const QRect& r : rects)
+        box |= r;
+    if (box.isEmpty())
+        return {};
+    cell = std::max(1, cell);
+    // Mark the cells the rectangles touch, clear those a hidden rectangle
+    // covers whole, then hand the region one rectangle per run of marked
+    // cells in a row (QRegion merges them at once, where adding rectangle by
+    // rectangle would cost a merge each).
     const int cx0 = floor_div(box.left(), cell), cy0 = floor_div(box.top(), cell);
     const int cols = floor_div(box.right(), cell) - cx0 + 1, rows = floor_div(box.bottom(), cell) - cy0 + 1;
     std::vector<char> marked(std::size_t(cols) * std::size_t(rows), 0);
-    for (const QRect& r : region)
+    const auto at = [cols](int cx, int cy) { return std::size_t(cy) * std::size_t(cols) + std::size_t(cx); };
+    for (const QRect& r : rects) {
+        if (r.isEmpty())
+            continue;
         for (int cy = floor_div(r.top(), cell) - cy0; cy <= floor_div(r.bottom(), cell) - cy0; ++cy)
             for (int cx = floor_div(r.left(), cell) - cx0; cx <= floor_div(r.right(), cell) - cx0; ++cx)
-                marked[std::size_t(cy) * std::size_t(cols) + std::size_t(cx)] = 1;
+                marked[at(cx, cy)] = 1;
+    }
+    for (const QRect& h : hidden) {
+        // The cells wholly inside: from the first cell starting at or after
+        // the left edge to the last one ending at or before the right edge.
+        const int first_x = std::max(floor_div(h.left() + cell - 1, cell) - cx0, 0);
+        const int last_x = std::min(floor_div(h.right() + 1, cell) - 1 - cx0, cols - 1);
+        const int first_y = std::max(floor_div(h.top() + cell - 1, cell) - cy0, 0);
+        const int last_y = std::min(floor_div(h.bottom() + 1, cell) - 1 - cy0, rows - 1);
+        for (int cy = first_y; cy <= last_y; ++cy)
+            for (int cx = first_x; cx <= last_x; ++cx)
+                marked[at(cx, cy)] = 0;
+    }
     QList<QRect> runs;
     for (int cy = 0; cy < rows; ++cy)
         for (int cx = 0; cx < cols;) {
-            if (!marked[std::size_t(cy) * std::size_t(cols) + std::size_t(cx)]) {
+            if (!marked[at(cx, cy)]) {
                 ++cx;
                 continue;
             }
             const int start = cx;
-            while (cx < cols && marked[std::size_t(cy) * std::size_t(cols) + std::size_t(cx)])
+            while (cx < cols && marked[at(cx, cy)])
                 ++cx;
             runs.append(QRect((cx0 + start) * cell, (cy0 + cy) * cell, (cx - start) * cell, cell));
         }

@@ -38,8 +38,10 @@ void for_each_piece(QPainter& p, const QRegion& region, Draw draw)
     }
 }
 
-// A region snapped outwards to a grid of `cell` pixels: a repaint of many
-// small scattered rectangles (drifting motes) becomes one of a few cells.
-QRegion snapped(const QRegion& region, int cell);
+// Rectangles snapped outwards to a grid of `cell` pixels, as one region: a
+// repaint of many small scattered rectangles (drifting motes) becomes one of
+// a few cells. Cells wholly inside one of `hidden` (where something opaque
+// covers them) are left out.
+QRegion snapped(const QList<QRect>& rects, int cell, const QList<QRect>& hidden = {});
 
 } // namespace region_paint

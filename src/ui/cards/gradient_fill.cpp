@@ -59,8 +59,8 @@ Ramp make_ramp(const QGradientStops& stops, double opacity)
     return table;
 }
 
-// The last few tables made, since a sweep keeps its colours from frame to
-// frame while it moves.
+// The last tables made, since a sweep keeps its colours from frame to frame
+// while it moves: enough for the sweeps of every card on a busy screen.
 const Ramp& cached_ramp(const QGradientStops& stops, double opacity)
 {
     struct Entry
@@ -69,7 +69,7 @@ const Ramp& cached_ramp(const QGradientStops& stops, double opacity)
         double opacity = -1.0;
         Ramp table;
     };
-    thread_local std::array<Entry, 4> entries;
+    thread_local std::array<Entry, 16> entries;
     thread_local std::size_t next = 0;
     for (const Entry& e : entries)
         if (e.opacity == opacity && e.stops == stops)
@@ -203,7 +203,7 @@ Mask coverage_mask(QSize device_size, const QPainterPath& shape, const QTransfor
 }
 
 void fill(QImage& target, const Mask& mask, const QLinearGradient& gradient, const QTransform& to_device,
-          double opacity, Mode mode)
+          double opacity, Mode mode, const QList<QRect>& limits)
 {
     if (mask.coverage.size() != target.size() || mask.coverage.format() != QImage::Format_Alpha8 ||
         mask.rows.size() != target.height() || opacity <= 0.0)
@@ -254,63 +254,69 @@ void fill(QImage& target, const Mask& mask, const QLinearGradient& gradient, con
 
     const int w = target.width(), h = target.height();
     std::vector<QRgb> src(static_cast<std::size_t>(w));
-    for (int y = 0; y < h; ++y) {
-        const Mask::Row& cover_row = mask.rows.at(y);
-        const double row_u = u00 + uy * y;
-        int x0 = cover_row.begin, x1 = cover_row.end; // pixels x0 .. x1 - 1
-        if (banded && affine) {
-            // The pixels whose entry lies in lo..hi, with a pixel to spare.
-            const double ua = (lo - 0.5) / (RAMP - 1), ub = (hi + 0.5) / (RAMP - 1);
-            if (std::abs(ux) < 1e-12) {
-                if (row_u < ua || row_u >= ub)
-                    continue;
+    const QList<QRect> areas = limits.isEmpty() ? QList<QRect>{QRect(0, 0, w, h)} : limits;
+    for (const QRect& limit : areas) {
+        const QRect area = limit & QRect(0, 0, w, h);
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const Mask::Row& cover_row = mask.rows.at(y);
+            const double row_u = u00 + uy * y;
+            // pixels x0 .. x1 - 1
+            int x0 = std::max(cover_row.begin, area.left()), x1 = std::min(cover_row.end, area.right() + 1);
+            if (banded && affine) {
+                // The pixels whose entry lies in lo..hi, with a pixel to spare.
+                const double ua = (lo - 0.5) / (RAMP - 1), ub = (hi + 0.5) / (RAMP - 1);
+                if (std::abs(ux) < 1e-12) {
+                    if (row_u < ua || row_u >= ub)
+                        continue;
+                } else {
+                    const double xa = (ua - row_u) / ux, xb = (ub - row_u) / ux;
+                    x0 = std::max(x0, int(std::floor(std::min(xa, xb))) - 1);
+                    x1 = std::min(x1, int(std::ceil(std::max(xa, xb))) + 2);
+                }
+            }
+            if (x0 >= x1)
+                continue;
+            const uchar* cover = mask.coverage.constScanLine(y);
+            // The row's source pixels: the table's colour through the coverage,
+            // without the coverage over the run the shape covers whole.
+            const int solid0 = std::clamp(cover_row.solid_begin, x0, x1);
+            const int solid1 = std::clamp(cover_row.solid_end, solid0, x1);
+            const auto edge = [&](int from, int to) {
+                for (int x = from; x < to; ++x) {
+                    const qint64 at = affine ? fixed(row_u + ux * x) : fixed(position(x + 0.5, y + 0.5));
+                    src[std::size_t(x)] = byte_mul(entry(at), cover[x]);
+                }
+            };
+            edge(x0, solid0);
+            if (affine) {
+                qint64 at = fixed(row_u + ux * solid0);
+                QRgb* out = src.data();
+                if (pad) {
+                    for (int x = solid0; x < solid1; ++x, at += step)
+                        out[x] = table[std::size_t(std::clamp(int(at >> 16), 0, RAMP - 1))];
+                } else {
+                    for (int x = solid0; x < solid1; ++x, at += step)
+                        out[x] = table[std::size_t(int(at >> 16) & (2 * RAMP - 1))];
+                }
             } else {
-                const double xa = (ua - row_u) / ux, xb = (ub - row_u) / ux;
-                x0 = std::max(x0, int(std::floor(std::min(xa, xb))) - 1);
-                x1 = std::min(x1, int(std::ceil(std::max(xa, xb))) + 2);
+                edge(solid0, solid1);
             }
+            edge(solid1, x1);
+            compose_row(reinterpret_cast<QRgb*>(target.scanLine(y)) + x0, src.data() + x0, x1 - x0, mode);
         }
-        if (x0 >= x1)
-            continue;
-        const uchar* cover = mask.coverage.constScanLine(y);
-        // The row's source pixels: the table's colour through the coverage,
-        // without the coverage over the run the shape covers whole.
-        const int solid0 = std::clamp(cover_row.solid_begin, x0, x1);
-        const int solid1 = std::clamp(cover_row.solid_end, solid0, x1);
-        const auto edge = [&](int from, int to) {
-            for (int x = from; x < to; ++x) {
-                const qint64 at = affine ? fixed(row_u + ux * x) : fixed(position(x + 0.5, y + 0.5));
-                src[std::size_t(x)] = byte_mul(entry(at), cover[x]);
-            }
-        };
-        edge(x0, solid0);
-        if (affine) {
-            qint64 at = fixed(row_u + ux * solid0);
-            QRgb* out = src.data();
-            if (pad) {
-                for (int x = solid0; x < solid1; ++x, at += step)
-                    out[x] = table[std::size_t(std::clamp(int(at >> 16), 0, RAMP - 1))];
-            } else {
-                for (int x = solid0; x < solid1; ++x, at += step)
-                    out[x] = table[std::size_t(int(at >> 16) & (2 * RAMP - 1))];
-            }
-        } else {
-            edge(solid0, solid1);
-        }
-        edge(solid1, x1);
-        compose_row(reinterpret_cast<QRgb*>(target.scanLine(y)) + x0, src.data() + x0, x1 - x0, mode);
     }
 }
 
-void compose(QImage& target, const QImage& source)
+void compose(QImage& target, const QImage& source, const QRect& limit)
 {
     if (source.size() != target.size() || source.format() != QImage::Format_ARGB32_Premultiplied)
         return;
     if (target.format() != QImage::Format_ARGB32_Premultiplied)
         target.convertTo(QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < target.height(); ++y)
-        compose_row(reinterpret_cast<QRgb*>(target.scanLine(y)), reinterpret_cast<const QRgb*>(source.constScanLine(y)),
-                    target.width(), Mode::SourceOver);
+    const QRect area = limit.isNull() ? target.rect() : limit & target.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        compose_row(reinterpret_cast<QRgb*>(target.scanLine(y)) + area.left(),
+                    reinterpret_cast<const QRgb*>(source.constScanLine(y)) + area.left(), area.width(), Mode::SourceOver);
 }
 
 } // namespace gradient_fill

@@ -39,12 +39,14 @@ Mask coverage_mask(QSize device_size, const QPainterPath& shape, const QTransfor
 // as the mode says: what QPainter::fillPath of the mask's shape does with
 // the same gradient, opacity and composition mode. The picture is made
 // premultiplied ARGB first if it is not; a mask of another size fills
-// nothing.
+// nothing. `limits` keep the fill to those parts of the picture (they must
+// not overlap); none fills all of it.
 void fill(QImage& target, const Mask& mask, const QLinearGradient& gradient, const QTransform& to_device,
-          double opacity, Mode mode);
+          double opacity, Mode mode, const QList<QRect>& limits = {});
 
 // Draws a premultiplied picture of the same size over the target, pixel
-// for pixel (source-over); a picture of another size or format draws nothing.
-void compose(QImage& target, const QImage& source);
+// for pixel (source-over), within `limit` if one is given; a picture of
+// another size or format draws nothing.
+void compose(QImage& target, const QImage& source, const QRect& limit = {});
 
 } // namespace gradient_fill

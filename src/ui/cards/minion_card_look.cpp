@@ -236,23 +236,18 @@ QString keyword_icon(const MinionCard& c)
     return {};
 }
 
-QString status_key(const MinionCard& c)
+StatusKey status_key(const MinionCard& c)
 {
-    return QStringLiteral("%1%2%3%4|%5|%6|%7|%8|%9|%10|%11%12%13%14")
-        .arg(int(c.is_frostbitten))
-        .arg(int(c.has_poison))
-        .arg(int(c.has_plating))
-        .arg(int(c.has_camouflage))
-        .arg(c.keywords.join(QLatin1Char(',')))
-        .arg(int(c.has_aura_guard))
-        .arg(c.aura_attack_bonus)
-        .arg(c.aura_health_bonus)
-        .arg(c.damage_reduction)
-        .arg(int(c.is_immune))
-        .arg(int(c.is_sick))
-        .arg(int(c.is_burning))
-        .arg(int(c.is_cursed))
-        .arg(int(c.is_marked));
+    StatusKey k;
+    int bit = 0;
+    for (const bool on : {c.is_frostbitten, c.has_poison, c.has_plating, c.has_camouflage, c.has_aura_guard, c.is_immune,
+                          c.is_sick, c.is_burning, c.is_cursed, c.is_marked})
+        k.flags |= quint16(on ? 1 : 0) << bit++;
+    k.keywords = c.keywords;
+    k.aura_attack = c.aura_attack_bonus;
+    k.aura_health = c.aura_health_bonus;
+    k.damage_reduction = c.damage_reduction;
+    return k;
 }
 
 } // namespace MinionCardLook

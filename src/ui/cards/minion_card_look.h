@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 class MinionCard;
 
@@ -114,7 +115,15 @@ Foil foil(int tier);
 // "Plating", "Frostbite", "Poison", "Camouflage" or "" (no icon).
 QString keyword_icon(const MinionCard& c);
 
-// The fourteen values the face redraws its status look on.
-QString status_key(const MinionCard& c);
+// The fourteen values the face redraws its status look on, cheap to take
+// and compare every frame.
+struct StatusKey
+{
+    quint16 flags = 0; // one bit per status
+    QStringList keywords;
+    int aura_attack = 0, aura_health = 0, damage_reduction = 0;
+    bool operator==(const StatusKey&) const = default;
+};
+StatusKey status_key(const MinionCard& c);
 
 } // namespace MinionCardLook

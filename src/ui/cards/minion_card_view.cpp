@@ -29,6 +29,7 @@
 #include <QtMath>
 #include <cstring>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 using namespace MinionCardLook;
@@ -112,38 +113,94 @@ QColor with_alpha(QColor c, double a)
     return c;
 }
 
-// Fills `shape` with a sweep: a linear gradient from `from` to `to` that is
-// transparent at both ends, so nothing shows outside the strip between
-// them. Only that strip (a pixel wider on each side) is filled; the rest of
-// the card is left alone, which costs nothing.
-void fill_sweep(QPainter& p, const QPainterPath& shape, const QLinearGradient& sweep)
+// The strip a sweep colours: a linear gradient from `from` to `to` that is
+// transparent at both ends shows nothing outside the band between the lines
+// through its two ends, across its direction. The band, a pixel wider on
+// each side, within `bounds`.
+QPolygonF sweep_strip(const QLinearGradient& sweep, const QRectF& bounds)
 {
     const QPointF along = sweep.finalStop() - sweep.start();
     const double length = std::hypot(along.x(), along.y());
-    if (length <= 0) {
-        p.fillPath(shape, sweep);
-        return;
-    }
+    if (length <= 0)
+        return QPolygonF(bounds);
     const QPointF u = along / length, across(-u.y(), u.x());
     const QPointF a = sweep.start() - u, b = sweep.finalStop() + u;
     const double reach = 2.0 * (NATIVE_WIDTH + NATIVE_HEIGHT);
-    const QPolygonF strip = QPolygonF({a - across * reach, a + across * reach, b + across * reach, b - across * reach})
-                                .intersected(QPolygonF(shape.boundingRect().adjusted(-1, -1, 1, 1)));
+    return QPolygonF({a - across * reach, a + across * reach, b + across * reach, b - across * reach})
+        .intersected(QPolygonF(bounds));
+}
+
+// A sweep's strip (see sweep_strip) where a transform puts it, as the band
+// lo <= n . q + k <= hi of the points q it maps to.
+struct MappedStrip
+{
+    QPointF n;
+    double k = 0, lo = 0, hi = 0;
+};
+
+MappedStrip mapped_strip(const QLinearGradient& sweep, const QTransform& t)
+{
+    const QPointF along = sweep.finalStop() - sweep.start();
+    const double length = std::hypot(along.x(), along.y());
+    const QTransform inv = t.inverted();
+    if (length <= 0)
+        return {QPointF(0, 0), 0, -1, 1}; // everywhere
+    const QPointF u = along / length;
+    MappedStrip m;
+    m.n = QPointF(u.x() * inv.m11() + u.y() * inv.m12(), u.x() * inv.m21() + u.y() * inv.m22());
+    m.k = u.x() * inv.dx() + u.y() * inv.dy();
+    m.lo = QPointF::dotProduct(u, sweep.start()) - 1.0;
+    m.hi = QPointF::dotProduct(u, sweep.finalStop()) + 1.0;
+    return m;
+}
+
+// The columns of the rows y0 .. y1 (a band of whole rows, y1 its bottom
+// edge) that a mapped strip covers, a pixel wider on each side; empty when
+// it covers none.
+std::pair<int, int> strip_columns(const MappedStrip& m, double y0, double y1)
+{
+    if (std::abs(m.n.x()) < 1e-9) {
+        const double a = m.n.y() * y0 + m.k, b = m.n.y() * y1 + m.k;
+        if (std::max(a, b) < m.lo || std::min(a, b) > m.hi)
+            return {0, -1};
+        return {std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2};
+    }
+    double x_min = std::numeric_limits<double>::max(), x_max = std::numeric_limits<double>::lowest();
+    for (const double c : {m.lo, m.hi})
+        for (const double y : {y0, y1}) {
+            const double x = (c - m.n.y() * y - m.k) / m.n.x();
+            x_min = std::min(x_min, x);
+            x_max = std::max(x_max, x);
+        }
+    return {int(std::floor(x_min)) - 1, int(std::ceil(x_max)) + 1};
+}
+
+// Fills `shape` with a sweep (see sweep_strip): only the strip is filled;
+// the rest of the card is left alone, which costs nothing.
+void fill_sweep(QPainter& p, const QPainterPath& shape, const QLinearGradient& sweep)
+{
+    const QPolygonF strip = sweep_strip(sweep, shape.boundingRect().adjusted(-1, -1, 1, 1));
     if (strip.isEmpty())
         return;
     // Band by band, each clipped to the strip's extent in its rows: a path
     // clip, or one fill as tall as the card, would go span by span through
-    // Qt's worker threads.
+    // Qt's worker threads. Neighbouring bands meet at a whole row, so no row
+    // is filled twice.
     const QRectF box = strip.boundingRect();
     const QTransform to_device = p.transform();
     constexpr double kBand = 24.0;
     for (double y = box.top(); y < box.bottom(); y += kBand) {
-        const QPolygonF part = strip.intersected(QPolygonF(QRectF(box.left(), y, box.width(), kBand)));
+        const QRectF band(box.left(), y, box.width(), kBand);
+        const QPolygonF part = strip.intersected(QPolygonF(band));
         if (part.isEmpty())
             continue;
+        const QRectF across = to_device.map(part).boundingRect();
+        const QRectF rows = to_device.mapRect(band);
+        const QRect clip(QPoint(int(std::floor(across.left())), qRound(rows.top())),
+                         QPoint(int(std::ceil(across.right())), qRound(rows.bottom()) - 1));
         p.save();
         p.resetTransform();
-        p.setClipRect(to_device.map(part).boundingRect().toAlignedRect(), Qt::IntersectClip);
+        p.setClipRect(clip, Qt::IntersectClip);
         p.setTransform(to_device);
         p.fillPath(shape, sweep);
         p.restore();
@@ -210,8 +267,9 @@ MinionCardView::MinionCardView(MinionCard* card, QWidget* parent) : QWidget(pare
         const double stepped = std::floor(v.toDouble() * steps) / steps;
         if (stepped == _shimmer)
             return;
+        const double before = _shimmer;
         _shimmer = stepped;
-        update();
+        update(shimmer_region(before, stepped));
     });
 
     _apply_scale_to_zone();
@@ -237,7 +295,7 @@ void MinionCardView::on_data_applied()
     _face.name_letter_spacing = ns.letter_spacing;
     apply_faction_color();
     update_stats_ui();
-    _status_key.clear();
+    _status_key.reset();
     check_status();
 }
 
@@ -383,8 +441,7 @@ void MinionCardView::check_status()
 {
     if (!_card)
         return;
-    const QString key = status_key(*_card);
-    if (key != _status_key)
+    if (!_status_key || status_key(*_card) != *_status_key)
         _apply_static_status_visuals();
 }
 
@@ -963,16 +1020,14 @@ void MinionCardView::ensure_cache(const CacheKey& key)
     _cache_valid = true;
     ++_cache_rebuilds;
     _live = {};
-    if (key.split && has_sheens()) {
+    if (key.split) {
         _sheen_top = render_layer(key, false);
-        _cache_top = {};
         _sheen_base = render_layer(key, true);
         const qreal dpr = key.dpr > 0 ? key.dpr : 1.0;
         _sheen_mask = gradient_fill::coverage_mask(_sheen_base.size(), card_path(),
                                                    rest_transform() * QTransform::fromScale(dpr, dpr));
         _cache_base = {};
     } else {
-        _cache_top = key.split ? QPixmap::fromImage(render_layer(key, false)) : QPixmap();
         _cache_base = QPixmap::fromImage(render_layer(key, true));
         _sheen_top = {};
         _sheen_base = {};
@@ -980,38 +1035,147 @@ void MinionCardView::ensure_cache(const CacheKey& key)
     }
 }
 
-void MinionCardView::paint_sheened_face(const CacheKey& key, double opacity, const QVector4D& k)
+void MinionCardView::paint_live_face(const CacheKey& key, double opacity, const QVector4D& k)
 {
-    // Qt composes a gradient in screen mode slowly and hands each fill as
-    // tall as a card to its worker threads, so the sheens are laid on here,
-    // in the face's own picture, and the face is drawn once.
-    // The picture changes only with the sweep's phase, the opacity, the tint
+    // A face whose overlays move is composed here, in its own picture, and
+    // drawn once: Qt composes a gradient in screen mode slowly and hands each
+    // fill as tall as a card to its worker threads, so the sweeps and the
+    // foil are laid on by hand through the card's shape.
+    // The picture changes only with the loop's phase, the opacity, the tint
     // and the numbers: a repaint for anything else (a mote passing by, a
     // neighbour's update) copies the last one.
     const LiveKey live_key{_shimmer, opacity, k, _attack_punch, _health_punch, _face.attack_text, _face.health_text};
-    if (!_live.isNull() && live_key == _live_key)
+    const bool same_picture = !_live.isNull() && _live.size() == _sheen_base.size()
+                              && _live.format() == _sheen_base.format() && _live_built_from == _sheen_base.cacheKey();
+    if (same_picture && live_key == _live_key)
         return;
+    const qreal dpr = key.dpr > 0 ? key.dpr : 1.0;
+    const QTransform device = rest_transform() * QTransform::fromScale(dpr, dpr);
+    // A step of the loop that moves only the sweeps, with the numbers at
+    // rest, composes again only the rows and columns they cross.
+    LiveKey moved = _live_key;
+    moved.shimmer = _shimmer;
+    if (same_picture && moved == live_key && key.attack && key.health && sweeps_only(_live_key.shimmer, _shimmer)) {
+        const QList<QRect> bands = sweep_bands(device, _live_key.shimmer, _shimmer, _live.rect());
+        _live_key = live_key;
+        for (const QRect& band : bands)
+            for (int y = band.top(); y <= band.bottom(); ++y)
+                std::memcpy(reinterpret_cast<QRgb*>(_live.scanLine(y)) + band.left(),
+                            reinterpret_cast<const QRgb*>(_sheen_base.constScanLine(y)) + band.left(),
+                            std::size_t(band.width()) * sizeof(QRgb));
+        if (!bands.isEmpty())
+            lay_on_sweeps(device, opacity, k, bands);
+        return;
+    }
     _live_key = live_key;
+    _live_built_from = _sheen_base.cacheKey();
     if (_live.size() != _sheen_base.size() || _live.format() != _sheen_base.format())
         _live = QImage(_sheen_base.size(), _sheen_base.format());
     _live.setDevicePixelRatio(_sheen_base.devicePixelRatio());
     std::memcpy(_live.bits(), _sheen_base.constBits(), std::size_t(_sheen_base.sizeInBytes()));
-    {
+    const auto with_painter = [this, opacity](const auto& draw) {
         QPainter q(&_live);
         q.setRenderHint(QPainter::Antialiasing);
         q.setRenderHint(QPainter::SmoothPixmapTransform);
         q.setTransform(rest_transform());
         q.setOpacity(opacity);
+        draw(q);
+    };
+    const bool plating = _face.border.effect == StatusEffect::PlatingSheen;
+    with_painter([&](QPainter& q) {
         paint_live_numbers(q, !key.attack, !key.health, k);
-        paint_moving_overlays(q, k, false);
+        if (!plating)
+            paint_moving_overlays(q, k, false);
+    });
+    if (plating && _face.aura_received) {
+        // The glow lies over the plating's sweep.
+        gradient_fill::fill(_live, _sheen_mask, plating_gradient(k, _shimmer), device, opacity,
+                            gradient_fill::Mode::SourceOver);
+        with_painter([&](QPainter& q) { paint_aura_glow(q, k); });
+        lay_on_sweeps(device, opacity, k, {}, false);
+        return;
     }
-    const qreal dpr = key.dpr > 0 ? key.dpr : 1.0;
-    const QTransform device = rest_transform() * QTransform::fromScale(dpr, dpr);
+    lay_on_sweeps(device, opacity, k, {});
+}
+
+void MinionCardView::lay_on_sweeps(const QTransform& device, double opacity, const QVector4D& k,
+                                   const QList<QRect>& areas, bool plating)
+{
+    if (plating && _face.border.effect == StatusEffect::PlatingSheen)
+        gradient_fill::fill(_live, _sheen_mask, plating_gradient(k, _shimmer), device, opacity,
+                            gradient_fill::Mode::SourceOver, areas);
     if (_face.holo.visible)
-        gradient_fill::fill(_live, _sheen_mask, holo_gradient(k), device, opacity, gradient_fill::Mode::SourceOver);
+        gradient_fill::fill(_live, _sheen_mask, holo_gradient(k, _shimmer), device, opacity,
+                            gradient_fill::Mode::SourceOver, areas);
     if (_face.foil.visible)
-        gradient_fill::fill(_live, _sheen_mask, foil_gradient(k), device, opacity, gradient_fill::Mode::Screen);
-    gradient_fill::compose(_live, _sheen_top);
+        gradient_fill::fill(_live, _sheen_mask, foil_gradient(k), device, opacity, gradient_fill::Mode::Screen, areas);
+    if (areas.isEmpty())
+        gradient_fill::compose(_live, _sheen_top);
+    for (const QRect& area : areas)
+        gradient_fill::compose(_live, _sheen_top, area);
+}
+
+double MinionCardView::foil_phase(double phase)
+{
+    // The foil drifts slowly: it steps as often as the slow looks, even on a
+    // face whose holo sweep steps twice as often.
+    return std::floor(phase * SHIMMER_STEPS_SLOW + 1e-6) / SHIMMER_STEPS_SLOW;
+}
+
+bool MinionCardView::sweeps_only(double from, double to) const
+{
+    const StatusEffect e = _face.border.effect;
+    if (_face.aura_received || e == StatusEffect::PoisonDrip || e == StatusEffect::AuraShimmer
+        || e == StatusEffect::DigitalCamouflage)
+        return false;
+    return !_face.foil.visible || foil_phase(from) == foil_phase(to);
+}
+
+QList<QRect> MinionCardView::sweep_bands(const QTransform& t, double from, double to, const QRect& bounds) const
+{
+    const QVector4D none(1, 1, 1, 1);
+    QList<MappedStrip> strips;
+    for (const double phase : {from, to}) {
+        if (_face.border.effect == StatusEffect::PlatingSheen)
+            strips.append(mapped_strip(plating_gradient(none, phase), t));
+        if (_face.holo.visible)
+            strips.append(mapped_strip(holo_gradient(none, phase), t));
+    }
+    QList<QRect> bands;
+    constexpr int kBand = 16;
+    for (int y = bounds.top(); y <= bounds.bottom(); y += kBand) {
+        const int rows = std::min(kBand, bounds.bottom() + 1 - y);
+        int left = bounds.right() + 1, right = bounds.left() - 1;
+        for (const MappedStrip& m : std::as_const(strips)) {
+            const auto [a, b] = strip_columns(m, y, y + rows);
+            if (a > b)
+                continue;
+            left = std::min(left, std::max(a, bounds.left()));
+            right = std::max(right, std::min(b, bounds.right()));
+        }
+        if (left <= right)
+            bands.append(QRect(left, y, right - left + 1, rows));
+    }
+    return bands;
+}
+
+QRegion MinionCardView::shimmer_region(double from, double to) const
+{
+    // The face where it is drawn now, a pixel wider for its smoothed rim.
+    const QTransform t = visuals_transform();
+    const QRect face = t.mapRect(CARD_RECT).toAlignedRect().adjusted(-1, -1, 1, 1) & rect();
+    if (_face.border.effect == StatusEffect::DigitalCamouflage && !has_moving_overlays())
+        return int(from * 6) == int(to * 6) ? QRegion() : QRegion(face);
+    // Drips run over the top edge.
+    if (_face.border.effect == StatusEffect::PoisonDrip)
+        return rect();
+    if (!sweeps_only(from, to))
+        return face;
+    // Only the sweeps move: the strips they cover before and after the step.
+    const QList<QRect> bands = sweep_bands(t, from, to, face);
+    QRegion out;
+    out.setRects(bands.constData(), int(bands.size()));
+    return out;
 }
 
 namespace {
@@ -1136,19 +1300,14 @@ void MinionCardView::paint_card(QPainter& p, const QRect& piece)
     const QVector4D k = key.tint_baked ? QVector4D(key.tint[0] / 255.0f, key.tint[1] / 255.0f,
                                                    key.tint[2] / 255.0f, 1.0f)
                                        : none;
-    if (key.split && has_sheens()) {
-        paint_sheened_face(key, opacity, k);
+    if (key.split) {
+        paint_live_face(key, opacity, k);
         draw_in_bands(p, moved, _live, piece);
     } else {
         draw_cached(_cache_base);
         p.setTransform(v);
         p.setOpacity(opacity);
         paint_live_numbers(p, !key.attack, !key.health, k);
-        if (key.split) {
-            paint_moving_overlays(p, k);
-            p.setOpacity(1.0);
-            draw_cached(_cache_top);
-        }
     }
     p.setTransform(v);
     p.setOpacity(opacity);
@@ -1256,22 +1415,17 @@ void MinionCardView::paint_base(QPainter& p, bool shadow, bool attack, bool heal
     p.restore();
 }
 
-void MinionCardView::paint_moving_overlays(QPainter& p, const QVector4D& k, bool sheens) const
+void MinionCardView::paint_moving_overlays(QPainter& p, const QVector4D& k, bool sweeps) const
 {
     const QPainterPath shape = card_path();
     const double t = _shimmer;
     const QRectF& r = CARD_RECT;
     switch (_face.border.effect) {
-    case StatusEffect::PlatingSheen: {
+    case StatusEffect::PlatingSheen:
         // Plating: the steel sheen sweeping across the plates.
-        const double x = -60 + t * (r.width() + 120);
-        QLinearGradient g(QPointF(x - 30, 0), QPointF(x + 30, 40));
-        g.setColorAt(0.0, Qt::transparent);
-        g.setColorAt(0.5, tinted(QColor(230, 235, 245, 120), k));
-        g.setColorAt(1.0, Qt::transparent);
-        fill_sweep(p, shape, g);
+        if (sweeps)
+            fill_sweep(p, shape, plating_gradient(k, t));
         break;
-    }
     case StatusEffect::PoisonDrip: {
         // Poison: drips running down from the stain.
         p.setPen(Qt::NoPen);
@@ -1296,19 +1450,11 @@ void MinionCardView::paint_moving_overlays(QPainter& p, const QVector4D& k, bool
     default:
         break;
     }
-    if (_face.aura_received) {
-        // Aura received: a soft inner glow in the faction colour.
-        const FactionPalette pal = faction_palette(_card->faction);
-        const double pulse = 0.5 + 0.5 * std::sin(t * 2 * M_PI);
-        QRadialGradient g(r.center(), r.height() * 0.62);
-        g.setColorAt(0.6, Qt::transparent);
-        g.setColorAt(1.0, tinted(with_alpha(pal.main, 0.35 + 0.2 * pulse), k));
-        p.fillPath(shape, g);
-    }
-    if (!sheens)
+    paint_aura_glow(p, k);
+    if (!sweeps)
         return;
     if (_face.holo.visible)
-        fill_sweep(p, shape, holo_gradient(k));
+        fill_sweep(p, shape, holo_gradient(k, t));
     if (_face.foil.visible) {
         p.save();
         p.setCompositionMode(QPainter::CompositionMode_Screen);
@@ -1317,10 +1463,33 @@ void MinionCardView::paint_moving_overlays(QPainter& p, const QVector4D& k, bool
     }
 }
 
-QLinearGradient MinionCardView::holo_gradient(const QVector4D& k) const
+void MinionCardView::paint_aura_glow(QPainter& p, const QVector4D& k) const
+{
+    if (!_face.aura_received)
+        return;
+    // Aura received: a soft inner glow in the faction colour.
+    const FactionPalette pal = faction_palette(_card->faction);
+    const double pulse = 0.5 + 0.5 * std::sin(_shimmer * 2 * M_PI);
+    QRadialGradient g(CARD_RECT.center(), CARD_RECT.height() * 0.62);
+    g.setColorAt(0.6, Qt::transparent);
+    g.setColorAt(1.0, tinted(with_alpha(pal.main, 0.35 + 0.2 * pulse), k));
+    p.fillPath(card_path(), g);
+}
+
+QLinearGradient MinionCardView::plating_gradient(const QVector4D& k, double phase) const
+{
+    const double x = -60 + phase * (CARD_RECT.width() + 120);
+    QLinearGradient g(QPointF(x - 30, 0), QPointF(x + 30, 40));
+    g.setColorAt(0.0, Qt::transparent);
+    g.setColorAt(0.5, tinted(QColor(230, 235, 245, 120), k));
+    g.setColorAt(1.0, Qt::transparent);
+    return g;
+}
+
+QLinearGradient MinionCardView::holo_gradient(const QVector4D& k, double phase) const
 {
     // Holo sweep: a bright diagonal band crossing the card.
-    const double x = -80 + _shimmer * (NATIVE_WIDTH + 160);
+    const double x = -80 + phase * (NATIVE_WIDTH + 160);
     QLinearGradient g(QPointF(x - 40, 0), QPointF(x + 40, 60));
     g.setColorAt(0.0, Qt::transparent);
     g.setColorAt(0.5, tinted(with_alpha(_face.holo.sweep, 0.55 * _face.holo.intensity), k));
@@ -1336,7 +1505,7 @@ QLinearGradient MinionCardView::foil_gradient(const QVector4D& k) const
     g.setSpread(QGradient::ReflectSpread);
     const double in = _face.foil.intensity;
     for (int i = 0; i <= 6; ++i) {
-        const double at = std::fmod(i / 6.0 + _shimmer * 0.2, 1.0);
+        const double at = std::fmod(i / 6.0 + foil_phase(_shimmer) * 0.2, 1.0);
         g.setColorAt(at, tinted(with_alpha(i % 2 ? _face.foil.tint_a : _face.foil.tint_b, 0.45 * in), k));
     }
     return g;

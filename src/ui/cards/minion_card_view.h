@@ -31,6 +31,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 class Card;
 class JunkyardBuffAura;
@@ -203,12 +204,26 @@ private:
     void paint_face(QPainter& p, bool for_drag) const;
     void paint_base(QPainter& p, bool shadow, bool attack, bool health, int camo_step) const;
     void paint_live_numbers(QPainter& p, bool attack, bool health, const QVector4D& k) const;
-    // `sheens`: also the holo sweep and the foil, which the cached face lays
-    // on by hand (see paint_sheened_face).
-    void paint_moving_overlays(QPainter& p, const QVector4D& k, bool sheens = true) const;
-    QLinearGradient holo_gradient(const QVector4D& k) const;
+    // `sweeps`: also the plating and holo sweeps and the foil, which the
+    // cached face lays on by hand (see paint_live_face).
+    void paint_moving_overlays(QPainter& p, const QVector4D& k, bool sweeps = true) const;
+    void paint_aura_glow(QPainter& p, const QVector4D& k) const;
+    // The sweeps at a phase of the loop (0..1) and the foil at the current one.
+    QLinearGradient plating_gradient(const QVector4D& k, double phase) const;
+    QLinearGradient holo_gradient(const QVector4D& k, double phase) const;
     QLinearGradient foil_gradient(const QVector4D& k) const;
-    bool has_sheens() const { return _face.holo.visible || _face.foil.visible; }
+    // The foil's phase for a phase of the loop.
+    static double foil_phase(double phase);
+    // Whether a step of the loop from phase `from` to `to` moves only the
+    // sweeps (nothing else of the face changes with it).
+    bool sweeps_only(double from, double to) const;
+    // The rows the sweeps cross at either phase, under transform `t`, within
+    // `bounds`: one rectangle per band of rows.
+    QList<QRect> sweep_bands(const QTransform& t, double from, double to, const QRect& bounds) const;
+    // What a step of the loop from phase `from` to `to` changes on screen:
+    // the strips the sweeps cross when nothing else of the face moves with
+    // the loop, else the face (never its shadow).
+    QRegion shimmer_region(double from, double to) const;
     void paint_top(QPainter& p) const;
     void paint_action_glow(QPainter& p, const QVector4D& k) const;
     void paint_tint(QPainter& p, const QVector4D& m) const;
@@ -247,14 +262,18 @@ private:
     CacheKey wanted_cache_key(double opacity) const;
     void ensure_cache(const CacheKey& key);
     QImage render_layer(const CacheKey& key, bool base_layer) const;
-    // A face with a holo sweep or a foil is composed at rest in `_live` each
-    // frame: the base, the live numbers, the moving overlays, the sheens
-    // laid on by hand through the card's shape, and the top.
-    void paint_sheened_face(const CacheKey& key, double opacity, const QVector4D& k);
+    // A face with moving overlays is composed at rest in `_live` each step
+    // of its loop: the base, the live numbers, the moving overlays (the
+    // sweeps and the foil laid on by hand through the card's shape), and the
+    // top.
+    void paint_live_face(const CacheKey& key, double opacity, const QVector4D& k);
+    // The sweeps (the plating's too unless `plating` is false), the foil and
+    // the top laid on `_live` within `areas` (its pixels; none: all of it).
+    void lay_on_sweeps(const QTransform& device, double opacity, const QVector4D& k, const QList<QRect>& areas,
+                       bool plating = true);
     CacheKey _cache_key;
     bool _cache_valid = false;
     QPixmap _cache_base;
-    QPixmap _cache_top;
     QImage _sheen_base;
     QImage _sheen_top;
     gradient_fill::Mask _sheen_mask;
@@ -272,6 +291,7 @@ private:
         bool operator==(const LiveKey&) const = default;
     };
     LiveKey _live_key;
+    qint64 _live_built_from = 0; // the base picture `_live` was composed on
     int _cache_rebuilds = 0;
 
     QPointer<MinionCard> _card;
@@ -289,7 +309,7 @@ private:
     double _attack_punch = 1.0;
     double _health_punch = 1.0;
 
-    QString _status_key;
+    std::optional<MinionCardLook::StatusKey> _status_key; // none: the look is yet to be applied
     bool _frame_styled = false;
     JunkyardFrostOverlay* _frost = nullptr;
     JunkyardBuffAura* _aura = nullptr;

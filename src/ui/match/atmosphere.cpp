@@ -316,8 +316,6 @@ AmbientEmitter::AmbientEmitter(const QString& name, const Params& params, quint3
     // Pre-run, so the screen opens already full.
     for (double t = 0; t < _p.preprocess; t += 0.1)
         advance(std::min(0.1, _p.preprocess - t));
-    for (Particle& q : _particles)
-        q.drawn = {};
 }
 
 void AmbientEmitter::set_box(const QRectF& box)
@@ -331,7 +329,7 @@ void AmbientEmitter::set_box(const QRectF& box)
         const double fx = old.width() > 0 ? (q.pos.x() - old.left()) / old.width() : 0.5;
         const double fy = old.height() > 0 ? (q.pos.y() - old.top()) / old.height() : 0.5;
         q.pos = QPointF(box.left() + fx * box.width(), box.top() + fy * box.height());
-        q.drawn = {};
+        q.drawn = look(q); // the new box is painted whole
     }
 }
 
@@ -361,16 +359,36 @@ double AmbientEmitter::strength(const Particle& q) const
     return std::clamp(k, 0.0, 1.0) * _p.alpha;
 }
 
-QRect AmbientEmitter::extent(const Particle& q) const
+AmbientEmitter::Look AmbientEmitter::look(const Particle& q) const
 {
-    // The halo is twice the core.
-    const double half = q.size + 1.0;
-    return QRectF(q.pos.x() - half, q.pos.y() - half, 2 * half, 2 * half).toAlignedRect();
+    const double k = strength(q);
+    if (k <= 0.004)
+        return {};
+    const int px = std::max(1, int(std::lround(q.size)));
+    // Centred on the particle, at the whole device pixel the painter would
+    // round to; the area is the whole pixels the sprite touches (a pixel more
+    // round it when a pixel is not a whole number of device pixels, whose
+    // edges the painter rounds its own way).
+    const qreal dpr = _dpr;
+    const int spare = dpr == std::floor(dpr) ? 0 : 1;
+    Look l;
+    l.px = px;
+    const auto place = [&q, dpr, spare, &l](const QPixmap& sprite, QPointF* corner) {
+        *corner = QPointF(qRound((q.pos.x() - sprite.width() / 2.0) * dpr) / dpr,
+                          qRound((q.pos.y() - sprite.height() / 2.0) * dpr) / dpr);
+        l.area |= QRectF(*corner, QSizeF(sprite.size())).toAlignedRect().adjusted(-spare, -spare, spare, spare);
+    };
+    place(core_sprite(px), &l.core);
+    if (glows())
+        place(halo_sprite(px), &l.halo);
+    l.weight = int(std::lround(k * 4096.0));
+    return l;
 }
 
-QRegion AmbientEmitter::advance(double dt)
+QList<QRect> AmbientEmitter::advance(double dt, qreal dpr)
 {
-    QRegion dirty;
+    _dpr = dpr > 0 ? dpr : 1.0;
+    QList<QRect> dirty;
     for (Particle& q : _particles) {
         q.age += dt;
         if (q.age < 0)
@@ -386,13 +404,16 @@ QRegion AmbientEmitter::advance(double dt)
             q.vel *= slower / speed;
         }
         q.pos += q.vel * dt;
-        const QRect now = strength(q) > 0.004 ? extent(q) : QRect();
-        if (now != q.drawn || !now.isEmpty()) {
-            if (!q.drawn.isEmpty())
-                dirty += q.drawn;
-            if (!now.isEmpty())
-                dirty += now;
-        }
+        // A particle that keeps its whole pixel and its strength draws the
+        // same pixels: nothing to repaint for it.
+        const Look now = look(q);
+        q.drawn_strength = strength(q);
+        if (now == q.drawn)
+            continue;
+        if (!q.drawn.area.isEmpty())
+            dirty.append(q.drawn.area);
+        if (!now.area.isEmpty())
+            dirty.append(now.area);
         q.drawn = now;
     }
     return dirty;
@@ -420,30 +441,34 @@ const QPixmap& AmbientEmitter::halo_sprite(int px) const
     return _halos.insert(px, QPixmap::fromImage(ParticleTextures::soft_circle(px * 2, c))).value();
 }
 
-void AmbientEmitter::paint(QPainter& p, bool glow) const
+void AmbientEmitter::paint(QPainter& p, bool glow, const QRegion& area) const
 {
-    const bool has_glow = glow && (_p.red > 1.0 || _p.green > 1.0 || _p.blue > 1.0);
+    const bool has_glow = glow && glows();
     const double old_opacity = p.opacity();
+    // A repaint of scattered cells: a particle outside all of them is not drawn.
+    const QRect bounds = area.boundingRect();
+    const bool scattered = area.rectCount() > 1;
+    const auto skipped = [&](const Look& l) {
+        if (l.area.isEmpty())
+            return true;
+        if (area.isEmpty())
+            return false;
+        return !l.area.intersects(bounds) || (scattered && !area.intersects(l.area));
+    };
     for (const Particle& q : _particles) {
-        const double k = strength(q);
-        if (k <= 0.004)
+        if (skipped(q.drawn))
             continue;
-        const int px = std::max(1, int(std::lround(q.size)));
-        p.setOpacity(old_opacity * k);
-        const QPixmap& core = core_sprite(px);
-        p.drawPixmap(QPointF(q.pos.x() - core.width() / 2.0, q.pos.y() - core.height() / 2.0), core);
+        p.setOpacity(old_opacity * q.drawn_strength);
+        p.drawPixmap(q.drawn.core, core_sprite(q.drawn.px));
     }
     if (has_glow) {
         const QPainter::CompositionMode mode = p.compositionMode();
         p.setCompositionMode(QPainter::CompositionMode_Plus);
         for (const Particle& q : _particles) {
-            const double k = strength(q);
-            if (k <= 0.004)
+            if (skipped(q.drawn))
                 continue;
-            const int px = std::max(1, int(std::lround(q.size)));
-            p.setOpacity(old_opacity * k * 0.45);
-            const QPixmap& halo = halo_sprite(px);
-            p.drawPixmap(QPointF(q.pos.x() - halo.width() / 2.0, q.pos.y() - halo.height() / 2.0), halo);
+            p.setOpacity(old_opacity * q.drawn_strength * 0.45);
+            p.drawPixmap(q.drawn.halo, halo_sprite(q.drawn.px));
         }
         p.setCompositionMode(mode);
     }

@@ -89,20 +89,37 @@ public:
     // The box particles are emitted in (the visible screen).
     void set_box(const QRectF& box);
     QRectF box() const { return _box; }
-    // Moves time on; returns the screen area whose picture changed.
-    QRegion advance(double dt);
-    void paint(QPainter& p, bool glow) const;
+    // Moves time on; returns the rectangles whose pixels changed: where a
+    // particle was and is now drawn, for each one drawn otherwise than before.
+    // `dpr`: the device pixels per pixel of the screen the particles are
+    // drawn on, where they fall on whole device pixels.
+    QList<QRect> advance(double dt, qreal dpr = 1.0);
+    // Draws the particles that touch `area` (all of them when it is empty).
+    void paint(QPainter& p, bool glow, const QRegion& area = {}) const;
 
 private:
+    // What decides a particle's pixels: where its sprites lie, in whole
+    // pixels, and how strongly they are drawn. Null when too faint to draw.
+    struct Look
+    {
+        int px = 0;     // the sprites' size
+        QPointF core;   // the core sprite's corner, on a whole device pixel
+        QPointF halo;   // the halo sprite's
+        QRect area;     // core and halo together
+        int weight = 0; // the strength, finer than the painter's opacity steps
+        bool operator==(const Look&) const = default;
+    };
     struct Particle
     {
         QPointF pos, vel;
         double age = 0, life = 1, damping = 0, size = 4;
-        QRect drawn; // where it was last painted (whole pixels, halo included)
+        Look drawn;            // as it is painted now
+        double drawn_strength = 0;
     };
     void respawn(Particle& q);
     double strength(const Particle& q) const;
-    QRect extent(const Particle& q) const;
+    Look look(const Particle& q) const;
+    bool glows() const { return _p.red > 1.0 || _p.green > 1.0 || _p.blue > 1.0; }
     const QPixmap& core_sprite(int px) const;
     const QPixmap& halo_sprite(int px) const;
 
@@ -110,6 +127,7 @@ private:
     QRectF _box{0, 0, 1280, 720};
     QList<Particle> _particles;
     QRandomGenerator _rng;
+    qreal _dpr = 1.0;
     mutable QHash<int, QPixmap> _cores, _halos;
 };
 

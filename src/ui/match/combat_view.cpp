@@ -233,7 +233,7 @@ void CombatView::tick()
         if (t->done)
             t->done();
     if (_board && _board->effects_layer())
-        _board->effects_layer()->update();
+        _board->effects_layer()->refresh();
     if (_tracks.empty() && _time_scale >= 1.0)
         _clock.stop();
 }

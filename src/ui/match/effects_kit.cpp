@@ -8,6 +8,7 @@
 #include <QEasingCurve>
 #include <QGraphicsColorizeEffect>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
@@ -46,14 +47,79 @@ EffectsLayer::SpritePtr EffectsLayer::add(const Sprite& s)
     auto it = std::upper_bound(_sprites.begin(), _sprites.end(), p,
                                [](const SpritePtr& a, const SpritePtr& b) { return a->z < b->z; });
     _sprites.insert(it, p);
-    update();
+    const Drawn now = drawn(*p);
+    _drawn.insert(p.get(), now);
+    update(now.bounds);
     return p;
 }
 
 void EffectsLayer::remove(const SpritePtr& s)
 {
-    _sprites.removeAll(s);
-    update();
+    if (!s || !_sprites.removeAll(s))
+        return;
+    _texts.remove(s.get());
+    update(_drawn.take(s.get()).bounds | sprite_bounds(*s));
+}
+
+void EffectsLayer::refresh()
+{
+    // A sprite that changed is repainted where it was and where it is; one
+    // that holds still costs nothing.
+    QRegion dirty;
+    for (const SpritePtr& s : std::as_const(_sprites)) {
+        Drawn& was = _drawn[s.get()];
+        const Drawn now = drawn(*s);
+        if (now == was)
+            continue;
+        dirty += was.bounds | now.bounds;
+        was = now;
+    }
+    if (!dirty.isEmpty())
+        update(dirty);
+}
+
+EffectsLayer::Drawn EffectsLayer::drawn(const Sprite& s) const
+{
+    return {sprite_bounds(s), s.pos,  s.opacity,      s.scale,     s.rotation,
+            s.size,           s.outline, s.color.rgba(), s.text, s.pixmap.isNull() ? 0 : s.pixmap.cacheKey()};
+}
+
+QRect EffectsLayer::sprite_bounds(const Sprite& s) const
+{
+    if (s.opacity <= 0.0)
+        return {};
+    if (s.kind == Sprite::Tint || s.kind == Sprite::Vignette)
+        return rect();
+    // The sprite's own box about its position, then placed as paintEvent
+    // places it; a few pixels more for smoothed edges.
+    QRectF box;
+    switch (s.kind) {
+    case Sprite::Text: {
+        QFont f = font();
+        f.setBold(true);
+        f.setPixelSize(std::max(1, int(s.size)));
+        const QFontMetricsF fm(f);
+        const double w = fm.horizontalAdvance(s.text), pad = s.outline / 2.0 + fm.height() * 0.25;
+        box = QRectF(-w / 2.0, fm.ascent() / 2.5 - fm.ascent(), w, fm.height()).adjusted(-pad, -pad, pad, pad);
+        break;
+    }
+    case Sprite::Image: {
+        const QSizeF size = s.pixmap.deviceIndependentSize();
+        box = QRectF(QPointF(-size.width() / 2.0, -size.height() / 2.0), size);
+        break;
+    }
+    case Sprite::Ring:
+        box = QRectF(-s.size / 2 - 1.5, -s.size / 2 - 1.5, s.size + 3, s.size + 3);
+        break;
+    default:
+        box = QRectF(-s.size / 2, -s.size / 2, s.size, s.size);
+        break;
+    }
+    QTransform t;
+    t.translate(s.pos.x(), s.pos.y());
+    t.rotate(s.rotation);
+    t.scale(s.scale, s.scale);
+    return t.mapRect(box).toAlignedRect().adjusted(-2, -2, 2, 2) & rect();
 }
 
 void EffectsLayer::set_blocking(bool on)
@@ -62,14 +128,15 @@ void EffectsLayer::set_blocking(bool on)
     setAttribute(Qt::WA_TransparentForMouseEvents, _blockers == 0);
 }
 
-void EffectsLayer::paintEvent(QPaintEvent*)
+void EffectsLayer::paintEvent(QPaintEvent* event)
 {
     if (_sprites.isEmpty() || _suspended)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    const QRegion asked = event->region();
     for (const SpritePtr& s : std::as_const(_sprites)) {
-        if (s->opacity <= 0.0)
+        if (s->opacity <= 0.0 || !asked.intersects(sprite_bounds(*s)))
             continue;
         p.save();
         p.setOpacity(std::clamp(s->opacity, 0.0, 1.0));
@@ -93,20 +160,7 @@ void EffectsLayer::paintEvent(QPaintEvent*)
             p.rotate(s->rotation);
             p.scale(s->scale, s->scale);
             if (s->kind == Sprite::Text) {
-                QFont f = font();
-                f.setBold(true);
-                f.setPixelSize(std::max(1, int(s->size)));
-                p.setFont(f);
-                QPainterPath path;
-                const QFontMetricsF fm(f);
-                path.addText(-fm.horizontalAdvance(s->text) / 2.0, fm.ascent() / 2.5, f, s->text);
-                if (s->outline > 0) {
-                    p.setPen(QPen(QColor(0, 0, 0, 230), s->outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-                    p.drawPath(path);
-                }
-                p.setPen(Qt::NoPen);
-                p.setBrush(s->color);
-                p.drawPath(path);
+                paint_text(p, *s);
             } else if (s->kind == Sprite::Image) {
                 const QSizeF size = s->pixmap.deviceIndependentSize();
                 p.drawPixmap(QPointF(-size.width() / 2.0, -size.height() / 2.0), s->pixmap);
@@ -142,6 +196,74 @@ void EffectsLayer::paintEvent(QPaintEvent*)
         }
         p.restore();
     }
+}
+
+void EffectsLayer::paint_text(QPainter& p, const Sprite& s)
+{
+    // The outline is a wide stroke of the letters' outlines, which costs far
+    // more than the rest of the layer. A text that stands still, unturned,
+    // at full size and opacity (a title in its hold) is drawn from a picture
+    // of itself, made at the same fraction of a pixel, once it has stood
+    // still for two paints; the screen repaints under it often.
+    const qreal dpr = devicePixelRatioF();
+    const bool still = s.rotation == 0.0 && s.scale == 1.0 && s.opacity >= 1.0
+                       && p.worldTransform().type() <= QTransform::TxTranslate;
+    // Where the sprite's origin falls, in device pixels.
+    const QPointF at = p.worldTransform().map(QPointF(0, 0)) * dpr;
+    const auto place = [&at, dpr](const TextPicture& t) {
+        return (QPointF(std::floor(at.x()), std::floor(at.y())) + QPointF(t.offset)) / dpr;
+    };
+    const QPointF fraction(at.x() - std::floor(at.x()), at.y() - std::floor(at.y()));
+    TextPicture& kept = _texts[&s];
+    const TextPicture::Key key{s.text, font(), s.size, s.outline, s.color.rgba(), fraction, dpr};
+    if (still && key == kept.key && !kept.picture.isNull()) {
+        p.resetTransform();
+        p.drawImage(place(kept), kept.picture);
+        return;
+    }
+    const bool make = still && key == kept.key;
+    kept.key = still ? key : TextPicture::Key{};
+    kept.picture = {};
+    QFont f = font();
+    f.setBold(true);
+    f.setPixelSize(std::max(1, int(s.size)));
+    QPainterPath path;
+    const QFontMetricsF fm(f);
+    path.addText(-fm.horizontalAdvance(s.text) / 2.0, fm.ascent() / 2.5, f, s.text);
+    const auto draw = [&path, &s](QPainter& q) {
+        if (s.outline > 0) {
+            q.setPen(QPen(QColor(0, 0, 0, 230), s.outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            q.setBrush(Qt::NoBrush);
+            q.drawPath(path);
+        }
+        q.setPen(Qt::NoPen);
+        q.setBrush(s.color);
+        q.drawPath(path);
+    };
+    if (!make) {
+        draw(p);
+        return;
+    }
+    // The picture covers the letters and their outline; its corner lies on a
+    // whole pixel, the letters at the same fraction as on the screen.
+    const double pad = s.outline / 2.0 + 2.0;
+    const QRectF box = path.boundingRect().adjusted(-pad, -pad, pad, pad);
+    const QPoint corner(int(std::floor(box.left() * dpr + fraction.x())), int(std::floor(box.top() * dpr + fraction.y())));
+    const QSize size(int(std::ceil(box.right() * dpr + fraction.x())) - corner.x() + 1,
+                     int(std::ceil(box.bottom() * dpr + fraction.y())) - corner.y() + 1);
+    kept.picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    kept.picture.fill(Qt::transparent);
+    {
+        QPainter q(&kept.picture);
+        q.setRenderHint(QPainter::Antialiasing);
+        q.translate(fraction.x() - corner.x(), fraction.y() - corner.y());
+        q.scale(dpr, dpr);
+        draw(q);
+    }
+    kept.picture.setDevicePixelRatio(dpr);
+    kept.offset = corner;
+    p.resetTransform();
+    p.drawImage(place(kept), kept.picture);
 }
 
 // ---- Kit ---------------------------------------------------------------------
@@ -180,7 +302,7 @@ void EffectsKit::animate(const QList<EffectsLayer::SpritePtr>& sprites, double s
     connect(anim, &QVariantAnimation::valueChanged, this, [layer, step](const QVariant& v) {
         step(v.toDouble());
         if (layer)
-            layer->update();
+            layer->refresh();
     });
     connect(anim, &QVariantAnimation::finished, this, [layer, sprites, remove_at_end] {
         if (layer && remove_at_end)
@@ -494,7 +616,7 @@ void EffectsKit::bounce_face(QWidget* face, const QPixmap& picture, QPointF cent
         sp->scale = ms < up_ms ? from + (peak - from) * up.valueForProgress(ms / up_ms)
                                : peak + (1.0 - peak) * ease(QEasingCurve::OutQuad, (ms - up_ms) / down_ms);
         if (layer)
-            layer->update();
+            layer->refresh();
     });
     // Stopped by a newer bounce, the picture goes and the face stays hidden
     // for the newer one; at the end the face shows again.

@@ -8,6 +8,9 @@
 // coroutines that last exactly their stated time.
 
 #include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QPointer>
@@ -41,6 +44,11 @@ public:
     explicit EffectsLayer(QWidget* parent = nullptr);
     SpritePtr add(const Sprite& s);
     void remove(const SpritePtr& s);
+    // After sprites were changed: repaints where a changed sprite was drawn
+    // and where it is drawn now, not the whole screen.
+    void refresh();
+    // Where a sprite draws, in the layer's coordinates (empty: nowhere).
+    QRect sprite_bounds(const Sprite& s) const;
     int sprite_count() const { return int(_sprites.size()); }
     const QList<SpritePtr>& sprites() const { return _sprites; }
     void set_blocking(bool on);
@@ -52,7 +60,39 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // How a sprite was last asked to be painted: where, and what decides its pixels.
+    struct Drawn
+    {
+        QRect bounds;
+        QPointF pos;
+        double opacity = 0, scale = 0, rotation = 0, size = 0, outline = 0;
+        QRgb color = 0;
+        QString text;
+        qint64 pixmap = 0;
+        bool operator==(const Drawn&) const = default;
+    };
+    Drawn drawn(const Sprite& s) const;
+    void paint_text(QPainter& p, const Sprite& s);
+    // A text sprite kept as a picture while it stands still.
+    struct TextPicture
+    {
+        struct Key
+        {
+            QString text;
+            QFont font;
+            double size = 0, outline = 0;
+            QRgb color = 0;
+            QPointF fraction{-1, -1}; // where in its pixel the text lies on the screen
+            qreal dpr = 0;
+            bool operator==(const Key&) const = default;
+        };
+        Key key;
+        QImage picture;
+        QPoint offset; // the picture's corner from the sprite's whole pixel
+    };
+    QHash<const Sprite*, TextPicture> _texts;
     QList<SpritePtr> _sprites;
+    QHash<const Sprite*, Drawn> _drawn;
     int _blockers = 0;
     bool _suspended = false;
 };

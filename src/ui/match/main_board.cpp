@@ -30,6 +30,7 @@
 #include "ui/match/atmosphere.h"
 #include "ui/ui_theme.h"
 #include "ui/widgets/box_frame.h"
+#include "ui/widgets/kept_label.h"
 #include "ui/match/zone_view.h"
 #include "ui/match/match_layout.h"
 #include "core/match_screen/mobile_layout_manager.h"
@@ -49,11 +50,15 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <cmath>
 
 namespace {
+
+// The grid the particles' repaints are snapped to, in pixels.
+constexpr int PARTICLE_CELL = 16;
 
 QString rgba(double r, double g, double b, double a)
 {
@@ -66,7 +71,7 @@ QString rgba(double r, double g, double b, double a)
 
 QLabel* make_label(const QString& name, const QString& css, QWidget* parent)
 {
-    auto* l = new QLabel(parent);
+    auto* l = new KeptLabel(parent);
     l->setObjectName(name);
     l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(css);
@@ -408,9 +413,14 @@ void MainBoard::build()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;} QScrollArea > QWidget > QWidget{background:transparent;}"));
     _top_hud = new StandingsPanel(_world, scroll);
     scroll->setWidget(_top_hud);
+    // See-through: neither the view nor the panel fills a background (a
+    // style sheet saying so would be consulted on every repaint), and the
+    // scroll bar keeps a clear groove.
+    scroll->viewport()->setAutoFillBackground(false);
+    _top_hud->setAutoFillBackground(false);
+    scroll->verticalScrollBar()->setStyleSheet(QStringLiteral("background:transparent;"));
     bv->addWidget(scroll, 1);
 
     connect(_upgrade, &QPushButton::clicked, _gm, &GameManager::_on_upgrade_button_pressed);
@@ -677,7 +687,7 @@ void MainBoard::paintEvent(QPaintEvent* event)
     if (!_emitters.isEmpty()) {
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
         for (const AmbientEmitter* e : std::as_const(_emitters))
-            e->paint(p, _glow != nullptr);
+            e->paint(p, _glow != nullptr, event->region());
     }
 }
 
@@ -779,25 +789,25 @@ void MainBoard::step_atmosphere(double delta)
     // second are smooth enough and repaint a third as often.
     _particle_clock += delta;
     if (_particle_clock >= 0.05) {
-        QRegion dirty;
+        QList<QRect> dirty;
         for (AmbientEmitter* e : std::as_const(_emitters))
-            dirty += e->advance(_particle_clock);
-        // Hundreds of mote-sized pieces become a few dozen cells: every layer
-        // repaints a region piece by piece, so fewer pieces cost less.
-        dirty = region_paint::snapped(dirty, 32);
+            dirty += e->advance(_particle_clock, devicePixelRatioF());
         _particle_clock = 0.0;
         if (!moved && !dirty.isEmpty()) {
             // What a card face covers needs no repaint: the face hides it.
+            QList<QRect> faces;
             for (ZoneView* v : {_shop, _opponent, _board, _hand}) {
                 if (!v->isVisible())
                     continue;
                 for (QWidget* face : v->card_views())
                     if (face->isVisible())
-                        dirty -= QRect(face->mapTo(this, QPoint(0, 0)), face->size())
-                                     .adjusted(MinionCardView::MARGIN + 6, MinionCardView::MARGIN + 6,
-                                               -MinionCardView::MARGIN - 6, -MinionCardView::MARGIN - 6);
+                        faces.append(QRect(face->mapTo(this, QPoint(0, 0)), face->size())
+                                         .adjusted(MinionCardView::MARGIN + 6, MinionCardView::MARGIN + 6,
+                                                   -MinionCardView::MARGIN - 6, -MinionCardView::MARGIN - 6));
             }
-            update(dirty);
+            // Hundreds of mote-sized pieces become a few dozen cells: every
+            // layer repaints a region piece by piece, so fewer pieces cost less.
+            update(region_paint::snapped(dirty, PARTICLE_CELL, faces));
         }
     }
     if (moved)
@@ -1092,7 +1102,7 @@ void MainBoard::play_sell_shrink(const Card* card)
         sp->scale = val.toDouble();
         sp->opacity = (val.toDouble() - 0.2) / 0.8;
         if (layer)
-            layer->update();
+            layer->refresh();
     });
     connect(a, &QVariantAnimation::finished, _layer, [sp, layer] {
         if (layer)
@@ -1136,7 +1146,7 @@ void MainBoard::card_landed(const Card* card, bool deployed)
             const double down = std::clamp((x - 0.5) / 0.2, 0.0, 1.0);
             sp->scale = 1.0 + (factor - 1.0) * up * (1.0 - down);
             if (layer)
-                layer->update();
+                layer->refresh();
         });
         connect(a, &QVariantAnimation::finished, _layer, [sp, layer] {
             if (layer)

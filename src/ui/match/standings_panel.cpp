@@ -6,7 +6,9 @@
 #include "core/match/standings.h"
 #include "core/world.h"
 #include "ui/ui_theme.h"
+#include "ui/widgets/box_frame.h"
 #include "ui/widgets/hp_gauge.h"
+#include "ui/widgets/kept_label.h"
 
 #include <algorithm>
 
@@ -15,11 +17,12 @@
 #include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPainterPath>
-#include <QSequentialAnimationGroup>
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <cmath>
 
 namespace {
 
@@ -86,18 +89,13 @@ protected:
     }
 };
 
-QString panel_css(bool marked)
+// A panel's box: the panel colour with rounded corners, and a thin red
+// border round the marked opponent's.
+BoxFrame::Box panel_box(bool marked)
 {
-    QString css = QStringLiteral("QFrame#StandingPanel { background: %1; border-radius: 4px; ")
-                      .arg(UITheme::css_color(UITheme::PANEL_BG));
-    if (marked) {
-        QColor edge = UITheme::BLOOD_RED;
-        edge.setAlphaF(0.5);
-        css += QStringLiteral("border: 2px solid %1; }").arg(UITheme::css_color(edge));
-    } else {
-        css += QStringLiteral("border: none; }");
-    }
-    return css;
+    QColor edge = UITheme::BLOOD_RED;
+    edge.setAlphaF(0.5);
+    return {UITheme::PANEL_BG, marked ? edge : QColor(Qt::transparent), marked ? 2 : 0, 4};
 }
 
 QString label_css(const QColor& c)
@@ -118,9 +116,14 @@ void OutlinedLabel::set_color(const QColor& c)
     update();
 }
 
-void OutlinedLabel::paintEvent(QPaintEvent*)
+void OutlinedLabel::paintEvent(QPaintEvent* event)
 {
-    QPainter p(this);
+    const Look look{text(), _color.rgba(), font(), contentsRect(), int(alignment()), outline_width};
+    _picture.draw(this, event->region(), look, [this](QPainter& p) { paint_text(p); });
+}
+
+void OutlinedLabel::paint_text(QPainter& p) const
+{
     p.setRenderHint(QPainter::Antialiasing);
     const QFontMetrics fm(font());
     const QRect r = contentsRect();
@@ -151,12 +154,15 @@ QString ElidingLabel::shown_text() const
     return QFontMetrics(font()).elidedText(text(), Qt::ElideRight, std::max(0, contentsRect().width()));
 }
 
-void ElidingLabel::paintEvent(QPaintEvent*)
+void ElidingLabel::paintEvent(QPaintEvent* event)
 {
-    QPainter p(this);
-    p.setFont(font());
-    p.setPen(palette().color(foregroundRole()));
-    p.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, shown_text());
+    // Kept as a picture: a mote drifting behind the name costs a copy.
+    const Look look{text(), font(), palette().color(foregroundRole()).rgba(), int(alignment()), contentsRect()};
+    _picture.draw(this, event->region(), look, [this](QPainter& p) {
+        p.setFont(font());
+        p.setPen(palette().color(foregroundRole()));
+        p.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, shown_text());
+    });
 }
 
 StandingsPanel::StandingsPanel(World* world, QWidget* parent) : QWidget(parent), _world(world)
@@ -181,7 +187,7 @@ StandingsPanel::StandingsPanel(World* world, QWidget* parent) : QWidget(parent),
 
 QWidget* StandingsPanel::make_panel(int id)
 {
-    auto* panel = new QFrame(this);
+    auto* panel = new BoxFrame(this);
     panel->setObjectName(QStringLiteral("StandingPanel"));
     panel->setProperty("player_id", id);
     panel->setMinimumHeight(30);
@@ -210,7 +216,7 @@ QWidget* StandingsPanel::make_panel(int id)
     name->setStyleSheet(label_css(UITheme::BONE_WHITE));
     column->addWidget(name);
 
-    auto* tag = new QLabel(QStringLiteral("NEXT"), panel);
+    auto* tag = new KeptLabel(QStringLiteral("NEXT"), panel);
     tag->setObjectName(QStringLiteral("OpponentTag"));
     tag->setTextFormat(Qt::PlainText);
     tag->setAlignment(Qt::AlignCenter);
@@ -245,8 +251,7 @@ QWidget* StandingsPanel::make_panel(int id)
     hp_gauges.insert(id, gauge);
     border_accents.insert(id, accent);
     opponent_tags.insert(id, tag);
-    panel_styles.insert(id, panel_css(false));
-    panel->setStyleSheet(panel_styles.value(id));
+    panel->set_box(panel_box(false));
     set_accent(id, id == 0 ? UITheme::WARNING_AMBER : QColor(Qt::transparent), ACCENT_WIDTH);
     return panel;
 }
@@ -261,7 +266,6 @@ void StandingsPanel::_build_panels()
     panels.clear();
     name_labels.clear();
     health_labels.clear();
-    panel_styles.clear();
     hp_gauges.clear();
     border_accents.clear();
     opponent_tags.clear();
@@ -338,8 +342,7 @@ void StandingsPanel::set_marked(int id, bool marked)
         tag->setVisible(marked);
     if (id == 0 || !panels.contains(id))
         return;
-    panel_styles.insert(id, panel_css(marked));
-    panels.value(id)->setStyleSheet(panel_styles.value(id));
+    static_cast<BoxFrame*>(panels.value(id))->set_box(panel_box(marked));
     if (marked) {
         set_accent(id, UITheme::BLOOD_RED, MARKED_ACCENT_WIDTH);
         start_pulse(id);
@@ -371,24 +374,32 @@ void StandingsPanel::start_pulse(int id)
     QWidget* accent = border_accents.value(id);
     if (!accent)
         return;
+    // Full red to a quarter of its opacity and back, 0.8 s each way (sine).
+    // A 4 px strip needs no more than thirty colours a second: the colour is
+    // taken at steps of 1/30 s, so the strip repaints half as often as the
+    // frames come.
     QColor faint = UITheme::BLOOD_RED;
     faint.setAlphaF(0.25);
-    auto* group = new QSequentialAnimationGroup(accent);
-    const auto half = [&](const QColor& from, const QColor& to) {
-        auto* a = new QVariantAnimation(group);
-        a->setStartValue(from);
-        a->setEndValue(to);
-        a->setDuration(PULSE_HALF_MS);
-        a->setEasingCurve(QEasingCurve::InOutSine);
-        auto* strip = static_cast<AccentStrip*>(accent);
-        connect(a, &QVariantAnimation::valueChanged, strip, [strip](const QVariant& v) { strip->set_color(v.value<QColor>()); });
-        group->addAnimation(a);
-    };
-    half(UITheme::BLOOD_RED, faint);
-    half(faint, UITheme::BLOOD_RED);
-    group->setLoopCount(-1);
-    group->start();
-    _pulse = group;
+    const QColor full = UITheme::BLOOD_RED;
+    auto* pulse = new QVariantAnimation(accent);
+    pulse->setStartValue(0.0);
+    pulse->setEndValue(1.0);
+    pulse->setDuration(2 * PULSE_HALF_MS);
+    pulse->setLoopCount(-1);
+    auto* strip = static_cast<AccentStrip*>(accent);
+    connect(pulse, &QVariantAnimation::valueChanged, strip, [strip, full, faint](const QVariant& v) {
+        constexpr double STEPS = 2 * PULSE_HALF_MS * 30 / 1000.0;
+        const double t = std::floor(v.toDouble() * STEPS) / STEPS;
+        const bool back = t >= 0.5;
+        const double e = QEasingCurve(QEasingCurve::InOutSine).valueForProgress(back ? t * 2 - 1 : t * 2);
+        const QColor& from = back ? faint : full;
+        const QColor& to = back ? full : faint;
+        const auto channel = [e](int a, int b) { return int(a + (b - a) * e); };
+        strip->set_color(QColor(channel(from.red(), to.red()), channel(from.green(), to.green()),
+                                channel(from.blue(), to.blue()), channel(from.alpha(), to.alpha())));
+    });
+    pulse->start();
+    _pulse = pulse;
 }
 
 bool StandingsPanel::pulse_running() const

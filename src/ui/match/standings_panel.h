@@ -6,11 +6,14 @@
 // order, ranks, colours and marks come from Standings (core); this widget
 // only shows them.
 
+#include "ui/kept_picture.h"
+
 #include <QColor>
 #include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <QWidget>
+#include <tuple>
 
 class HPGauge;
 class QAbstractAnimation;
@@ -31,7 +34,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paint_text(QPainter& p) const;
     QColor _color;
+    // The outlined text is a filled and stroked path: kept as a picture.
+    using Look = std::tuple<QString, QRgb, QFont, QRect, int, int>;
+    KeptPicture<Look> _picture;
 };
 
 // A one-line label that ends its text with "…" where the text is wider than
@@ -46,6 +53,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    using Look = std::tuple<QString, QFont, QRgb, int, QRect>;
+    KeptPicture<Look> _picture;
 };
 
 class StandingsPanel : public QWidget
@@ -65,10 +76,9 @@ public:
     void mark_next_opponent();
 
     // By player id.
-    QHash<int, QWidget*> panels;
+    QHash<int, QWidget*> panels; // each a BoxFrame
     QHash<int, QLabel*> name_labels;
     QHash<int, OutlinedLabel*> health_labels;
-    QHash<int, QString> panel_styles;
     QHash<int, HPGauge*> hp_gauges;
     QHash<int, QWidget*> border_accents;
     QHash<int, QLabel*> opponent_tags;

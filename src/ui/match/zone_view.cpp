@@ -10,6 +10,7 @@
 #include "ui/cards/minion_card_view.h"
 #include "ui/match/match_layout.h"
 #include "ui/region_paint.h"
+#include "ui/widgets/kept_label.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -307,11 +308,11 @@ SellZoneView::SellZoneView(Zone* zone, GameManager* gm, QWidget* parent) : BoxFr
     icon->setObjectName(QStringLiteral("RecycleIcon"));
     icon->setAlignment(Qt::AlignCenter);
     icon->setStyleSheet(QStringLiteral("color:#b06a3a; font-size:30px; background:transparent; border:none;"));
-    _sell = new QLabel(QStringLiteral("SALVAGE"), this);
+    _sell = new KeptLabel(QStringLiteral("SALVAGE"), this);
     _sell->setObjectName(QStringLiteral("SellLabel"));
     _sell->setAlignment(Qt::AlignCenter);
     _sell->setStyleSheet(QStringLiteral("color:#e8dcc8; font-size:18px; font-weight:bold; background:transparent; border:none;"));
-    auto* value = new QLabel(QStringLiteral("+%1 Scrap").arg(GameManager::UNIT_SELL_VALUE), this);
+    auto* value = new KeptLabel(QStringLiteral("+%1 Scrap").arg(GameManager::UNIT_SELL_VALUE), this);
     value->setObjectName(QStringLiteral("ScrapValueLabel"));
     value->setAlignment(Qt::AlignCenter);
     value->setStyleSheet(QStringLiteral("color:#d4a54a; font-size:13px; background:transparent; border:none;"));

@@ -1,6 +1,4 @@
 #include "ui/widgets/box_frame.h"
-#include "ui/region_paint.h"
-
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -20,21 +18,10 @@ void BoxFrame::set_box(const Box& box)
 
 void BoxFrame::paintEvent(QPaintEvent* event)
 {
-    // The box is drawn once per size and look, then copied piece by piece:
-    // a translucent rounded box as tall as the bar is otherwise filled
-    // through Qt's worker threads each time (see region_paint).
-    const qreal dpr = devicePixelRatioF();
-    if (_cache.size() != size() * dpr || _cache_box != _box) {
-        _cache = QPixmap(size() * dpr);
-        _cache.setDevicePixelRatio(dpr);
-        _cache.fill(Qt::transparent);
-        QPainter c(&_cache);
-        paint_box(c);
-        _cache_box = _box;
-    }
-    QPainter p(this);
-    for (const QRect& r : region_paint::pieces(event->region()))
-        p.drawPixmap(r, _cache, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+    // The box is drawn once per size and look: a translucent rounded box as
+    // tall as the bar is otherwise filled through Qt's worker threads each
+    // time (see region_paint).
+    _picture.draw(this, event->region(), _box, [this](QPainter& p) { paint_box(p); });
 }
 
 void BoxFrame::paint_box(QPainter& p)

@@ -4,9 +4,10 @@
 // "border-radius" would draw it, but painted directly. Style sheets draw a
 // rounded border arc by arc, which costs more than the rest of a panel.
 
+#include "ui/kept_picture.h"
+
 #include <QColor>
 #include <QFrame>
-#include <QPixmap>
 
 class BoxFrame : public QFrame
 {
@@ -34,6 +35,5 @@ protected:
 private:
     void paint_box(QPainter& p);
     Box _box;
-    QPixmap _cache;
-    Box _cache_box;
+    KeptPicture<Box> _picture;
 };

@@ -1,5 +1,6 @@
 #include "ui/widgets/hp_gauge.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -34,9 +35,14 @@ void HPGauge::update_bar()
     update();
 }
 
-void HPGauge::paintEvent(QPaintEvent*)
+void HPGauge::paintEvent(QPaintEvent* event)
 {
-    QPainter p(this);
+    _picture.draw(this, event->region(), {_hp, _max, _greyed, _fill.isNull() ? qint64(-1) : _fill.cacheKey()},
+                  [this](QPainter& p) { paint_bar(p); });
+}
+
+void HPGauge::paint_bar(QPainter& p) const
+{
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(QColor("#3a2e22"), 1));

@@ -4,8 +4,11 @@
 // layout gives them; without a picture a plain fill of the matching colour
 // is drawn.
 
+#include "ui/kept_picture.h"
+
 #include <QPixmap>
 #include <QWidget>
+#include <tuple>
 
 class HPGauge : public QWidget
 {
@@ -37,10 +40,13 @@ protected:
 
 private:
     void update_bar();
+    void paint_bar(QPainter& p) const;
 
     int _hp = 30;
     int _max = 30;
     bool _greyed = false;
     QString _fill_kind;
     QPixmap _fill;
+    // Health, greying and the fill picture: the rounded bar is kept as a picture.
+    KeptPicture<std::tuple<int, int, bool, qint64>> _picture;
 };

@@ -1,0 +1,26 @@
+#pragma once
+// A label whose plain text is kept as a picture (see KeptPicture) while the
+// text, its font, colours, alignment and size stay the same: a repaint that
+// only passes over the label (a mote drifting behind it) copies the text
+// rather than shaping and drawing it anew. A label with a frame, margins,
+// rich text, a picture, a mnemonic or wrapped lines paints as any label does.
+
+#include "ui/kept_picture.h"
+
+#include <QLabel>
+#include <tuple>
+
+class KeptLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool keepable() const;
+    using Look = std::tuple<QString, QFont, qint64, int, int, bool, QRect, QString, int>;
+    KeptPicture<Look> _picture;
+};
