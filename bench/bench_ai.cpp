@@ -61,11 +61,7 @@ struct BenchWorld
 {
     BenchWorld()
     {
-        World::Options opt;
-        opt.mute_log = true;
-        opt.seeded = true;
-        opt.seed = 7;
-        opt.pacer_mode = Pacer::Mode::Instant;
+        const World::Options opt = seeded_bench_options(7);
         world = std::make_unique<World>(opt);
         world->log.set_capture(false);
         const QString path = QStringLiteral(OVN_SOURCE_DIR "/data/card_database.json");

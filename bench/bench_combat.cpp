@@ -66,11 +66,7 @@ QVariantMap tokens()
 
 void BM_HeadlessFight(benchmark::State& state)
 {
-    World::Options opt;
-    opt.pacer_mode = Pacer::Mode::Instant;
-    opt.seeded = true;
-    opt.seed = 99;
-    opt.mute_log = true;
+    const World::Options opt = seeded_bench_options(99);
     World world(opt);
     world.log.set_muted(true);
     world.log.set_capture(false);

@@ -8,6 +8,7 @@
 // Run one benchmark per process (--benchmark_filter=...): the peak is reset
 // at the start of each, but the allocator keeps what an earlier one freed.
 
+#include "bench_main.h"
 #include "core/base/json_io.h"
 #include "core/base/paths.h"
 #include "core/base/frame_tick.h"
@@ -112,12 +113,7 @@ struct FilePeer
 
 World::Options quiet_options(Pacer::Mode mode = Pacer::Mode::Instant)
 {
-    World::Options opt;
-    opt.pacer_mode = mode;
-    opt.seeded = true;
-    opt.seed = 11;
-    opt.mute_log = true;
-    return opt;
+    return seeded_bench_options(11, mode);
 }
 
 // Runs the event loop until `done` or `seconds` pass; the longest gap between

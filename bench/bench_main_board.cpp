@@ -1,6 +1,7 @@
 // Rendering the match screen: a round-1 shop with a full hand and a full
 // board, drawn into a 1920x1080 image each iteration.
 
+#include "bench_main.h"
 #include "core/cards/database.h"
 #include "core/match_screen/game_manager.h"
 #include "core/match/match_manager.h"
@@ -32,11 +33,7 @@ struct Scene
 {
     Scene()
     {
-        World::Options opt;
-        opt.pacer_mode = Pacer::Mode::Instant;
-        opt.seeded = true;
-        opt.seed = 7;
-        opt.mute_log = true;
+        const World::Options opt = seeded_bench_options(7);
         world = std::make_unique<World>(opt);
         board.reset(make_full_match_screen(world.get(), QSize(1920, 1080)));
     }

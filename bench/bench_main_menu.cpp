@@ -3,6 +3,7 @@
 // frame as the window does it, where only what the particles touched is
 // repainted.
 
+#include "bench_main.h"
 #include "core/online/network_link.h"
 #include "core/world.h"
 #include "ui/screens/main_menu.h"
@@ -18,11 +19,7 @@ struct Scene
 {
     Scene()
     {
-        World::Options opt;
-        opt.pacer_mode = Pacer::Mode::Instant;
-        opt.seeded = true;
-        opt.seed = 7;
-        opt.mute_log = true;
+        const World::Options opt = seeded_bench_options(7);
         world = std::make_unique<World>(opt);
         link = std::make_unique<NetworkLink>(world.get());
         link->auth_checked = true;

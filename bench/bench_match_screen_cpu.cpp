@@ -11,6 +11,7 @@
 // this process's CPU time, so the figure holds up under load better than a
 // wall time would; repeat a row (--benchmark_repetitions) to see its spread.
 
+#include "bench_main.h"
 #include "core/base/frame_tick.h"
 #include "core/cards/minion_card.h"
 #include "core/match/match_manager.h"
@@ -55,11 +56,7 @@ struct LiveScreen
 {
     LiveScreen()
     {
-        World::Options opt;
-        opt.pacer_mode = Pacer::Mode::RealTime;
-        opt.seeded = true;
-        opt.seed = 7;
-        opt.mute_log = true;
+        const World::Options opt = seeded_bench_options(7, Pacer::Mode::RealTime);
         world = std::make_unique<World>(opt);
         world->frames->start();
         board.reset(make_full_match_screen(world.get(), kWindow));

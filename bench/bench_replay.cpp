@@ -70,11 +70,7 @@ QVariantList events()
 
 void BM_Replay60Events(benchmark::State& state)
 {
-    World::Options opt;
-    opt.pacer_mode = Pacer::Mode::Instant;
-    opt.seeded = true;
-    opt.seed = 5;
-    opt.mute_log = true;
+    const World::Options opt = seeded_bench_options(5);
     World world(opt);
     world.log.set_muted(true);
     world.log.set_capture(false);

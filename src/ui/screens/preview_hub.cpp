@@ -133,6 +133,20 @@ QPushButton* PreviewScreen::add_button(QWidget* parent, const QString& name, con
     return button;
 }
 
+void PreviewScreen::add_hub_row(QBoxLayout* outer, std::initializer_list<std::pair<const char*, const char*>> buttons,
+                                bool primary)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (const auto& [name, text] : buttons) {
+        QPushButton* b = add_button(this, QString::fromLatin1(name), QString::fromLatin1(text), primary);
+        row->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this] { emit go(preview_screens::HUB); });
+    }
+    row->addStretch(1);
+    outer->addLayout(row);
+}
+
 DesignPreviewButton::DesignPreviewButton(SceneTransition* transition, QWidget* parent)
     : QPushButton(QStringLiteral("Design Previews"), parent)
 {
@@ -494,13 +508,7 @@ VictoryMock::VictoryMock(QWidget* parent) : PreviewScreen(preview_screens::HUB, 
     outer->addWidget(spotlight, 0, Qt::AlignCenter);
     outer->addStretch(1);
     pulse_opacity(spotlight);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    QPushButton* cont = add_button(this, QStringLiteral("ContinueBtn"), QStringLiteral("Continue"), true);
-    row->addWidget(cont);
-    row->addStretch(1);
-    outer->addLayout(row);
-    connect(cont, &QPushButton::clicked, this, [this] { emit go(preview_screens::HUB); });
+    add_hub_row(outer, {{"ContinueBtn", "Continue"}}, true);
 }
 
 MatchResultsMock::MatchResultsMock(QWidget* parent) : PreviewScreen(preview_screens::HUB, parent)
@@ -517,13 +525,7 @@ MatchResultsMock::MatchResultsMock(QWidget* parent) : PreviewScreen(preview_scre
     for (const QString& r : rows)
         outer->addWidget(body(this, r));
     outer->addStretch(1);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    QPushButton* cont = add_button(this, QStringLiteral("ContinueBtn"), QStringLiteral("Continue"), true);
-    row->addWidget(cont);
-    row->addStretch(1);
-    outer->addLayout(row);
-    connect(cont, &QPushButton::clicked, this, [this] { emit go(preview_screens::HUB); });
+    add_hub_row(outer, {{"ContinueBtn", "Continue"}}, true);
 }
 
 RunSummaryMock::RunSummaryMock(QWidget* parent) : PreviewScreen(preview_screens::HUB, parent)
@@ -536,15 +538,7 @@ RunSummaryMock::RunSummaryMock(QWidget* parent) : PreviewScreen(preview_screens:
     outer->addWidget(heading(this, QStringLiteral("3RD PLACE"), 64, QColor("#cd7f32")));
     outer->addWidget(body(this, QStringLiteral("Rounds survived 11  ·  Units bought 34  ·  Damage dealt 58")));
     outer->addStretch(1);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    for (const auto& [name, text] : {std::pair{"NewRunBtn", "New Run"}, std::pair{"MenuBtn", "Main Menu"}}) {
-        QPushButton* b = add_button(this, QString::fromLatin1(name), QString::fromLatin1(text));
-        row->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this] { emit go(preview_screens::HUB); });
-    }
-    row->addStretch(1);
-    outer->addLayout(row);
+    add_hub_row(outer, {{"NewRunBtn", "New Run"}, {"MenuBtn", "Main Menu"}});
 }
 
 // ---- Registration ----------------------------------------------------------------------------

@@ -11,6 +11,10 @@
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
+#include <utility>
+
+class QBoxLayout;
 
 class JunkyardCard;
 class JunkyardPhaseTitle;
@@ -51,6 +55,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     QPushButton* add_button(QWidget* parent, const QString& name, const QString& text, bool primary = false);
+    // A centred row of buttons (object name, caption) at the end of `outer`,
+    // each leading back to the hub.
+    void add_hub_row(QBoxLayout* outer, std::initializer_list<std::pair<const char*, const char*>> buttons,
+                     bool primary = false);
 
 private:
     QString _back_to;
