@@ -17,7 +17,9 @@ build_dir="${OVN_BUILD_DIR:-build}"
 cmake_flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if [ "$mode" = sanitize ]; then
   build_dir="${OVN_SANITIZE_BUILD_DIR:-build-sanitize}"
-  cmake_flags+=(-DOVN_SANITIZE=ON)
+  # Line tables only: reports still name file and line, and the seventy
+  # instrumented programs take a few gigabytes of disk instead of fifteen.
+  cmake_flags+=(-DOVN_SANITIZE=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
   # Every report stops its program with a failure: memory errors and
   # undefined behaviour at once, leaks when the program ends (the
   # suppressions name third-party libraries only).
