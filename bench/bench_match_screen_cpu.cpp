@@ -73,32 +73,46 @@ struct LiveScreen
     std::unique_ptr<MainBoard> board;
 };
 
-// With OVN_PAINT_LOG set, what was painted while a row ran: paint events
-// and painted pixels by widget class (and name), largest first.
-class PaintLog : public QObject
+// With OVN_PAINT_LOG set, what was painted while a row ran: paint events,
+// painted pixels and the time spent in them by widget class (and name), the
+// costliest first. Qt paints a widget's children after the widget itself has
+// painted, never inside its paint event, so each entry's time is its own.
+struct PaintLog
 {
-public:
     struct Entry
     {
         int events = 0;
         qint64 pixels = 0;
+        qint64 nanos = 0;
+        qint64 rects = 0;
     };
     QMap<QString, Entry> entries;
+};
+PaintLog* g_paint_log = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+class TimedApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint) {
-            auto* pe = static_cast<QPaintEvent*>(event);
-            qint64 px = 0;
-            for (const QRect& r : pe->region())
-                px += qint64(r.width()) * r.height();
-            Entry& e = entries[QString::fromLatin1(watched->metaObject()->className()) + QLatin1Char(' ')
-                               + watched->objectName()];
-            ++e.events;
-            e.pixels += px;
-        }
-        return false;
+        if (!g_paint_log || event->type() != QEvent::Paint)
+            return QApplication::notify(receiver, event);
+        qint64 px = 0;
+        const QRegion& region = static_cast<QPaintEvent*>(event)->region();
+        for (const QRect& r : region)
+            px += qint64(r.width()) * r.height();
+        const QString key = QString::fromLatin1(receiver->metaObject()->className()) + QLatin1Char(' ')
+                            + receiver->objectName();
+        QElapsedTimer t;
+        t.start();
+        const bool done = QApplication::notify(receiver, event);
+        PaintLog::Entry& e = g_paint_log->entries[key];
+        e.nanos += t.nsecsElapsed();
+        ++e.events;
+        e.pixels += px;
+        e.rects += region.rectCount();
+        return done;
     }
 };
 
@@ -106,11 +120,14 @@ void print_paint_log(const PaintLog& log, double seconds)
 {
     QList<std::pair<qint64, QString>> rows;
     for (auto it = log.entries.begin(); it != log.entries.end(); ++it)
-        rows.append({it->pixels, it.key()});
+        rows.append({it->nanos, it.key()});
     std::sort(rows.begin(), rows.end(), std::greater<>());
-    for (const auto& [px, name] : rows)
-        std::printf("  %-50s %6.1f paints/s %8.0f kpx/s\n", qPrintable(name), log.entries[name].events / seconds,
-                    double(px) / seconds / 1000.0);
+    for (const auto& [ns, name] : rows) {
+        const PaintLog::Entry& e = log.entries[name];
+        std::printf("  %-44s %6.1f paints/s %7.0f kpx/s %6.1f rects/paint %7.2f ms/s\n", qPrintable(name),
+                    e.events / seconds, double(e.pixels) / seconds / 1000.0, double(e.rects) / std::max(1, e.events),
+                    double(ns) / seconds / 1e6);
+    }
 }
 
 // Runs the event loop for `seconds` of wall time and books CPU per wall second.
@@ -119,7 +136,7 @@ void measure(benchmark::State& state, const char* row, double seconds)
     std::unique_ptr<PaintLog> paints;
     if (qEnvironmentVariableIsSet("OVN_PAINT_LOG")) {
         paints = std::make_unique<PaintLog>();
-        qApp->installEventFilter(paints.get());
+        g_paint_log = paints.get();
     }
     double cpu = 0.0;
     double wall = 0.0;
@@ -133,7 +150,7 @@ void measure(benchmark::State& state, const char* row, double seconds)
     }
     state.counters["cpu_per_s"] = wall > 0 ? cpu / wall : 0.0;
     if (paints) {
-        qApp->removeEventFilter(paints.get());
+        g_paint_log = nullptr;
         std::printf("%s, painted:\n", row);
         print_paint_log(*paints, wall);
     }
@@ -176,7 +193,7 @@ int main(int argc, char** argv)
     // The notepad and the save store write to a folder of this run's own.
     QTemporaryDir data_dir;
     qputenv("OSTREVANE_DATA_DIR", data_dir.path().toUtf8());
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
