@@ -9,6 +9,7 @@
 #   bash tools/setup.sh sanitize  # install, build with AddressSanitizer and
 #                                 # UndefinedBehaviorSanitizer in build-sanitize/,
 #                                 # run every test there; any report fails it
+#   OVN_BUILD_JOBS=4 bash tools/setup.sh test   # at most four build jobs
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -50,7 +51,9 @@ if [ "${#missing[@]}" -gt 0 ]; then
 fi
 
 cmake -S . -B "$build_dir" -G Ninja "${cmake_flags[@]}"
-cmake --build "$build_dir" --parallel
+# OVN_BUILD_JOBS caps the build's jobs where several builds share a machine;
+# unset, Ninja takes every core.
+cmake --build "$build_dir" --parallel ${OVN_BUILD_JOBS:+"$OVN_BUILD_JOBS"}
 
 case "$mode" in
   play)
