@@ -64,6 +64,8 @@ private slots:
     void camera_zoom_on_a_kill();
     void snapped_repaint_cells_data();
     void snapped_repaint_cells();
+    void united_rectangles_data();
+    void united_rectangles();
     void particle_steps_name_every_changed_pixel_data();
     void particle_steps_name_every_changed_pixel();
     void screen_shows_what_a_whole_repaint_shows();
@@ -686,6 +688,30 @@ void TestMainBoard::snapped_repaint_cells()
     QVERIFY2((snapped ^ cells).isEmpty(), qPrintable(QStringLiteral("%1 rectangles over %2 pixels")
                                                          .arg(snapped.rectCount())
                                                          .arg(snapped.boundingRect().width())));
+}
+
+void TestMainBoard::united_rectangles_data()
+{
+    QTest::addColumn<QList<QRect>>("rects");
+    QList<QRect> many;
+    for (int i = 0; i < 150; ++i)
+        many.append(QRect((i * 37) % 500, (i * 53) % 300, 4 + (i * 7) % 19, 4 + (i * 11) % 17));
+    QTest::newRow("none") << QList<QRect>{};
+    QTest::newRow("one") << QList<QRect>{QRect(3, 4, 10, 12)};
+    QTest::newRow("overlapping, with empty ones") << QList<QRect>{QRect(0, 0, 10, 10), QRect(), QRect(5, 5, 10, 10), QRect(8, 0, 0, 4)};
+    QTest::newRow("an odd number apart") << QList<QRect>{QRect(0, 0, 4, 4), QRect(10, 0, 4, 4), QRect(20, 0, 4, 4)};
+    QTest::newRow("a hundred and fifty scattered and overlapping") << many;
+}
+
+void TestMainBoard::united_rectangles()
+{
+    // The embers, twinkles and effect sprites hand their repaints over as
+    // one region merged in a tree: it must be the plain union, exactly.
+    QFETCH(QList<QRect>, rects);
+    QRegion expected;
+    for (const QRect& r : rects)
+        expected += r;
+    QCOMPARE(region_paint::united(rects), expected);
 }
 
 void TestMainBoard::particle_steps_name_every_changed_pixel_data()

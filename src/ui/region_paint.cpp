@@ -70,4 +70,23 @@ QRegion snapped(const QList<QRect>& rects, int cell, const QList<QRect>& hidden)
     return out;
 }
 
+QRegion united(const QList<QRect>& rects)
+{
+    QList<QRegion> level;
+    level.reserve(rects.size());
+    for (const QRect& r : rects)
+        if (!r.isEmpty())
+            level.append(QRegion(r));
+    while (level.size() > 1) {
+        QList<QRegion> next;
+        next.reserve((level.size() + 1) / 2);
+        for (qsizetype i = 0; i + 1 < level.size(); i += 2)
+            next.append(level.at(i).united(level.at(i + 1)));
+        if (level.size() % 2)
+            next.append(level.last());
+        level = std::move(next);
+    }
+    return level.isEmpty() ? QRegion() : level.first();
+}
+
 } // namespace region_paint

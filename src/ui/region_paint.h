@@ -44,4 +44,9 @@ void for_each_piece(QPainter& p, const QRegion& region, Draw draw)
 // covers them) are left out.
 QRegion snapped(const QList<QRect>& rects, int cell, const QList<QRect>& hidden = {});
 
+// The union of the rectangles, exactly, merged pairwise in a balanced tree:
+// adding a few hundred overlapping rectangles to a region one by one costs
+// a merge of the whole region each time.
+QRegion united(const QList<QRect>& rects);
+
 } // namespace region_paint

@@ -1,4 +1,5 @@
 #include "ui/match/effects_kit.h"
+#include "ui/region_paint.h"
 
 #include "ui/cards/card_motion.h"
 
@@ -65,7 +66,7 @@ void EffectsLayer::refresh()
 {
     // A sprite that changed is repainted where it was and where it is; one
     // that holds still costs nothing.
-    QRegion dirty;
+    QList<QRect> dirty;
     for (const SpritePtr& s : std::as_const(_sprites)) {
         Drawn& was = _drawn[s.get()];
         const Drawn now = drawn(*s);
@@ -75,7 +76,7 @@ void EffectsLayer::refresh()
         was = now;
     }
     if (!dirty.isEmpty())
-        update(dirty);
+        update(region_paint::united(dirty));
 }
 
 EffectsLayer::Drawn EffectsLayer::drawn(const Sprite& s) const

@@ -2,6 +2,7 @@
 
 #include "core/base/random_source.h"
 #include "services/particle_textures.h"
+#include "ui/region_paint.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -94,7 +95,7 @@ void EmberParticles::advance(double delta)
 {
     if (delta <= 0.0)
         return;
-    QRegion dirty;
+    QList<QRect> dirty;
     for (Ember& e : _embers) {
         if (!e.live)
             continue;
@@ -119,7 +120,7 @@ void EmberParticles::advance(double delta)
         dirty += bounds(e);
     }
     if (!dirty.isEmpty() && isVisible())
-        update(dirty);
+        update(region_paint::united(dirty)); // the places embers were and are, exactly
 }
 
 void EmberParticles::paintEvent(QPaintEvent* event)
@@ -196,7 +197,7 @@ void TwinkleLayer::advance(double delta)
 {
     if (delta <= 0.0)
         return;
-    QRegion dirty;
+    QList<QRect> dirty;
     for (qsizetype i = _sparks.size() - 1; i >= 0; --i) {
         Spark& s = _sparks[i];
         s.age += delta;
@@ -211,7 +212,7 @@ void TwinkleLayer::advance(double delta)
         dirty += bounds(_sparks.last());
     }
     if (!dirty.isEmpty() && isVisible())
-        update(dirty);
+        update(region_paint::united(dirty));
 }
 
 void TwinkleLayer::paintEvent(QPaintEvent* event)
