@@ -1,4 +1,5 @@
 #include "ui/screens/main_menu.h"
+#include "ui/region_paint.h"
 
 #include "core/base/frame_tick.h"
 #include "core/base/paths.h"
@@ -60,11 +61,13 @@ public:
     double opacity = 1.0;
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         QPainter p(this);
         p.setOpacity(opacity);
-        p.fillRect(rect(), color);
+        // Only what is repainted, piece by piece (see region_paint).
+        for (const QRect& r : region_paint::pieces(event->region()))
+            p.fillRect(r, color);
     }
     void mousePressEvent(QMouseEvent*) override {}
     void mouseReleaseEvent(QMouseEvent*) override {}
@@ -89,11 +92,18 @@ protected:
     {
         if (_cache.size() != size())
             draw_cache();
+        // Only what is repainted, piece by piece: the bounding rectangle of
+        // a frame's embers is most of the screen, and one draw clipped to
+        // their scattered region goes span by span through Qt's worker
+        // threads (see region_paint).
         QPainter p(this);
+        const QList<QRect> pieces = region_paint::pieces(event->region());
         if (opacity < 1.0)
-            p.fillRect(event->rect(), Qt::black);
+            for (const QRect& r : pieces)
+                p.fillRect(r, Qt::black);
         p.setOpacity(opacity);
-        p.drawPixmap(event->rect(), _cache, event->rect());
+        for (const QRect& r : pieces)
+            p.drawPixmap(r, _cache, r);
     }
 
 private:
@@ -171,7 +181,8 @@ protected:
         }
         QPainter p(this);
         p.setOpacity(opacity);
-        p.drawPixmap(event->rect(), _cache, event->rect());
+        for (const QRect& r : region_paint::pieces(event->region()))
+            p.drawPixmap(r, _cache, r);
     }
 
 private:
