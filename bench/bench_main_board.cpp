@@ -1,12 +1,15 @@
 // Rendering the match screen: a round-1 shop with a full hand and a full
-// board, drawn into a 1920x1080 image each iteration.
+// board, drawn into a 1920x1080 image each iteration; the last row draws the
+// same screen in the phone layout, 1280x720 with 40 px safe-area insets.
 
 #include "bench_main.h"
 #include "core/cards/database.h"
 #include "core/match_screen/game_manager.h"
+#include "core/match_screen/mobile_layout_manager.h"
 #include "core/match/match_manager.h"
 #include "core/cards/minion_card.h"
 #include "core/cards/spell_card.h"
+#include "core/platform_ports.h"
 #include "core/world.h"
 #include "core/cards/zone.h"
 #include "ui/match/main_board.h"
@@ -31,11 +34,12 @@ namespace {
 
 struct Scene
 {
-    Scene()
+    explicit Scene(QSize size = {1920, 1080}, PhoneFacts* phone = nullptr)
     {
         const World::Options opt = seeded_bench_options(7);
         world = std::make_unique<World>(opt);
-        board.reset(make_full_match_screen(world.get(), QSize(1920, 1080)));
+        world->phone_facts = phone;
+        board.reset(make_full_match_screen(world.get(), size));
     }
     std::unique_ptr<World> world;
     std::unique_ptr<MainBoard> board;
@@ -170,6 +174,40 @@ void BM_FrameWithTitle(benchmark::State& state)
 }
 BENCHMARK(BM_FrameWithTitle)->Unit(benchmark::kMillisecond);
 
+// An Android phone held sideways: 1280x720, 40 px of each edge taken by the
+// notch and the rounded corners.
+class BenchPhone : public PhoneFacts
+{
+public:
+    QString platform_name() const override { return QStringLiteral("Android"); }
+    QRect safe_area() const override { return {40, 40, 1200, 640}; }
+    QSize screen_size() const override { return {1280, 720}; }
+};
+
+std::unique_ptr<Scene> g_phone_scene;
+
+// The same full round-1 screen in the phone layout. Registered last: its
+// world becomes the current one, which the rows above must not see.
+void BM_RenderPhoneBoard(benchmark::State& state)
+{
+    static BenchPhone phone;
+    if (!g_phone_scene) {
+        g_phone_scene = std::make_unique<Scene>(QSize(1280, 720), &phone);
+        g_phone_scene->board->show();
+        settle_events(200);
+    }
+    if (!g_phone_scene->board->gm()->mobile_layout || !g_phone_scene->board->gm()->mobile_layout->is_mobile()) {
+        state.SkipWithError("the screen is not in the phone layout");
+        return;
+    }
+    QImage image(1280, 720, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        g_phone_scene->board->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_RenderPhoneBoard)->Unit(benchmark::kMillisecond);
+
 
 } // namespace
 
@@ -235,5 +273,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_phone_scene.reset();
     return 0;
 }
