@@ -504,7 +504,12 @@ void ScreenLayer::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     if (_kind == Kind::Scanlines) {
-        p.fillRect(event->rect(), QBrush(_tile));
+        // Piece by piece, like the vignette below: one tiled fill of the
+        // bounding rectangle under a scattered region goes through Qt's
+        // worker threads.
+        const QBrush tile(_tile);
+        for (const QRect& r : region_paint::pieces(event->region()))
+            p.fillRect(r, tile);
         return;
     }
     if (_picture.size() != size()) {
