@@ -448,7 +448,7 @@ void TestOnlineBridge::eliminations_and_toasts()
 
 void TestOnlineBridge::catch_up_data()
 {
-    QTest::addColumn<QString>("state");   // "held_round", "held_round_result", "countdown", "replay", "held_game_over", "none"
+    QTest::addColumn<QString>("state");   // "held_round", "held_round_result", "pause", "countdown", "replay", "held_game_over", "none"
     QTest::addColumn<qint64>("gap");
     QTest::addColumn<bool>("ran");
     QTest::addColumn<int>("round");       // online round after the catch-up
@@ -462,6 +462,11 @@ void TestOnlineBridge::catch_up_data()
     QTest::newRow("held round with a result") << "held_round_result" << qint64(2001) << true << 2
                                               << "[Catch-up] Combat vs Bo — WIN (dealt 3 dmg)"
                                               << QStringList{"RIG_200 2/3"};
+    // The combat has ended and been settled; the held round waits out its
+    // short pause in its holder. The catch-up opens it and settles nothing again.
+    QTest::newRow("gap in the pause before the held round")
+        << "pause" << qint64(2001) << true << 2 << "[Catch-up] Skipped to current round (tab was backgrounded)"
+        << QStringList{"RIG_200 2/3"};
     QTest::newRow("gap in the countdown keeps the board")
         << "countdown" << qint64(5000) << true << 1 << "[Catch-up] Combat vs Bo — LOSS (took 2 dmg)"
         << QStringList{"RIG_100 1/2"};
@@ -494,6 +499,14 @@ void TestOnlineBridge::catch_up()
         f.round_start(2, 4);
     } else if (state == QLatin1String("held_round")) {
         b->pending_next_round = {{QStringLiteral("round"), 2}, {QStringLiteral("scrap"), 4}};
+    } else if (state == QLatin1String("pause")) {
+        emit f.link.combat_result_received(
+            result(QStringLiteral("a"), 3, QStringLiteral("Bo"), R"({"your_board":[{"id":"rig_200"}]})"));
+        f.run_countdown(); // the whole combat, shown and settled
+        QCOMPARE(ended.count(), 1);
+        b->pending_next_round = {{QStringLiteral("round"), 2}, {QStringLiteral("scrap"), 4}};
+        f.screen.calls.clear();
+        f.log.clear();
     } else if (state == QLatin1String("countdown")) {
         emit f.link.combat_result_received(result(QStringLiteral("b"), 2));
     } else if (state == QLatin1String("replay") || state == QLatin1String("held_game_over")) {
@@ -516,6 +529,9 @@ void TestOnlineBridge::catch_up()
     QCOMPARE(b->online_round_num, round);
     if (!line.isEmpty())
         QVERIFY2(f.logged(line), qPrintable(f.log.join(QStringLiteral(" / "))));
+    if (line.startsWith(QLatin1String("[Catch-up] Skipped")))
+        for (const QString& l : std::as_const(f.log))
+            QVERIFY2(!l.startsWith(QLatin1String("[Catch-up] Combat")), qPrintable(l));
     QCOMPARE(f.board_names(f.gm->player_board), board);
     if (ran) {
         QVERIFY(f.screen.calls.contains(QStringLiteral("clear_overlays")));

@@ -839,7 +839,11 @@ bool OnlineBridge::_catch_up_has_board() const
 void OnlineBridge::skip_to_next_round()
 {
     World* w = gm->world();
-    const bool had_result = !server_combat_result.isEmpty();
+    // A stored result is settled here only while its combat is still going:
+    // a combat that ended has been settled already (the stored result stays
+    // until the next one), and a held round can wait out its short pause, or
+    // the next fight countdown, with it still stored.
+    const bool had_result = combat_in_progress && !server_combat_result.isEmpty();
     // 1.
     if (had_result) {
         _log_catch_up_result();
