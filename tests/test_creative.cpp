@@ -31,6 +31,7 @@ private slots:
     void creative_menu_buttons_lead_to_their_screens();
     void start_hands_over_ticked_factions_in_order_data();
     void start_hands_over_ticked_factions_in_order();
+    void start_leaves_a_recorded_room_first();
     void too_few_factions_warn_for_a_while();
     void a_warning_reset_after_the_screen_closed_does_nothing();
     void value_texts_follow_their_sliders();
@@ -69,6 +70,25 @@ void TestCreative::start_hands_over_ticked_factions_in_order_data()
     QTest::newRow("apothecaries first")
         << QStringList{"The Apothecaries", "The Thaw", "Syndicate", "The Grove"}
         << QStringList{"The Grove", "Syndicate", "The Thaw", "The Apothecaries"};
+}
+
+// A room code still recorded with the socket up would open the match screen
+// online, waiting for ever for a shop the server never sends.
+void TestCreative::start_leaves_a_recorded_room_first()
+{
+    TestWorld t;
+    RecordingLink link(t.world);
+    link.sign_in();
+    link.current_room_code = QStringLiteral("OLD1");
+    t.w().network = &link;
+    {
+        CustomRunScreen screen(t.world);
+        screen.findChild<QPushButton*>("StartButton")->click();
+    }
+    t.w().network = nullptr;
+    QCOMPARE(link.count(QStringLiteral("leave_room")), 1);
+    QVERIFY(link.current_room_code.isEmpty());
+    QVERIFY(t.w().match->metadata.value("custom_config").toMap().value("is_custom_run").toBool());
 }
 
 void TestCreative::start_hands_over_ticked_factions_in_order()

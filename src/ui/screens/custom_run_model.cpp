@@ -2,6 +2,7 @@
 
 #include "core/match/match_manager.h"
 #include "core/online/frame_delays.h"
+#include "core/online/offline_start.h"
 #include "core/world.h"
 #include "ui/screens/sandbox_model.h"
 
@@ -71,8 +72,9 @@ bool CustomRunModel::start()
         return false;
     }
     const QVariantMap config = run_config();
-    if (_world->match)
-        _world->match->metadata.insert(QStringLiteral("custom_config"), config);
+    // Leaves a room still recorded on the server client first, like every
+    // offline start, so the match screen does not open online.
+    offline_start::hand_over(_world, config);
     _world->log.print(QStringLiteral("[CustomRun] Starting: %1 factions, health %2, level %3, %4 opponents")
                           .arg(config.value(QStringLiteral("factions")).toStringList().size())
                           .arg(int(health))
