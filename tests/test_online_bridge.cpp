@@ -60,6 +60,7 @@ private slots:
     void submission_and_waiting_texts();
     void held_messages_apply_after_the_combat();
     void held_round_opens_after_the_pause();
+    void pinned_tooltip_holds_until_the_fight();
     void result_during_a_combat_is_ignored();
     void rebuild_without_a_server_board();
     void game_over_texts_data();
@@ -313,6 +314,27 @@ void TestOnlineBridge::held_messages_apply_after_the_combat()
     f.round_start(3, 5);
     QCOMPARE(f.bridge()->online_round_num, 3);
     QVERIFY(f.gm->hud.fight_visible);
+}
+
+void TestOnlineBridge::pinned_tooltip_holds_until_the_fight()
+{
+    BridgeFixture f;
+    f.round_start(1, 3);
+    f.bridge()->_spawn_card_from_server_data(server_unit(QStringLiteral("rig_100")), f.gm->player_board);
+    f.frame();
+    f.gm->show_card_tooltip(f.gm->player_board->units().first());
+    f.frame(200);
+    QVERIFY(f.gm->_tooltip_visible);
+    f.gm->handle_unconsumed_key(Qt::Key_Shift, false);
+    QVERIFY(f.gm->_tooltip_pinned);
+    f.gm->_on_fight_button_pressed(); // submitted: the pin holds
+    emit f.link.combat_result_received(result(QStringLiteral("a"), 1));
+    f.frame(1000);
+    QVERIFY(f.gm->combat_countdown_active);
+    QVERIFY(f.gm->_tooltip_pinned);
+    f.run_countdown(); // the fight starts, and ends on the instant pacer
+    QVERIFY(!f.gm->_tooltip_pinned);
+    QVERIFY(!f.gm->_tooltip_visible);
 }
 
 void TestOnlineBridge::held_round_opens_after_the_pause()

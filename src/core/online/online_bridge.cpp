@@ -389,7 +389,8 @@ QCoro::Task<> OnlineBridge::_run_start_combat(QPointer<OnlineBridge> self, int g
     emit w->bus->combat_started();
     gm->shop_manager->_apply_shop_freeze_visual(false);
     gm->_set_shop_controls_visible(false);
-    gm->hide_card_tooltip();
+    // The fight begins: a pinned tooltip goes too, as offline.
+    gm->hide_card_tooltip_unpinned();
     gm->combat_presenter()->set_combat_layout(true);
     gm->combat_presenter()->show_opponent_zone(true);
     gm->set_phase_background(QStringLiteral("combat"));
