@@ -333,6 +333,12 @@ void TestSandbox::screen_shows_the_model()
     screen.entries().at(1)->click();
     QCOMPARE(screen.model()->player_board().size(), 1);
     QCOMPARE(screen.model()->player_board().first()->card_name, QStringLiteral("Cog"));
+    // A name with place markers shows on its tile as it is.
+    screen.model()->add_card(unit("u9", "%1 Cog %2", "Rigs", 1, 2, 3));
+    QStringList texts;
+    for (QLabel* tile : screen.findChild<QWidget*>("PlayerBoard")->findChildren<QLabel*>("SandboxUnit"))
+        texts.append(tile->text());
+    QVERIFY2(texts.contains(QStringLiteral("%1 Cog %2\n\n2 / 3")), qPrintable(texts.join(QStringLiteral(" | "))));
 }
 
 QTEST_MAIN(TestSandbox)

@@ -43,7 +43,9 @@ public:
         setStyleSheet(QStringLiteral("QLabel{background:#1e1814; color:#e8dcc8; border:2px solid %1;"
                                      " border-radius:8px; font-size:13px; padding:4px;}")
                           .arg(rgb(c)));
-        setText(QStringLiteral("%1\n\n%2 / %3").arg(unit->card_name).arg(unit->current_attack).arg(unit->current_health));
+        // Joined, not chained .arg() calls: a name holding "%1" stays as it is.
+        setText(unit->card_name + QStringLiteral("\n\n") + QString::number(unit->current_attack) + QStringLiteral(" / ")
+                + QString::number(unit->current_health));
         setToolTip(QStringLiteral("Right-click to remove"));
     }
 
