@@ -225,6 +225,16 @@ void TestOnlineReplay::each_event_row_data()
     QTest::newRow("unknown types and missing units are skipped")
         << R"({"type":"teleport","uid":"a1"},{"type":"sick","uid":"zz"},{"type":"result"},{"type":"boards","a":[]})"
         << "" << base << their << QStringList{} << QStringList{};
+    // The server's numbers past the range of play are held to it (a million):
+    // two hits at the integer limit, a buff to both ends of it, a spawn beyond it.
+    QTest::newRow("numbers at the integer limits are held to the stat range")
+        << R"({"type":"phase","name":"combat"},{"type":"attack","attacker_uid":"a1","defender_uid":"b2"},)"
+           R"({"type":"damage","uid":"b2","amount":2147483647,"hp_after":2147483647},)"
+           R"({"type":"damage","uid":"a1","amount":2147483647,"hp_after":-2147483648},)"
+           R"({"type":"buff","uid":"a2","atk_after":2147483647,"hp_after":-2147483648,"atk_delta":2147483647},)"
+           R"({"type":"spawn","side":"b","card_id":"token_777","name":"Huge","atk":-2147483648,"hp":2147483647})"
+        << "" << "A1 2/-1000000|A2 1000000/-1000000" << "B1 2/2|B2 1/1000000|Huge -1000000/1000000"
+        << QStringList{"[Buff] A2 gains +1000000 ATK (now 1000000/-1000000)"} << QStringList{};
     QTest::newRow("a dying unit still hears its events")
         << R"({"type":"death","uid":"a1"},{"type":"marked","uid":"a1"})" << "" << "A2 1/3" << their
         << QStringList{"A1 was destroyed!", "[Marked] A1 is marked!"} << QStringList{"MARKED!@A1"};

@@ -26,6 +26,13 @@ using ovn::Channel;
 const QString kType = QStringLiteral("type");
 const QString kUid = QStringLiteral("uid");
 
+// A number of the server's events (a stat, an amount), held to the range of
+// play: the sums and stat changes below then never overflow, whatever it sends.
+int number_of(const QVariantMap& ev, const QString& key, int fallback)
+{
+    return rec::bound_safe(rec::get_int(ev, key, fallback));
+}
+
 QString stats_of(const MinionCard* u)
 {
     return QString::number(u->current_attack) + QLatin1Char('/') + QString::number(u->current_health);
@@ -213,14 +220,14 @@ QCoro::Task<> CombatEngine::_replay_attack(const QVariantList& events, qsizetype
         MinionCard* u = _replay_unit(ev, kUid);
         if (!_replay_on_screen(u))
             continue;
-        const int amount = rec::get_int(ev, QStringLiteral("amount"), 0);
-        total += amount;
-        u->current_health = rec::get_int(ev, QStringLiteral("hp_after"), u->current_health);
+        const int amount = number_of(ev, QStringLiteral("amount"), 0);
+        total = rec::stat_add(total, amount);
+        u->current_health = number_of(ev, QStringLiteral("hp_after"), u->current_health);
         u->update_stats_ui();
         if (u == defender)
-            to_defender += amount;
+            to_defender = rec::stat_add(to_defender, amount);
         else if (u == attacker)
-            to_attacker += amount;
+            to_attacker = rec::stat_add(to_attacker, amount);
         else
             view()->play_replay_hit(u, amount);
         const QString source = rec::get_string(ev, QStringLiteral("source"));
@@ -251,9 +258,9 @@ void CombatEngine::_replay_status_event(const QString& type, const QVariantMap& 
         // In the combat phase the attack before it applied it at its impact.
         if (!shown || in_combat_phase)
             return;
-        u->current_health = rec::get_int(ev, QStringLiteral("hp_after"), 0);
+        u->current_health = number_of(ev, QStringLiteral("hp_after"), 0);
         u->update_stats_ui();
-        floating(QStringLiteral("-") + QString::number(rec::get_int(ev, QStringLiteral("amount"), 0)), "#FF4C4C");
+        floating(QStringLiteral("-") + QString::number(number_of(ev, QStringLiteral("amount"), 0)), "#FF4C4C");
     } else if (type == QLatin1String("plating_pop")) {
         if (!shown)
             return;
@@ -262,21 +269,21 @@ void CombatEngine::_replay_status_event(const QString& type, const QVariantMap& 
         u->play_keyword_trigger_flash(QStringLiteral("Plating"));
         ovn::play_sfx(QStringLiteral("plating_clang"));
         // The face answers a "blocked" number with the plating ring.
-        u->spawn_damage_number(rec::get_int(ev, QStringLiteral("amount"), 0), QStringLiteral("blocked"));
+        u->spawn_damage_number(number_of(ev, QStringLiteral("amount"), 0), QStringLiteral("blocked"));
         say(QStringLiteral("[Plating] ") + u->card_name + QStringLiteral("'s Plating absorbs the hit!"));
     } else if (type == QLatin1String("buff")) {
         if (!shown)
             return;
-        const int atk = rec::get_int(ev, QStringLiteral("atk_after"), u->current_attack);
-        const int hp = rec::get_int(ev, QStringLiteral("hp_after"), u->current_health);
+        const int atk = number_of(ev, QStringLiteral("atk_after"), u->current_attack);
+        const int hp = number_of(ev, QStringLiteral("hp_after"), u->current_health);
         // A replayed buff is permanent: the base stats move with it.
-        u->base_attack += atk - u->current_attack;
-        u->base_health += hp - u->current_health;
+        u->base_attack = rec::stat_add(u->base_attack, (long long)atk - u->current_attack);
+        u->base_health = rec::stat_add(u->base_health, (long long)hp - u->current_health);
         u->current_attack = atk;
         u->current_health = hp;
         u->update_stats_ui();
-        const int da = rec::get_int(ev, QStringLiteral("atk_delta"), 0);
-        const int dh = rec::get_int(ev, QStringLiteral("hp_delta"), 0);
+        const int da = number_of(ev, QStringLiteral("atk_delta"), 0);
+        const int dh = number_of(ev, QStringLiteral("hp_delta"), 0);
         if (da > 0 || dh > 0) {
             QStringList parts;
             if (da > 0)
@@ -356,12 +363,12 @@ void CombatEngine::_replay_status_event(const QString& type, const QVariantMap& 
             return;
         const QString kind = rec::get_string(ev, QStringLiteral("kind"));
         if (kind == QLatin1String("atk")) {
-            u->current_attack = rec::get_int(ev, QStringLiteral("atk_after"), u->current_attack);
+            u->current_attack = number_of(ev, QStringLiteral("atk_after"), u->current_attack);
             floating(QStringLiteral("-1 ATK"), "#A6D94C");
             say(QStringLiteral("[Sick] ") + u->card_name + QStringLiteral(" loses 1 ATK."));
         } else if (kind == QLatin1String("hp")) {
-            const int loss = rec::get_int(ev, QStringLiteral("loss"), 1);
-            u->current_health = rec::get_int(ev, QStringLiteral("hp_after"), u->current_health);
+            const int loss = number_of(ev, QStringLiteral("loss"), 1);
+            u->current_health = number_of(ev, QStringLiteral("hp_after"), u->current_health);
             floating(QStringLiteral("-") + QString::number(loss) + QStringLiteral(" HP"), "#A6D94C");
             say(QStringLiteral("[Sick] ") + u->card_name + QStringLiteral(" takes ") + QString::number(loss)
                 + QStringLiteral(" sickness damage."));
@@ -370,7 +377,7 @@ void CombatEngine::_replay_status_event(const QString& type, const QVariantMap& 
     } else if (type == QLatin1String("burning_tick")) {
         if (!shown)
             return;
-        u->current_health = rec::get_int(ev, QStringLiteral("hp_after"), u->current_health);
+        u->current_health = number_of(ev, QStringLiteral("hp_after"), u->current_health);
         floating(QStringLiteral("-1 BURN"), "#FF8C26");
         u->update_stats_ui();
         say(QStringLiteral("[Burning] ") + u->card_name + QStringLiteral(" takes 1 fire damage."));
@@ -439,8 +446,8 @@ void CombatEngine::_replay_spawn(const QVariantMap& ev, Zone* mine, Zone* theirs
     if (data.isEmpty())
         data = {{QStringLiteral("id"), card_id},
                 {QStringLiteral("name"), rec::get_string(ev, QStringLiteral("name"), QStringLiteral("Token"))},
-                {QStringLiteral("attack"), rec::get_int(ev, QStringLiteral("atk"), 1)},
-                {QStringLiteral("health"), rec::get_int(ev, QStringLiteral("hp"), 1)}};
+                {QStringLiteral("attack"), number_of(ev, QStringLiteral("atk"), 1)},
+                {QStringLiteral("health"), number_of(ev, QStringLiteral("hp"), 1)}};
     // A server index outside the row (negative, or past its end) is held to it.
     const int index = std::clamp(rec::get_int(ev, QStringLiteral("insert_index"), board->size()), 0, board->size());
     auto* card = new MinionCard;
@@ -448,9 +455,9 @@ void CombatEngine::_replay_spawn(const QVariantMap& ev, Zone* mine, Zone* theirs
     card->setup_from_data(data);
     scale_new_card(gm, card);
     if (ev.contains(QStringLiteral("atk")))
-        card->current_attack = rec::get_int(ev, QStringLiteral("atk"), card->current_attack);
+        card->current_attack = number_of(ev, QStringLiteral("atk"), card->current_attack);
     if (ev.contains(QStringLiteral("hp")))
-        card->current_health = rec::get_int(ev, QStringLiteral("hp"), card->current_health);
+        card->current_health = number_of(ev, QStringLiteral("hp"), card->current_health);
     card->update_stats_ui();
     const QString uid = rec::get_string(ev, kUid);
     if (!uid.isEmpty())
