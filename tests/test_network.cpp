@@ -28,7 +28,14 @@ void set_member(NetworkManager* n, const QString& name, const QVariant& v)
         n->room_player_names = v.toStringList();
     else if (name == QLatin1String("last_round_standings"))
         n->last_round_standings = v.toList();
-    else
+    else if (name == QLatin1String("total_unread"))
+        n->total_unread = v.toInt();
+    else if (name == QLatin1String("unread_messages")) {
+        const QVariantMap m = v.toMap();
+        n->unread_messages.clear();
+        for (auto it = m.cbegin(); it != m.cend(); ++it)
+            n->unread_messages.insert(it.key(), it.value().toInt());
+    } else
         qFatal("cannot set %s", qPrintable(name));
 }
 
@@ -302,6 +309,12 @@ void TestNetwork::server_messages_data()
         << QVariantMap{{"type", "direct_message"}, {"from_id", "42"}, {"from_name", "Ana"}, {"text", "hey"}, {"timestamp", "t1"}}
         << QByteArray("direct_message_received") << QVariantList{"42", "Ana", "hey", "t1"}
         << QVariantMap{{"unread_messages", QVariantMap{{"42", 1}}}, {"total_unread", 1}};
+    // Counts the server gave at the integer limit stay there.
+    QTest::newRow("direct_message, counts at their limit")
+        << QVariantMap{{"unread_messages", QVariantMap{{"42", INT_MAX}}}, {"total_unread", INT_MAX}}
+        << QVariantMap{{"type", "direct_message"}, {"from_id", "42"}, {"from_name", "Ana"}, {"text", "hey"}, {"timestamp", "t1"}}
+        << QByteArray("direct_message_received") << QVariantList{"42", "Ana", "hey", "t1"}
+        << QVariantMap{{"unread_messages", QVariantMap{{"42", INT_MAX}}}, {"total_unread", INT_MAX}};
     QTest::newRow("direct_message_sent")
         << QVariantMap() << QVariantMap{{"type", "direct_message_sent"}, {"to_id", "42"}, {"message_id", 9}}
         << QByteArray("direct_message_sent") << QVariantList{"42", 9} << QVariantMap();

@@ -18,6 +18,7 @@
 #include <QSaveFile>
 #include <QTimer>
 #include <QWebSocket>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -822,8 +823,12 @@ void NetworkManager::read_chat_message(const QVariantMap& m)
 void NetworkManager::read_direct_message(const QVariantMap& m)
 {
     const QString from_id = str(m, "from_id");
-    unread_messages[from_id] += 1;
-    total_unread += 1;
+    // One more each, held at the integer limit (the server's counts may stand there).
+    int& from_sender = unread_messages[from_id];
+    if (from_sender < std::numeric_limits<int>::max())
+        ++from_sender;
+    if (total_unread < std::numeric_limits<int>::max())
+        ++total_unread;
     emit direct_message_received(from_id, str(m, "from_name"), str(m, "text"), str(m, "timestamp"));
     // After the listeners, which may have read the conversation meanwhile.
     emit unread_counts_updated(unread_messages);
