@@ -131,6 +131,8 @@ class TestNetworkHostile : public QObject
 {
     Q_OBJECT
 private slots:
+    void numbers_beyond_a_double_data();
+    void numbers_beyond_a_double();
     void malformed_fields_data();
     void malformed_fields();
     void refused_texts_data();
@@ -306,6 +308,38 @@ void TestNetworkHostile::parser_corpus()
     QVERIFY(f.w().log.warnings().size() <= sent);
     for (const QString& line : f.w().log.warnings())
         QVERIFY(line.size() <= 80 + 6 * 200 + 30);
+}
+
+// A number too large for a double reads as infinite, one too small as zero,
+// whether its size is in its exponent or in its digits.
+void TestNetworkHostile::numbers_beyond_a_double_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<double>("value");
+    const QString digits(400, QLatin1Char('9'));
+    const QString zeros(400, QLatin1Char('0'));
+    QTest::newRow("large exponent") << "1e400" << HUGE_VAL;
+    QTest::newRow("negative, large exponent") << "-1e400" << -HUGE_VAL;
+    QTest::newRow("small exponent") << "1e-400" << 0.0;
+    QTest::newRow("400 digits") << digits << HUGE_VAL;
+    QTest::newRow("negative, 400 digits") << "-" + digits << -HUGE_VAL;
+    QTest::newRow("400 digits and a fraction") << digits + ".5" << HUGE_VAL;
+    QTest::newRow("400 zeros after the point") << "0." + zeros + "1" << 0.0;
+    QTest::newRow("400 digits, exponent -10") << digits + "e-10" << HUGE_VAL;
+    QTest::newRow("small fraction, large exponent") << "0.000001e400" << HUGE_VAL;
+    QTest::newRow("400 digits, still too small") << digits + "e-800" << 0.0;
+}
+
+void TestNetworkHostile::numbers_beyond_a_double()
+{
+    QFETCH(QString, number);
+    QFETCH(double, value);
+    const frame_reader::Result r = frame_reader::parse(QStringLiteral("[") + number + QStringLiteral("]"));
+    QVERIFY(r.ok);
+    const QVariantList list = r.value.toList();
+    QCOMPARE(list.size(), 1);
+    QCOMPARE(list.first().typeId(), QMetaType::Double);
+    QCOMPARE(list.first().toDouble(), value);
 }
 
 // The frame reader follows the JSON grammar: it reads every object or list

@@ -252,6 +252,46 @@ private:
         return s;
     }
 
+    // The power of ten of a number's first significant digit (2 for "123",
+    // -3 for "0.001", 5 for "1e5"), for a number of the grammar above that
+    // is not zero. Only its sign matters to the caller, whose number lies
+    // beyond what a double holds, so the exponent is read only up to a
+    // bound that no number of a frame's length can reach.
+    static long long decimal_magnitude(const char* s, qsizetype n)
+    {
+        qsizetype i = s[0] == '-' ? 1 : 0;
+        long long integer_digits = 0;
+        long long leading_zeros_after_point = 0;
+        bool significant = false;
+        for (; i < n && s[i] >= '0' && s[i] <= '9'; ++i)
+            if (significant || s[i] != '0') {
+                significant = true;
+                ++integer_digits;
+            }
+        if (i < n && s[i] == '.')
+            for (++i; i < n && s[i] >= '0' && s[i] <= '9'; ++i)
+                if (!significant) {
+                    if (s[i] != '0')
+                        significant = true;
+                    else
+                        ++leading_zeros_after_point;
+                }
+        long long exponent = 0;
+        if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+            ++i;
+            const bool minus = i < n && s[i] == '-';
+            if (i < n && (s[i] == '+' || s[i] == '-'))
+                ++i;
+            for (; i < n && s[i] >= '0' && s[i] <= '9'; ++i)
+                if (exponent < 1'000'000'000'000LL)
+                    exponent = exponent * 10 + (s[i] - '0');
+            if (minus)
+                exponent = -exponent;
+        }
+        const long long first = integer_digits > 0 ? integer_digits - 1 : -(leading_zeros_after_point + 1);
+        return first + exponent;
+    }
+
     bool number(QVariant& out)
     {
         const QChar* start = _p;
@@ -304,13 +344,7 @@ private:
         if (r.ec == std::errc::result_out_of_range) {
             // Too large is infinite, too small is zero, as a reader of the text would have it.
             const bool negative = ascii[0] == '-';
-            bool big = false;
-            for (qsizetype i = 0; i < n; ++i)
-                if (ascii[i] == 'e' || ascii[i] == 'E') {
-                    big = ascii[i + 1] != '-';
-                    break;
-                }
-            d = big ? (negative ? -HUGE_VAL : HUGE_VAL) : (negative ? -0.0 : 0.0);
+            d = decimal_magnitude(ascii.data(), n) > 0 ? (negative ? -HUGE_VAL : HUGE_VAL) : (negative ? -0.0 : 0.0);
         } else if (r.ec != std::errc()) {
             return false;
         }
