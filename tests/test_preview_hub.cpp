@@ -2,14 +2,18 @@
 // Escape leads back from every screen, the theme swatches mark the current
 // look with and without the theme service, and the cards preview's test
 // exchange holds its button for its whole length, also when the screen is
-// left midway.
+// left midway. The card look test screen stands its two rows of cards
+// centred.
 
+#include "core/cards/minion_card.h"
 #include "services/theme_manager.h"
 #include "support/test_world.h"
 #include "ui/cards/junkyard_card.h"
+#include "ui/cards/minion_card_view.h"
 #include "ui/effects/junkyard_phase_title.h"
 #include "ui/effects/junkyard_transition_layer.h"
 #include "ui/scene_transition.h"
+#include "ui/screens/card_visual_test.h"
 #include "ui/screens/preview_hub.h"
 
 #include <QAnimationDriver>
@@ -17,6 +21,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -85,6 +90,7 @@ private slots:
     void card_grid();
     void test_combat_holds_its_button();
     void leaving_midway_touches_nothing_freed();
+    void card_look_test_rows_are_centred();
 };
 
 void TestPreviewHub::hub_buttons_data()
@@ -294,6 +300,36 @@ void TestPreviewHub::leaving_midway_touches_nothing_freed()
     driver.advance_to(4000);
     QCOMPARE(p.transition->current_name(), preview_screens::VICTORY);
     driver.uninstall();
+}
+
+void TestPreviewHub::card_look_test_rows_are_centred()
+{
+    TestWorld tw;
+    CardVisualTest screen;
+    screen.resize(1600, 900);
+    screen.show();
+    QCoreApplication::processEvents();
+    QCOMPARE(screen.views().size(), 10);
+    int next = 0;
+    for (const char* name : {"CardRow", "CardRow2"}) {
+        auto* row = screen.findChild<QWidget*>(QString::fromLatin1(name));
+        QVERIFY(row);
+        QList<MinionCardView*> cards = row->findChildren<MinionCardView*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(cards.size(), 5);
+        std::sort(cards.begin(), cards.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
+        QRect span;
+        for (MinionCardView* card : cards) {
+            QCOMPARE(card->card()->card_id, QStringLiteral("test_%1").arg(next++));
+            span |= card->geometry();
+        }
+        // As much room to the left of the five as to their right.
+        const int left = span.left();
+        const int right = row->width() - 1 - span.right();
+        QVERIFY2(qAbs(left - right) <= 1, qPrintable(QStringLiteral("%1: %2 px left, %3 px right")
+                                                         .arg(QString::fromLatin1(name))
+                                                         .arg(left)
+                                                         .arg(right)));
+    }
 }
 
 QTEST_MAIN(TestPreviewHub)

@@ -66,7 +66,8 @@ CardVisualTest::CardVisualTest(QWidget* parent) : QWidget(parent)
                                {QStringLiteral("keywords"), QStringList()}});
         QHBoxLayout* row = rows[index < 5 ? 0 : 1];
         auto* view = new MinionCardView(card, row->parentWidget());
-        row->insertWidget(row->count() - 1, view);
+        // Between the row's two stretches, so the five cards stand centred.
+        row->addWidget(view);
         _views.append(view);
         card->apply_faction_color();
         ++index;
