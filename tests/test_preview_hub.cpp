@@ -1,9 +1,9 @@
 // The design preview screens: every hub button leads where its name says,
 // Escape leads back from every screen, the theme swatches mark the current
 // look with and without the theme service, and the cards preview's test
-// exchange holds its button for its whole length, also when the screen is
-// left midway. The card look test screen stands its two rows of cards
-// centred.
+// exchange shows its attack arc whole and holds its button for its whole
+// length, also when the screen is left midway. The card look test screen
+// stands its two rows of cards centred.
 
 #include "core/cards/minion_card.h"
 #include "services/theme_manager.h"
@@ -265,8 +265,20 @@ void TestPreviewHub::test_combat_holds_its_button()
     p.settle();
     auto* preview = qobject_cast<CardsPreview*>(p.screen());
     QPushButton* button = p.find("TestCombatBtn");
+    JunkyardCard* attacker = preview->cards().at(0);
+    const QPoint rest = attacker->pos();
     button->click();
     QVERIFY(!button->isEnabled());
+    // The first card rises 90 px and comes back, whole all the way inside
+    // the widget that holds it (nothing of it cut off).
+    int highest = rest.y();
+    for (qint64 ms = 16; ms <= 960; ms += 16) {
+        driver.advance_to(ms);
+        highest = qMin(highest, attacker->y());
+        QVERIFY2(attacker->parentWidget()->rect().contains(attacker->geometry()),
+                 qPrintable(QStringLiteral("at %1 ms, top at %2").arg(ms).arg(attacker->y())));
+    }
+    QVERIFY2(highest <= rest.y() - 80, qPrintable(QStringLiteral("%1 from %2").arg(highest).arg(rest.y())));
     driver.advance_to(2300);
     QVERIFY(!button->isEnabled());
     // A second press cannot start a second exchange meanwhile.

@@ -299,13 +299,16 @@ CardsPreview::CardsPreview(QWidget* parent) : PreviewScreen(preview_screens::HUB
     outer->addWidget(heading(this, QStringLiteral("CARDS"), 48));
     outer->addStretch(1);
 
+    // The grid is a layout of the screen, not a box of its own: the cards
+    // are the screen's children, so the first card's attack arc rises above
+    // the grid's top row without being cut off at its edge.
     _grid = new QGridLayout;
+    _grid->setObjectName(QStringLiteral("CardGrid"));
     _grid->setHorizontalSpacing(18);
     _grid->setVerticalSpacing(40);
-    QWidget* grid = named_box(this, QStringLiteral("CardGrid"), _grid);
     auto* centre = new QHBoxLayout;
     centre->addStretch(1);
-    centre->addWidget(grid);
+    centre->addLayout(_grid);
     centre->addStretch(1);
     outer->addLayout(centre);
 
@@ -325,7 +328,7 @@ CardsPreview::CardsPreview(QWidget* parent) : PreviewScreen(preview_screens::HUB
     };
     int i = 0;
     for (const Sample& s : samples) {
-        auto* card = new JunkyardCard(grid);
+        auto* card = new JunkyardCard(this);
         // The state is filled before the card draws it.
         card->card_name = QString::fromUtf8(s.name);
         card->faction = QString::fromUtf8(s.faction);
