@@ -1,15 +1,17 @@
-// The design preview screens: every hub button leads where its name says,
-// Escape leads back from every screen, the theme swatches mark the current
-// look with and without the theme service, and the cards preview's test
-// exchange shows its attack arc whole and holds its button for its whole
-// length, also when the screen is left midway. The card look test screen
-// stands its two rows of cards centred.
+// The design preview screens: every hub button leads where its name says
+// (the damage number shows -7 where it should), the design preview button
+// opens the hub, Escape leads back from every screen, the theme swatches
+// mark the current look with and without the theme service, and the cards
+// preview's test exchange shows its attack arc whole and holds its button
+// for its whole length, also when the screen is left midway. The card look
+// test screen stands its two rows of cards centred.
 
 #include "core/cards/minion_card.h"
 #include "services/theme_manager.h"
 #include "support/test_world.h"
 #include "ui/cards/junkyard_card.h"
 #include "ui/cards/minion_card_view.h"
+#include "ui/effects/junkyard_damage_number.h"
 #include "ui/effects/junkyard_phase_title.h"
 #include "ui/effects/junkyard_transition_layer.h"
 #include "ui/scene_transition.h"
@@ -17,6 +19,7 @@
 #include "ui/screens/preview_hub.h"
 
 #include <QAnimationDriver>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -90,6 +93,7 @@ private slots:
     void card_grid();
     void test_combat_holds_its_button();
     void leaving_midway_touches_nothing_freed();
+    void design_preview_button_opens_the_hub();
     void card_look_test_rows_are_centred();
 };
 
@@ -114,11 +118,13 @@ void TestPreviewHub::hub_buttons()
     Previews p(true);
     QPushButton* button = p.find(path);
     QVERIFY2(button, qPrintable(path));
+    QSignalSpy faded(p.transition, &SceneTransition::transition_finished);
     button->click();
     p.settle();
     QCOMPARE(p.transition->current_name(), screen);
-    // Moves are direct: no fade is running.
+    // Moves are direct: no fade ran or is running.
     QVERIFY(!p.transition->is_transitioning());
+    QCOMPARE(faded.count(), 0);
 }
 
 void TestPreviewHub::escape_leads_back_data()
@@ -190,7 +196,15 @@ void TestPreviewHub::hub_title_and_wipe()
     QCOMPARE(done.count(), 1);
 
     p.find("Cols/LeftCol/BtnDamage")->click();
-    QVERIFY(hub->findChild<QWidget*>(QStringLiteral("DamageOrigin")));
+    const QWidget* origin = hub->findChild<QWidget*>(QStringLiteral("DamageOrigin"));
+    QVERIFY(origin);
+    const QList<JunkyardDamageNumber*> numbers = hub->findChildren<JunkyardDamageNumber*>();
+    QCOMPARE(numbers.size(), 1);
+    QCOMPARE(numbers.at(0)->parentWidget(), hub);
+    QCOMPARE(numbers.at(0)->text(), QStringLiteral("-7"));
+    QCOMPARE(numbers.at(0)->color(), JunkyardDamageNumber::DEFAULT_COLOR);
+    QCOMPARE(numbers.at(0)->font_size(), JunkyardDamageNumber::DEFAULT_FONT_SIZE);
+    QCOMPARE(numbers.at(0)->pos(), origin->geometry().center());
     driver.uninstall();
 }
 
@@ -312,6 +326,38 @@ void TestPreviewHub::leaving_midway_touches_nothing_freed()
     driver.advance_to(4000);
     QCOMPARE(p.transition->current_name(), preview_screens::VICTORY);
     driver.uninstall();
+}
+
+void TestPreviewHub::design_preview_button_opens_the_hub()
+{
+    Previews p(true);
+    // A screen that carries the button; the press that opens the hub frees it.
+    const QString carrier = QStringLiteral("carrier");
+    p.transition->register_screen(carrier, [&p](QWidget* parent) {
+        auto* screen = new QWidget(parent);
+        new DesignPreviewButton(p.transition, screen);
+        return screen;
+    });
+    p.transition->switch_to(carrier);
+    p.settle();
+    QPointer<DesignPreviewButton> button =
+        p.screen()->findChild<DesignPreviewButton*>(QStringLiteral("DesignPreviewButton"));
+    QVERIFY(button);
+    QSignalSpy faded(p.transition, &SceneTransition::transition_finished);
+    button->click();
+    p.settle();
+    QVERIFY(!button);
+    QCOMPARE(p.transition->current_name(), preview_screens::HUB);
+    // Directly, as every move into and between the previews.
+    QVERIFY(!p.transition->is_transitioning());
+    QCOMPARE(faded.count(), 0);
+
+    // A button that outlives the screen changer does nothing (the sanitizer
+    // run reports a press that reaches the freed changer).
+    DesignPreviewButton orphan(p.transition);
+    delete p.transition;
+    p.transition = nullptr;
+    orphan.click();
 }
 
 void TestPreviewHub::card_look_test_rows_are_centred()
