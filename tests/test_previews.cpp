@@ -313,11 +313,9 @@ void TestPreviews::same_theme_twice_writes_once()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("[ui]\n\ntheme=\"terminal\"\n"));
     file.close();
-    const QDateTime written = QFileInfo(path).lastModified();
     QFile::remove(path);
     themes.set_theme(QStringLiteral("terminal"));
     QVERIFY(!QFile::exists(path));
-    Q_UNUSED(written);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.at(0).at(0).toString(), QStringLiteral("terminal"));
     QCOMPARE(themes.current_theme, QStringLiteral("terminal"));
