@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QTimer>
 
 namespace artifact_scenes {
 
@@ -65,23 +66,27 @@ inline QWidget* online_match(QSize size)
     link->setParent(board);
     new IconArt(board);
     board->setFixedSize(size);
-    board->open_match();
-    GameManager* gm = board->gm();
-    for (int i = 0; i < 4 && i < units.size(); ++i)
-        gm->spawn_card_in_container(units.at((i * 11 + 2) % units.size()), gm->player_board);
-    const auto acquired = [link](const char* id, const char* name, const char* text, int count) {
-        emit link->artifact_acquired({{QStringLiteral("artifact_id"), QString::fromLatin1(id)},
-                                      {QStringLiteral("name"), QString::fromUtf8(name)},
-                                      {QStringLiteral("ability_text"), QString::fromUtf8(text)},
-                                      {QStringLiteral("count"), count}});
-    };
-    acquired("art_011", "Bottomless Compost Bin",
-             "Each copy you own makes your Compost units' effects fire once more whenever you sell a unit.", 1);
-    acquired("art_011", "Bottomless Compost Bin",
-             "Each copy you own makes your Compost units' effects fire once more whenever you sell a unit.", 2);
-    acquired("art_002", "Scrap Magnet", "Gain 1 Scrap at the start of every shop phase.", 1);
-    acquired("art_009", "Rust Idol", "", 1);
-    gm->update_ui();
+    // The match starts once the screen is shown, as in the game: the round
+    // banner and the other layers are placed by the board's shown size.
+    QTimer::singleShot(0, board, [board, link, units] {
+        board->open_match();
+        GameManager* gm = board->gm();
+        for (int i = 0; i < 4 && i < units.size(); ++i)
+            gm->spawn_card_in_container(units.at((i * 11 + 2) % units.size()), gm->player_board);
+        const auto acquired = [link](const char* id, const char* name, const char* text, int count) {
+            emit link->artifact_acquired({{QStringLiteral("artifact_id"), QString::fromLatin1(id)},
+                                          {QStringLiteral("name"), QString::fromUtf8(name)},
+                                          {QStringLiteral("ability_text"), QString::fromUtf8(text)},
+                                          {QStringLiteral("count"), count}});
+        };
+        acquired("art_011", "Bottomless Compost Bin",
+                 "Each copy you own makes your Compost units' effects fire once more whenever you sell a unit.", 1);
+        acquired("art_011", "Bottomless Compost Bin",
+                 "Each copy you own makes your Compost units' effects fire once more whenever you sell a unit.", 2);
+        acquired("art_002", "Scrap Magnet", "Gain 1 Scrap at the start of every shop phase.", 1);
+        acquired("art_009", "Rust Idol", "", 1);
+        gm->update_ui();
+    });
     return board;
 }
 
