@@ -22,6 +22,8 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QtTest>
+#include <algorithm>
+#include <memory>
 
 class TestCreative : public QObject
 {
@@ -192,6 +194,12 @@ void TestCreative::the_match_takes_the_record()
     TestWorld t;
     t.w().start();
     MatchManager* match = t.w().match;
+    // Three characters for the seven seats, so the last four have none.
+    QVERIFY(match->ai_characters.size() > 3);
+    match->ai_characters = match->ai_characters.mid(0, 3);
+    QStringList characters;
+    for (const QVariant& c : std::as_const(match->ai_characters))
+        characters.append(c.toMap().value("name").toString());
     CustomRunModel model(t.world);
     model.health = 12;
     model.workshop_level = 6;
@@ -207,9 +215,14 @@ void TestCreative::the_match_takes_the_record()
         QCOMPARE(p->workshop_level, 6);
         QCOMPARE(p->upgrade_cost, 0);
     }
-    // Seats beyond the AI characters are named by number.
-    const int characters = int(match->ai_characters.size());
-    for (int id = characters + 1; id <= 7; ++id)
+    // The characters take the first seats; the seats beyond them are named by number.
+    QStringList seated;
+    for (int id = 1; id <= 3; ++id)
+        seated.append(match->get_player(id)->player_name);
+    std::sort(seated.begin(), seated.end());
+    std::sort(characters.begin(), characters.end());
+    QCOMPARE(seated, characters);
+    for (int id = 4; id <= 7; ++id)
         QCOMPARE(match->get_player(id)->player_name, QStringLiteral("Scrapper %1").arg(id));
     // The chosen Scrap reaches round 1's shop; round 2 pays as usual.
     match->start_round();
