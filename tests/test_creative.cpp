@@ -139,8 +139,12 @@ void TestCreative::too_few_factions_warn_for_a_while()
     // Each press schedules its own reset: a second press 1.0 s later does
     // not hold the warning past 1.5 s after the first.
     t.w().frames->tick(1.0);
+    QCOMPARE(header->text(), CustomRunModel::WARNING_TEXT);
     start->click();
-    t.w().frames->tick(0.6);
+    t.w().frames->tick(0.49); // just before the first press's reset
+    QCOMPARE(header->text(), CustomRunModel::WARNING_TEXT);
+    QCOMPARE(screen.model()->header_color(), QColor::fromRgbF(1.0f, 0.3f, 0.3f));
+    t.w().frames->tick(0.11);
     QCOMPARE(header->text(), CustomRunModel::HEADER_TEXT);
     QCOMPARE(screen.model()->header_color(), QColor::fromRgbF(0.85f, 0.75f, 0.55f));
     start->click(); // a third warning at 1.6 s, reset due at 3.1 s
