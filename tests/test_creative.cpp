@@ -167,12 +167,33 @@ void TestCreative::a_warning_reset_after_the_screen_closed_does_nothing()
     TestWorld t;
     auto* screen = new CustomRunScreen(t.world);
     CustomRunModel* model = screen->model();
+    // The model is kept past its screen, to see what closing the screen left
+    // it to do.
+    model->setParent(nullptr);
+    std::unique_ptr<CustomRunModel> kept(model);
     for (const QString& f : CustomRunModel::ALL_FACTIONS)
         model->set_ticked(f, false);
     QVERIFY(!model->start());
-    delete screen; // the model goes with it; its reset must not run
+    QSignalSpy changed(model, &CustomRunModel::changed);
+    delete screen;
     t.w().frames->tick(2.0);
-    QVERIFY(true);
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(model->header_text(), CustomRunModel::WARNING_TEXT);
+    // A press that reaches the closed model starts nothing either.
+    QSignalSpy scenes(model, &CustomRunModel::scene_requested);
+    for (const QString& f : CustomRunModel::ALL_FACTIONS)
+        model->set_ticked(f, true);
+    QVERIFY(!model->start());
+    QCOMPARE(scenes.size(), 0);
+    QVERIFY(!t.w().match->metadata.contains("custom_config"));
+
+    // A screen freed with its model: the reset dies with them.
+    auto* other = new CustomRunScreen(t.world);
+    for (const QString& f : CustomRunModel::ALL_FACTIONS)
+        other->model()->set_ticked(f, false);
+    QVERIFY(!other->model()->start());
+    delete other;
+    t.w().frames->tick(2.0);
 }
 
 void TestCreative::value_texts_follow_their_sliders()
