@@ -84,19 +84,31 @@ void BM_Replay60Events(benchmark::State& state)
     if (list.size() != 60)
         state.SkipWithError("the event list is not 60 events long");
 
+    CombatEngine* engine = gm.combat_engine;
     for (auto _ : state) {
         state.PauseTiming();
+        // The board the last replay rebuilt goes; fresh units take its place.
+        gm.player_board->clear();
         for (int i = 0; i < 7; ++i) {
             gm.spawn_card_in_container(unit(i, "a"), gm.player_board);
             gm.spawn_card_in_container(unit(i, "b"), gm.opponent_board);
         }
-        gm.combat_engine->player_board_snapshot.clear();
+        // The snapshots the start of an online combat takes, so that its end
+        // rebuilds the board from them (the result brings no `your_board`).
+        engine->player_board_snapshot.clear();
+        for (MinionCard* u : gm.player_board->units()) {
+            u->_snapshot_index = int(engine->player_board_snapshot.size());
+            engine->player_board_snapshot.append(u->get_combat_snapshot());
+        }
+        bridge->_snapshots_taken = true;
         bridge->server_combat_result = {{QStringLiteral("winner"), QStringLiteral("a")}, {QStringLiteral("damage"), 3}};
         bridge->combat_in_progress = true;
         state.ResumeTiming();
-        gm.combat_engine->play_replay(list, gm.player_board, gm.opponent_board);
+        engine->play_replay(list, gm.player_board, gm.opponent_board);
         if (bridge->combat_in_progress)
             state.SkipWithError("the replay did not reach its end");
+        if (gm.player_board->unit_count() != 7)
+            state.SkipWithError("the board was not rebuilt from the snapshots");
     }
     state.counters["replays_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -117,13 +117,16 @@ void TestArtifacts::inventory_follows_the_server_data()
               ["acquired",{"name":"Nameless","count":2}]])"
         << QStringList{"art_011|" + BIN_NAME + "|1|"} << QStringList{} << QStringList{"art_011:1"} << QStringList{}
         << QStringList{};
-    QTest::newRow("counts are whole numbers from 1 to 99")
+    QTest::newRow("purchase counts are whole numbers from 1 to 99; a text count is 1")
         << R"([["acquired",{"artifact_id":"art_001","count":-5}],["acquired",{"artifact_id":"art_002","count":1e12}],
-              ["acquired",{"artifact_id":"art_003","count":"7"}],["acquired",{"artifact_id":"art_004","count":2.9}],
-              ["state",{"artifacts":[{"id":"art_011","count":0},{"id":"art_012","count":-2},{"id":"art_013","count":5000}]}]])"
-        << QStringList{"art_011|" + BIN_NAME + "|1|", "art_012|art_012|1|", "art_013|art_013|99|×99"}
+              ["acquired",{"artifact_id":"art_003","count":"7"}],["acquired",{"artifact_id":"art_004","count":2.9}]])"
+        << QStringList{"art_001||1|", "art_002||99|×99", "art_003||1|", "art_004||2|×2"}
         << QStringList{"art_001", "art_002", "art_003", "art_004"}
-        << QStringList{"art_011:1", "art_012:1", "art_013:99"} << QStringList{} << QStringList{};
+        << QStringList{"art_001:1", "art_002:99", "art_003:1", "art_004:2"} << QStringList{} << QStringList{};
+    QTest::newRow("state counts are whole numbers from 1 to 99")
+        << R"([["state",{"artifacts":[{"id":"art_011","count":0},{"id":"art_012","count":-2},{"id":"art_013","count":5000}]}]])"
+        << QStringList{"art_011|" + BIN_NAME + "|1|", "art_012|art_012|1|", "art_013|art_013|99|×99"}
+        << QStringList{} << QStringList{"art_011:1", "art_012:1", "art_013:99"} << QStringList{} << QStringList{};
     QTest::newRow("a repeated id in the state is one icon and one entry")
         << R"([["state",{"artifacts":[{"id":"art_011","count":1},{"id":"art_011","count":2}]}]])"
         << QStringList{"art_011|" + BIN_NAME + "|2|×2"} << QStringList{} << QStringList{"art_011:2"} << QStringList{}

@@ -22,6 +22,8 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QtTest>
+#include <algorithm>
+#include <memory>
 
 class TestCreative : public QObject
 {
@@ -137,8 +139,12 @@ void TestCreative::too_few_factions_warn_for_a_while()
     // Each press schedules its own reset: a second press 1.0 s later does
     // not hold the warning past 1.5 s after the first.
     t.w().frames->tick(1.0);
+    QCOMPARE(header->text(), CustomRunModel::WARNING_TEXT);
     start->click();
-    t.w().frames->tick(0.6);
+    t.w().frames->tick(0.49); // just before the first press's reset
+    QCOMPARE(header->text(), CustomRunModel::WARNING_TEXT);
+    QCOMPARE(screen.model()->header_color(), QColor::fromRgbF(1.0f, 0.3f, 0.3f));
+    t.w().frames->tick(0.11);
     QCOMPARE(header->text(), CustomRunModel::HEADER_TEXT);
     QCOMPARE(screen.model()->header_color(), QColor::fromRgbF(0.85f, 0.75f, 0.55f));
     start->click(); // a third warning at 1.6 s, reset due at 3.1 s
@@ -161,12 +167,33 @@ void TestCreative::a_warning_reset_after_the_screen_closed_does_nothing()
     TestWorld t;
     auto* screen = new CustomRunScreen(t.world);
     CustomRunModel* model = screen->model();
+    // The model is kept past its screen, to see what closing the screen left
+    // it to do.
+    model->setParent(nullptr);
+    std::unique_ptr<CustomRunModel> kept(model);
     for (const QString& f : CustomRunModel::ALL_FACTIONS)
         model->set_ticked(f, false);
     QVERIFY(!model->start());
-    delete screen; // the model goes with it; its reset must not run
+    QSignalSpy changed(model, &CustomRunModel::changed);
+    delete screen;
     t.w().frames->tick(2.0);
-    QVERIFY(true);
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(model->header_text(), CustomRunModel::WARNING_TEXT);
+    // A press that reaches the closed model starts nothing either.
+    QSignalSpy scenes(model, &CustomRunModel::scene_requested);
+    for (const QString& f : CustomRunModel::ALL_FACTIONS)
+        model->set_ticked(f, true);
+    QVERIFY(!model->start());
+    QCOMPARE(scenes.size(), 0);
+    QVERIFY(!t.w().match->metadata.contains("custom_config"));
+
+    // A screen freed with its model: the reset dies with them.
+    auto* other = new CustomRunScreen(t.world);
+    for (const QString& f : CustomRunModel::ALL_FACTIONS)
+        other->model()->set_ticked(f, false);
+    QVERIFY(!other->model()->start());
+    delete other;
+    t.w().frames->tick(2.0);
 }
 
 void TestCreative::value_texts_follow_their_sliders()
@@ -192,6 +219,12 @@ void TestCreative::the_match_takes_the_record()
     TestWorld t;
     t.w().start();
     MatchManager* match = t.w().match;
+    // Three characters for the seven seats, so the last four have none.
+    QVERIFY(match->ai_characters.size() > 3);
+    match->ai_characters = match->ai_characters.mid(0, 3);
+    QStringList characters;
+    for (const QVariant& c : std::as_const(match->ai_characters))
+        characters.append(c.toMap().value("name").toString());
     CustomRunModel model(t.world);
     model.health = 12;
     model.workshop_level = 6;
@@ -207,9 +240,14 @@ void TestCreative::the_match_takes_the_record()
         QCOMPARE(p->workshop_level, 6);
         QCOMPARE(p->upgrade_cost, 0);
     }
-    // Seats beyond the AI characters are named by number.
-    const int characters = int(match->ai_characters.size());
-    for (int id = characters + 1; id <= 7; ++id)
+    // The characters take the first seats; the seats beyond them are named by number.
+    QStringList seated;
+    for (int id = 1; id <= 3; ++id)
+        seated.append(match->get_player(id)->player_name);
+    std::sort(seated.begin(), seated.end());
+    std::sort(characters.begin(), characters.end());
+    QCOMPARE(seated, characters);
+    for (int id = 4; id <= 7; ++id)
         QCOMPARE(match->get_player(id)->player_name, QStringLiteral("Scrapper %1").arg(id));
     // The chosen Scrap reaches round 1's shop; round 2 pays as usual.
     match->start_round();

@@ -145,6 +145,8 @@ void TestNetwork::auth_frame_variants_data()
         << with(blank, {{"username", "Ana"}, {"discord_id", "42"}, {"token", "tok-2"}});
     QTest::newRow("account without a token")
         << "Ana" << "" << "42" << "sb1" << with(blank, {{"username", "Ana"}, {"discord_id", "42"}, {"sandbox", "sb1"}});
+    // The account id names the player: an empty name goes as it is.
+    QTest::newRow("account without a name") << "" << "" << "42" << "" << with(blank, {{"username", ""}, {"discord_id", "42"}});
 }
 
 void TestNetwork::auth_frame_variants()

@@ -411,21 +411,30 @@ void TestOnlineBridge::game_over_texts_data()
     QTest::addColumn<QString>("name"); // the own name ("" for a guest)
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("placement");
+    QTest::addColumn<QString>("identity"); // "guest", "token" or "account", as the auth frame is chosen
     QTest::newRow("duel won") << "duel" << "Ana" << "{}" << 9 << "Ana"
-                              << "VICTORY!|You defeated your opponent in 4 rounds!" << 1;
-    QTest::newRow("duel lost") << "duel" << "Bo" << "{}" << 0 << "Ana" << "DEFEATED|Bo wins after 4 rounds." << 2;
+                              << "VICTORY!|You defeated your opponent in 4 rounds!" << 1 << "guest";
+    QTest::newRow("duel lost") << "duel" << "Bo" << "{}" << 0 << "Ana" << "DEFEATED|Bo wins after 4 rounds." << 2 << "guest";
     QTest::newRow("duel draw") << "duel" << "Draw" << "{}" << 0 << "Ana"
-                               << "DRAW|Both players eliminated simultaneously!" << 1;
+                               << "DRAW|Both players eliminated simultaneously!" << 1 << "guest";
     QTest::newRow("duel placement decides") << "duel" << "Someone" << R"({"your_placement":1})" << 3 << "Ana"
-                                            << "VICTORY!|You defeated your opponent in 4 rounds!" << 1;
+                                            << "VICTORY!|You defeated your opponent in 4 rounds!" << 1 << "guest";
     QTest::newRow("guest wins under the auth frame's name")
-        << "duel" << "LocalPlayer" << "{}" << 3 << "" << "VICTORY!|You defeated your opponent in 4 rounds!" << 1;
+        << "duel" << "LocalPlayer" << "{}" << 3 << "" << "VICTORY!|You defeated your opponent in 4 rounds!" << 1 << "guest";
     QTest::newRow("rumble placement given") << "rumble" << "Bo" << R"({"your_placement":3})" << 0 << "Ana"
-                                            << "ELIMINATED|3rd place.\nSurvived 4 rounds." << 3;
+                                            << "ELIMINATED|3rd place.\nSurvived 4 rounds." << 3 << "guest";
     QTest::newRow("rumble alive without a placement") << "rumble" << "Ana" << "{}" << 5 << "Ana"
-                                                      << "VICTORY!|1st Place! You won in 4 rounds." << 1;
+                                                      << "VICTORY!|1st Place! You won in 4 rounds." << 1 << "guest";
     QTest::newRow("rumble out, three alive") << "rumble" << "Bo" << "{}" << 0 << "Ana"
-                                             << "ELIMINATED|4th place.\nSurvived 4 rounds." << 4;
+                                             << "ELIMINATED|4th place.\nSurvived 4 rounds." << 4 << "guest";
+    // The auth frame names a player without a name "Player" (token) or ""
+    // (account id); the server's winner is compared with that name.
+    QTest::newRow("token player wins under the auth frame's name")
+        << "duel" << "Player" << "{}" << 3 << "" << "VICTORY!|You defeated your opponent in 4 rounds!" << 1 << "token";
+    QTest::newRow("account without a name wins under the empty name it sent")
+        << "duel" << "" << "{}" << 3 << "" << "VICTORY!|You defeated your opponent in 4 rounds!" << 1 << "account";
+    QTest::newRow("account without a name loses to a named winner")
+        << "duel" << "Bo" << "{}" << 0 << "" << "DEFEATED|Bo wins after 4 rounds." << 2 << "account";
 }
 
 void TestOnlineBridge::game_over_texts()
@@ -437,8 +446,11 @@ void TestOnlineBridge::game_over_texts()
     QFETCH(QString, name);
     QFETCH(QString, shown);
     QFETCH(int, placement);
+    QFETCH(QString, identity);
     BridgeFixture f(mode, {QStringLiteral("Bo"), QStringLiteral("Cy"), QStringLiteral("Di")}, {}, false);
     f.link.local_username = name;
+    f.link.local_discord_id = identity == QLatin1String("account") ? QStringLiteral("1001") : QString();
+    f.link.auth_token = identity == QLatin1String("token") ? QStringLiteral("tok-gameover") : QString();
     f.gm->open_match();
     f.round_start(4, 9);
     // Three players alive besides a beaten human.

@@ -225,6 +225,16 @@ void TestOnlineMatch::whole_rumble()
     QVERIFY(!toasts.isEmpty());
     for (const QString& t : toasts)
         QVERIFY2(t.contains(QStringLiteral(" eliminated! (")) && t.endsWith(QStringLiteral(" place)")), qPrintable(t));
+    // Players knocked out in the same round still get places of their own.
+    QStringList places;
+    for (const QString& t : toasts)
+        places.append(t.section(QStringLiteral(" eliminated! ("), 1));
+    QCOMPARE(QSet<QString>(places.cbegin(), places.cend()).size(), places.size());
+    QList<int> placements;
+    for (const LoopbackReferee::Player& p : std::as_const(run.referee->players))
+        if (!p.alive)
+            placements.append(p.placement);
+    QCOMPARE(QSet<int>(placements.cbegin(), placements.cend()).size(), placements.size());
     const LoopbackReferee::Player& me = run.referee->players.at(0);
     QCOMPARE(b->game_over_title, title);
     QCOMPARE(won.count(), 1);

@@ -98,7 +98,8 @@ private slots:
     void phone_hint();
     void page_report_data();
     void page_report();
-    void stale_page_result_leaves_the_notes();
+    void stale_page_result_does_not_settle_the_current_report_data();
+    void stale_page_result_does_not_settle_the_current_report();
     void notes_typed_during_a_report_survive_data();
     void notes_typed_during_a_report_survive();
 };
@@ -445,6 +446,22 @@ QString page_result(quint64 tag, const QString& result)
     return QString::fromUtf8(
         QJsonDocument(QJsonObject{{"tag", double(tag)}, {"result", result}}).toJson(QJsonDocument::Compact));
 }
+// The page's fetch for report `tag` settles: its result lands in the global
+// that report's script writes. False when no script sent that report.
+bool settle(FakePageBridge& page, quint64 tag, const QString& result)
+{
+    const QString marker = QStringLiteral("var tag=%1;").arg(tag);
+    for (const QString& script : std::as_const(page.scripts)) {
+        if (!script.contains(marker))
+            continue;
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("window\\[\"(\\w+)\"\\]=")).match(script);
+        if (!m.hasMatch())
+            return false;
+        page.globals.insert(m.captured(1), page_result(tag, result));
+        return true;
+    }
+    return false;
+}
 } // namespace
 
 void TestPlaytestNotepad::phone_hint()
@@ -497,14 +514,14 @@ void TestPlaytestNotepad::page_report()
     QCOMPARE(f.server.requests().size(), 0);
 
     if (!first.isEmpty())
-        page.globals.insert("_ovn_submit_result", page_result(tag, first));
+        QVERIFY(settle(page, tag, first));
     f.tick(1.4);
     QVERIFY(!f.pad->submit_button()->isEnabled());
     f.tick(0.1);
     if (first.isEmpty()) {
         QVERIFY(!f.pad->submit_button()->isEnabled());
         if (!second.isEmpty())
-            page.globals.insert("_ovn_submit_result", page_result(tag, second));
+            QVERIFY(settle(page, tag, second));
         f.tick(1.9);
         QVERIFY(!f.pad->submit_button()->isEnabled());
         f.tick(0.1);
@@ -517,8 +534,18 @@ void TestPlaytestNotepad::page_report()
     f.t->w().page = nullptr;
 }
 
-void TestPlaytestNotepad::stale_page_result_leaves_the_notes()
+void TestPlaytestNotepad::stale_page_result_does_not_settle_the_current_report_data()
 {
+    QTest::addColumn<bool>("second_ok"); // the second report's own "ok" came first
+    QTest::addColumn<QString>("status");
+    QTest::newRow("the old result alone") << false << "Failed: timeout";
+    QTest::newRow("the old result after the new one's") << true << "Submitted!";
+}
+
+void TestPlaytestNotepad::stale_page_result_does_not_settle_the_current_report()
+{
+    QFETCH(bool, second_ok);
+    QFETCH(QString, status);
     Fixture f;
     FakePageBridge page;
     f.t->w().page = &page;
@@ -533,12 +560,19 @@ void TestPlaytestNotepad::stale_page_result_leaves_the_notes()
     // The first report's late "ok" must not read as the second's.
     f.pad->submit_button()->click();
     QVERIFY(last_tag(page) != first);
-    page.globals.insert("_ovn_submit_result", page_result(first, "ok"));
+    if (second_ok)
+        QVERIFY(settle(page, last_tag(page), "ok"));
+    QVERIFY(settle(page, first, "ok"));
     f.tick(1.5);
     f.tick(2.0);
-    QCOMPARE(f.pad->status_text(), QStringLiteral("Failed: timeout"));
-    QCOMPARE(f.edit()->toPlainText(), QStringLiteral("first notes\n"));
-    QCOMPARE(Fixture::saved_notes(), QByteArray("first notes\n"));
+    QCOMPARE(f.pad->status_text(), status);
+    if (second_ok) {
+        QVERIFY(f.edit()->toPlainText().isEmpty());
+        QVERIFY(!Fixture::notes_file_exists());
+    } else {
+        QCOMPARE(f.edit()->toPlainText(), QStringLiteral("first notes\n"));
+        QCOMPARE(Fixture::saved_notes(), QByteArray("first notes\n"));
+    }
     f.t->w().page = nullptr;
 }
 
@@ -565,7 +599,7 @@ void TestPlaytestNotepad::notes_typed_during_a_report_survive()
     QTest::keyClick(f.edit(), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(f.edit(), QStringLiteral("typed meanwhile"));
     if (through_page) {
-        page.globals.insert("_ovn_submit_result", page_result(last_tag(page), "ok"));
+        QVERIFY(settle(page, last_tag(page), "ok"));
         f.tick(1.5);
     }
     QTRY_VERIFY_WITH_TIMEOUT(f.pad->submit_button()->isEnabled(), 5000);

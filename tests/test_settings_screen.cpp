@@ -1,18 +1,23 @@
 // The settings screen: filled from the save store without storing anything,
 // every change stored and applied at once, and Back by mode.
 
+#include "core/base/paths.h"
 #include "core/base/save_manager.h"
 #include "core/match/match_manager.h"
 #include "core/match_screen/game_manager.h"
+#include "services/audio_manager.h"
 #include "services/match_theme.h"
 #include "ui/app_window.h"
 #include "ui/match/main_board.h"
 #include "ui/scene_transition.h"
+#include "support/recording_audio_backend.h"
 #include "support/test_world.h"
 #include "ui/screens/settings_screen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -29,6 +34,8 @@ private slots:
     void filling_stores_nothing();
     void changes_store_and_apply_data();
     void changes_store_and_apply();
+    void effects_drag_end_clicks_data();
+    void effects_drag_end_clicks();
     void back_by_mode();
     void fresh_save_shows_the_defaults();
     void open_and_back_write_no_file();
@@ -120,6 +127,53 @@ void TestSettingsScreen::changes_store_and_apply()
     qputenv("OSTREVANE_DATA_DIR", t.data_dir.path().toUtf8());
     again.w().save->load_game();
     QCOMPARE(again.w().save->get_setting(key), stored);
+}
+
+void TestSettingsScreen::effects_drag_end_clicks_data()
+{
+    QTest::addColumn<QString>("slider");
+    QTest::addColumn<bool>("click_file"); // the program's data holds the click
+    QTest::addColumn<bool>("dragged");    // else the value is set without a drag
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("effects drag ends") << "SFXSlider" << true << true << 1;
+    QTest::newRow("no click in the data") << "SFXSlider" << false << true << 0;
+    QTest::newRow("effects set without a drag") << "SFXSlider" << true << false << 0;
+    QTest::newRow("master drag ends") << "MasterSlider" << true << true << 0;
+    QTest::newRow("music drag ends") << "MusicSlider" << true << true << 0;
+}
+
+void TestSettingsScreen::effects_drag_end_clicks()
+{
+    QFETCH(QString, slider);
+    QFETCH(bool, click_file);
+    QFETCH(bool, dragged);
+    TestWorld t;
+    // The click, when there is one, comes from a pack mounted over the
+    // program's data.
+    const QString pack = t.data_dir.filePath(QStringLiteral("pack"));
+    if (click_file) {
+        const QString file = pack + QLatin1Char('/') + SettingsScreen::CLICK_SOUND;
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    Paths::set_hotfix_root(pack);
+    auto* backend = new RecordingBackend;
+    AudioManager audio(t.world, std::unique_ptr<AudioBackend>(backend));
+    t.w().sound = &audio;
+    {
+        SettingsScreen s(t.world);
+        QSlider* control = s.findChild<QSlider*>(slider);
+        control->setSliderDown(dragged);
+        control->setValue(40);
+        control->setSliderDown(false);
+    }
+    t.w().sound = nullptr;
+    Paths::set_hotfix_root(QString());
+    QTEST(int(backend->effects.size()), "clicks");
+    for (const RecordingBackend::Effect& e : std::as_const(backend->effects))
+        QVERIFY(e.file.endsWith(SettingsScreen::CLICK_SOUND));
+    QCOMPARE(t.w().log.lines().filter(QStringLiteral("SFX not found")).size(), 0);
 }
 
 void TestSettingsScreen::back_by_mode()

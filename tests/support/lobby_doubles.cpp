@@ -83,9 +83,14 @@ QVariant FakePageBridge::eval(const QString& script)
     scripts.append(script);
     if (!script.contains(QLatin1String("JSON.stringify")))
         return QString();
-    for (auto it = globals.cbegin(); it != globals.cend(); ++it)
-        if (script.contains(QLatin1Char('"') + it.key() + QLatin1Char('"')))
-            return it.value();
+    for (auto it = globals.begin(); it != globals.end(); ++it)
+        if (script.contains(QLatin1Char('"') + it.key() + QLatin1Char('"'))) {
+            const QString value = it.value();
+            // A read that also deletes the global leaves the page without it.
+            if (script.contains(QStringLiteral("delete window[\"") + it.key() + QStringLiteral("\"]")))
+                globals.erase(it);
+            return value;
+        }
     return QStringLiteral("{}");
 }
 

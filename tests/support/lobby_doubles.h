@@ -61,7 +61,8 @@ private:
 };
 
 // The browser build's hosting page: fetch scripts are recorded; a read-back
-// script returns what `globals` holds for its global ("{}" when nothing).
+// script returns what `globals` holds for its global ("{}" when nothing),
+// and a read that deletes the global removes it.
 class FakePageBridge : public PageBridge
 {
 public:

@@ -316,11 +316,14 @@ void LoopbackReferee::eliminate_dead(QStringList* newly_out)
     int alive = 0;
     for (const Player& p : players)
         alive += p.alive && p.health > 0 ? 1 : 0;
+    // Players knocked out in the same round take the places below the living
+    // ones one each, in list order: the later-listed one is placed lower.
+    int place = alive;
     for (Player& p : players) {
         if (!p.alive || p.health > 0)
             continue;
         p.alive = false;
-        p.placement = alive + 1;
+        p.placement = ++place;
         newly_out->append(p.name);
     }
 }

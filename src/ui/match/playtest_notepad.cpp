@@ -396,6 +396,13 @@ void PlaytestNotepad::submit()
         QStringLiteral("POST"), body);
 }
 
+QString PlaytestNotepad::page_result_global(quint64 tag)
+{
+    // One global per report: an old report's late result lands in its own
+    // and cannot overwrite the current report's before it is read.
+    return QStringLiteral("_ovn_submit_result_%1").arg(tag);
+}
+
 QString PlaytestNotepad::page_submit_script(const QString& body, quint64 tag)
 {
     // The body goes in as a JSON string value (encoded once more), which is
@@ -407,17 +414,18 @@ QString PlaytestNotepad::page_submit_script(const QString& body, quint64 tag)
                "var m=document.cookie.match(/(?:^|;\\s*)token=([^;]*)/);var tok=m?decodeURIComponent(m[1]):\"\";"
                "fetch(\"/api/tracker\",{method:\"POST\",headers:{\"Content-Type\":\"application/json\","
                "\"Authorization\":\"Bearer \"+tok},body:body})"
-               ".then(function(r){window[\"_ovn_submit_result\"]={tag:tag,result:(r.status>=200&&r.status<300)?"
+               ".then(function(r){window[\"%3\"]={tag:tag,result:(r.status>=200&&r.status<300)?"
                "\"ok\":\"error:\"+r.status};})"
-               ".catch(function(e){window[\"_ovn_submit_result\"]={tag:tag,result:\"error:\"+e.message};});})();")
+               ".catch(function(e){window[\"%3\"]={tag:tag,result:\"error:\"+e.message};});})();")
         .arg(tag)
-        .arg(QString::fromUtf8(literal));
+        .arg(QString::fromUtf8(literal), page_result_global(tag));
 }
 
-QString PlaytestNotepad::page_read_script()
+QString PlaytestNotepad::page_read_script(quint64 tag)
 {
-    return QStringLiteral("(function(){var v=window[\"_ovn_submit_result\"];delete window[\"_ovn_submit_result\"];"
-                          "return JSON.stringify(v===undefined?null:v);})()");
+    return QStringLiteral("(function(){var v=window[\"%1\"];delete window[\"%1\"];"
+                          "return JSON.stringify(v===undefined?null:v);})()")
+        .arg(page_result_global(tag));
 }
 
 QString PlaytestNotepad::page_result(const QVariant& read_back, quint64 tag)
@@ -449,7 +457,7 @@ void PlaytestNotepad::submit_through_page(const QString& body)
     _delays->after(1.5, [this, tag, finish] {
         if (!_world->page || tag != _page_request)
             return;
-        const QString first = page_result(_world->page->eval(page_read_script()), tag);
+        const QString first = page_result(_world->page->eval(page_read_script(tag)), tag);
         if (!first.isEmpty()) {
             finish(first);
             return;
@@ -457,7 +465,7 @@ void PlaytestNotepad::submit_through_page(const QString& body)
         _delays->after(2.0, [this, tag, finish] {
             if (!_world->page || tag != _page_request)
                 return;
-            const QString second = page_result(_world->page->eval(page_read_script()), tag);
+            const QString second = page_result(_world->page->eval(page_read_script(tag)), tag);
             finish(second.isEmpty() ? QStringLiteral("timeout") : second);
         });
     });

@@ -53,11 +53,13 @@ public:
     QString status_text() const;
     QColor status_color() const { return _status_color; }
 
-    // The browser build's report through the hosting page: the script that
-    // sends it (tagged), the script that reads and clears the page's result,
-    // and the result a read-back holds for `tag` (empty: still pending).
+    // The browser build's report through the hosting page: the page global
+    // that holds report `tag`'s result, the script that sends the report,
+    // the script that reads and clears its result, and the result a
+    // read-back holds for `tag` (empty: still pending).
+    static QString page_result_global(quint64 tag);
     static QString page_submit_script(const QString& body, quint64 tag);
-    static QString page_read_script();
+    static QString page_read_script(quint64 tag);
     static QString page_result(const QVariant& read_back, quint64 tag);
 
 protected:

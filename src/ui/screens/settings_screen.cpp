@@ -1,7 +1,9 @@
 #include "ui/screens/settings_screen.h"
 
+#include "core/base/paths.h"
 #include "core/base/save_manager.h"
 #include "core/world.h"
+#include "services/audio_manager.h"
 #include "services/match_theme.h"
 #include "ui/ui_theme.h"
 
@@ -232,6 +234,14 @@ void SettingsScreen::connect_handlers()
     volume(_master, _master_value, QStringLiteral("master_volume"));
     volume(_music, _music_value, QStringLiteral("music_volume"));
     volume(_sfx, _sfx_value, QStringLiteral("sfx_volume"));
+    // The end of a drag of the effects slider lets the new level be heard,
+    // when the program's data holds the click; without it nothing sounds
+    // and nothing is reported.
+    connect(_sfx, &QSlider::sliderReleased, this, [this] {
+        auto* sound = dynamic_cast<AudioManager*>(_world->sound);
+        if (sound && !Paths::resolve(CLICK_SOUND).isEmpty())
+            sound->play_sfx(CLICK_SOUND);
+    });
     connect(_shake, &QCheckBox::toggled, this, [s](bool on) { s->set_setting(QStringLiteral("screen_shake"), on); });
     connect(_fullscreen, &QCheckBox::toggled, this, [this, s](bool on) {
         s->set_setting(QStringLiteral("fullscreen"), on);

@@ -23,6 +23,9 @@ public:
 
     bool is_overlay = false;
 
+    // The click played when a drag of the effects slider ends.
+    static inline const QString CLICK_SOUND = QStringLiteral("assets/audio/sfx/ui_click.wav");
+
     // How the screen reaches what lies outside it; each may stay empty.
     std::function<void()> apply_volume_settings;       // the sound service
     std::function<void(bool)> set_crt_overlay;         // the match screen's scanlines
