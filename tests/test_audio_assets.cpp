@@ -51,6 +51,7 @@ constexpr SoundFile kEffects[] = {
     {"roll", "sfx/shop/roll.wav"},
     {"freeze", "sfx/shop/freeze.wav"},
     {"button_click", "sfx/ui/button_click.wav"},
+    {"ui_click", "sfx/ui_click.wav"},
     {"workshop_upgrade", "sfx/ui/workshop_upgrade.wav"},
     {"round_bell", "sfx/ui/round_bell.wav"},
     {"timer_warning", "sfx/ui/timer_warning.wav"},

@@ -136,7 +136,8 @@ void TestSettingsScreen::effects_drag_end_clicks_data()
     QTest::addColumn<bool>("dragged");    // else the value is set without a drag
     QTest::addColumn<int>("clicks");
     QTest::newRow("effects drag ends") << "SFXSlider" << true << true << 1;
-    QTest::newRow("no click in the data") << "SFXSlider" << false << true << 0;
+    // The program's own sounds hold the click when no pack does.
+    QTest::newRow("click from the program's own sounds") << "SFXSlider" << false << true << 1;
     QTest::newRow("effects set without a drag") << "SFXSlider" << true << false << 0;
     QTest::newRow("master drag ends") << "MasterSlider" << true << true << 0;
     QTest::newRow("music drag ends") << "MusicSlider" << true << true << 0;

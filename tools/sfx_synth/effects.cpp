@@ -612,7 +612,7 @@ Buffer drawKnife(Rng& rng)
 constexpr double kDefaultPeak = 0.89; // -1 dBFS
 constexpr double kSoftPeak = 0.6;     // small interface sounds sit lower
 
-constexpr std::array<Effect, 32> kEffects{{
+constexpr std::array<Effect, 33> kEffects{{
     {"sfx/combat/hit_light.wav", "hit_light", hitLight, kDefaultPeak},
     {"sfx/combat/hit_heavy.wav", "hit_heavy", hitHeavy, kDefaultPeak},
     {"sfx/combat/death.wav", "death", death, kDefaultPeak},
@@ -634,6 +634,7 @@ constexpr std::array<Effect, 32> kEffects{{
     {"sfx/shop/roll.wav", "roll", roll, kDefaultPeak},
     {"sfx/shop/freeze.wav", "freeze", freeze, kDefaultPeak},
     {"sfx/ui/button_click.wav", "button_click", buttonClick, kSoftPeak},
+    {"sfx/ui_click.wav", "ui_click", buttonClick, kSoftPeak},
     {"sfx/ui/workshop_upgrade.wav", "workshop_upgrade", workshopUpgrade, kDefaultPeak},
     {"sfx/ui/round_bell.wav", "round_bell", roundBell, kDefaultPeak},
     {"sfx/ui/timer_warning.wav", "timer_warning", timerWarning, kDefaultPeak},
