@@ -94,6 +94,7 @@ private slots:
     void factions_line_shows_only_with_factions();
     void server_errors_stay_until_the_next_try();
     void round_start_opens_the_match_from_any_state();
+    void back_leaves_a_room_even_one_not_yet_confirmed_data();
     void back_leaves_a_room_even_one_not_yet_confirmed();
     void closed_lobby_hears_nothing();
     void room_browser_orders_by_rating_distance();
@@ -317,33 +318,47 @@ void TestMultiplayerLobby::round_start_opens_the_match_from_any_state()
     }
 }
 
+void TestMultiplayerLobby::back_leaves_a_room_even_one_not_yet_confirmed_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QStringList>("frames");
+    const QString leave = QStringLiteral("leave_room"), join = QStringLiteral("join_room");
+    QTest::newRow("outside a room nothing is sent") << "nothing" << QStringList{};
+    QTest::newRow("in a room") << "in a room" << QStringList{leave};
+    QTest::newRow("created, not yet confirmed") << "create" << QStringList{QStringLiteral("create_room"), leave};
+    QTest::newRow("joined by code, not yet confirmed") << "join by code" << QStringList{join, leave};
+    // The accepted invite leaves the old room, and Back the one still being
+    // joined, whose late confirmation would otherwise stay recorded.
+    QTest::newRow("invite accepted in a room, not yet confirmed")
+        << "invite in a room" << QStringList{leave, join, leave};
+}
+
 void TestMultiplayerLobby::back_leaves_a_room_even_one_not_yet_confirmed()
 {
-    {
-        Lobby l;
-        l.open();
-        l.click(QStringLiteral("BackButton"));
-        QCOMPARE(l.link.frames.size(), 0); // outside a room nothing is sent
-        QCOMPARE(l.spy->at(0).at(0).toString(), QStringLiteral("online_menu"));
-    }
-    {
-        Lobby l;
-        l.open();
+    QFETCH(QString, before);
+    QFETCH(QStringList, frames);
+    Lobby l;
+    l.open();
+    if (before == QLatin1String("in a room") || before == QLatin1String("invite in a room")) {
         l.link.current_room_code = QStringLiteral("R1");
-        emit l.link.room_created(QStringLiteral("R1"), QStringLiteral("duel"));
-        l.click(QStringLiteral("BackButton"));
-        QCOMPARE(l.link.count(QStringLiteral("leave_room")), 1);
-        QVERIFY(l.link.current_room_code.isEmpty());
+        emit l.link.room_joined(QStringLiteral("R1"), QStringLiteral("duel"));
     }
-    {
-        // Create, then Back before the room is confirmed: the room the
-        // server is making is left too.
-        Lobby l;
-        l.open();
+    if (before == QLatin1String("create"))
         l.click(QStringLiteral("CreateButton"));
-        l.click(QStringLiteral("BackButton"));
-        QCOMPARE(l.link.types(), (QStringList{QStringLiteral("create_room"), QStringLiteral("leave_room")}));
+    if (before == QLatin1String("join by code")) {
+        l.find<QLineEdit>(QStringLiteral("CodeInput"))->setText(QStringLiteral("K9"));
+        l.click(QStringLiteral("JoinButton"));
     }
+    if (before == QLatin1String("invite in a room")) {
+        emit l.link.friend_invite_received(QStringLiteral("Ada"), QString(), QStringLiteral("NEW"),
+                                           QStringLiteral("duel"));
+        l.click(QStringLiteral("AcceptInviteButton"));
+    }
+    l.click(QStringLiteral("BackButton"));
+    QCOMPARE(l.link.types(), frames);
+    QVERIFY(l.link.current_room_code.isEmpty());
+    QCOMPARE(l.spy->count(), 1);
+    QCOMPARE(l.spy->at(0).at(0).toString(), QStringLiteral("online_menu"));
 }
 
 void TestMultiplayerLobby::closed_lobby_hears_nothing()
