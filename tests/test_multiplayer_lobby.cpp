@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextLayout>
 #include <QtTest>
 
 namespace {
@@ -35,6 +36,22 @@ QVariantMap friend_entry(const QString& name, const QVariant& online, const QStr
     if (online.isValid())
         e.insert(QStringLiteral("is_online"), online);
     return e;
+}
+
+// Whether every character of the label comes from a font that has it: a
+// character no font has is laid out as glyph 0, the missing-glyph box.
+bool drawn_whole(QLabel* label)
+{
+    label->ensurePolished(); // the style sheet's font
+    QTextLayout layout(label->text(), label->font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    for (const QGlyphRun& run : runs)
+        if (run.glyphIndexes().contains(0u))
+            return false;
+    return !runs.isEmpty();
 }
 
 struct Lobby
@@ -488,6 +505,10 @@ void TestMultiplayerLobby::friend_rows_marks_and_invites()
     QCOMPARE(l.friend_rows(), (QStringList{QStringLiteral("📨|Dee"), QStringLiteral("● In Game|Ada"),
                                            QStringLiteral("●|Bo"), QStringLiteral("●|Cy")}));
     QCOMPARE(l.screen->findChildren<QPushButton*>(QStringLiteral("InviteFriendButton")).size(), 0);
+    // The request's envelope is drawn from a font, not as the missing-glyph box.
+    auto* envelope = l.find<QLabel>(QStringLiteral("FriendMark"));
+    QCOMPARE(envelope->text(), QStringLiteral("📨"));
+    QVERIFY(drawn_whole(envelope));
     auto* accept = l.find<QPushButton>(QStringLiteral("AcceptFriendButton"));
     QCOMPARE(accept->text(), QStringLiteral("✓"));
     const qsizetype asked = l.link.requests.size();
