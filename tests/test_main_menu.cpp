@@ -111,6 +111,7 @@ private slots:
     void friends_captions();
     void friends_refresh_counts_open_time_only();
     void friends_in_the_browser_build();
+    void friends_panel_holds_its_rows_whole();
     void invites_replace_accept_and_decline();
     void guest_ids_and_messages_button();
     void labels_show_server_text_plainly();
@@ -631,6 +632,40 @@ void TestMainMenu::friends_in_the_browser_build()
     h.tick(0.2);
     QVERIFY(h.model.friends_loaded);
     QCOMPARE(h.model.friends_caption, QStringLiteral("Friends (1 online)"));
+}
+
+// Three friends on the drawn hub: every row keeps its full height and lies
+// inside the panel's border, none over another.
+void TestMainMenu::friends_panel_holds_its_rows_whole()
+{
+    Hub h;
+    h.link.is_authenticated = true;
+    QVariantList three;
+    for (const QString& name : {QStringLiteral("Tallow"), QStringLiteral("Brine"), QStringLiteral("Cinder")})
+        three << QVariantMap{{QStringLiteral("username"), name}, {QStringLiteral("is_online"), name != "Cinder"}};
+    h.link.replies.insert(QStringLiteral("/api/friends"), {true, QVariantMap{{QStringLiteral("friends"), three}}});
+    MainMenu menu(h.t.world);
+    menu.resize(1280, 720);
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    auto* button = menu.findChild<QPushButton*>(QStringLiteral("FriendsButton"));
+    QVERIFY(button->isVisible());
+    button->click();
+    auto* panel = menu.findChild<QFrame*>(QStringLiteral("FriendsPanel"));
+    QTRY_COMPARE(panel->findChildren<QLabel*>(QStringLiteral("FriendName")).size(), 3);
+    QCoreApplication::processEvents(); // the rows' layout settles
+    QVERIFY(panel->isVisible());
+    const QRect inside = panel->rect().adjusted(2, 2, -2, -2); // within the 2 px border
+    int row_bottom = -1;
+    for (QLabel* name : panel->findChildren<QLabel*>(QStringLiteral("FriendName"))) {
+        const QRect r(name->mapTo(panel, QPoint(0, 0)), name->size());
+        QVERIFY2(inside.contains(r), qPrintable(name->text()));
+        QVERIFY2(name->height() >= name->sizeHint().height(), qPrintable(name->text()));
+        QVERIFY2(r.top() > row_bottom, qPrintable(name->text()));
+        row_bottom = r.bottom();
+    }
+    for (QLabel* mark : panel->findChildren<QLabel*>(QStringLiteral("FriendMark")))
+        QVERIFY(inside.contains(QRect(mark->mapTo(panel, QPoint(0, 0)), mark->size())));
 }
 
 void TestMainMenu::invites_replace_accept_and_decline()
