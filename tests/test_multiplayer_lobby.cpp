@@ -18,6 +18,8 @@
 #include <QTextLayout>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 QVariantMap room(const QString& code, int mmr, const QString& mode = QStringLiteral("duel"))
@@ -92,7 +94,12 @@ struct Lobby
     std::unique_ptr<QSignalSpy> spy;
 };
 
+// What a case does to an open lobby.
+using LobbyStep = std::function<void(Lobby&)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(LobbyStep)
 
 class TestMultiplayerLobby : public QObject
 {
@@ -124,6 +131,8 @@ private slots:
     void friends_in_the_browser_build_come_from_the_page();
     void invite_overlay_texts_and_accept();
     void accepting_an_invite_in_a_room_leaves_it_and_resets_ready();
+    void server_texts_show_as_written_data();
+    void server_texts_show_as_written();
 };
 
 void TestMultiplayerLobby::title_follows_the_pending_mode_data()
@@ -660,6 +669,72 @@ void TestMultiplayerLobby::accepting_an_invite_in_a_room_leaves_it_and_resets_re
     QCOMPARE(ready->text(), QStringLiteral("Ready"));
     ready->click();
     QCOMPARE(l.link.count(QStringLiteral("ready")), 2);
+}
+
+// Names, rooms, invites, factions and errors come from the server or other
+// players: markup in them is shown as written, never rendered.
+void TestMultiplayerLobby::server_texts_show_as_written_data()
+{
+    QTest::addColumn<LobbyStep>("step");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("shown");
+    const QString ada = QStringLiteral("<b>Ada</b>"), code = QStringLiteral("<u>R1</u>");
+    const auto in_a_room = [code](Lobby& l) { emit l.link.room_created(code, QStringLiteral("duel")); };
+    const auto listed = [ada, code](Lobby& l) {
+        l.click(QStringLiteral("FindMatchButton"));
+        QVariantMap r = room(code, 1000);
+        r.insert(QStringLiteral("creator_name"), ada);
+        emit l.link.room_list_received({r});
+    };
+    QTest::newRow("room code") << LobbyStep(in_a_room) << "RoomCodeLabel" << code;
+    QTest::newRow("player who joined") << LobbyStep([in_a_room, ada](Lobby& l) {
+        in_a_room(l);
+        emit l.link.player_joined(ada, QString(), 2);
+    }) << "PlayersLabel" << ada + " joined! (2/2)";
+    QTest::newRow("player who left") << LobbyStep([in_a_room, ada](Lobby& l) {
+        in_a_room(l);
+        emit l.link.player_left(ada);
+    }) << "PlayersLabel" << ada + " left. Waiting for opponent...";
+    QTest::newRow("factions") << LobbyStep([in_a_room](Lobby& l) {
+        l.link.current_active_factions = {QStringLiteral("<i>Rust</i>")};
+        in_a_room(l);
+    }) << "FactionsBanner" << "FACTIONS THIS MATCH:  <i>Rust</i>    +  Neutral";
+    QTest::newRow("server error") << LobbyStep([](Lobby& l) {
+        emit l.link.server_error(QStringLiteral("<font color=red>Room full</font>"));
+    }) << "ErrorLabel" << "<font color=red>Room full</font>";
+    QTest::newRow("invite") << LobbyStep([ada](Lobby& l) {
+        emit l.link.friend_invite_received(ada, QString(), QStringLiteral("K"), QStringLiteral("duel"));
+    }) << "InviteLabel" << ada + " invited you to a duel!";
+    QTest::newRow("listed room's creator") << LobbyStep(listed) << "MatchCreator" << ada;
+    QTest::newRow("joining a listed room") << LobbyStep([listed](Lobby& l) {
+        listed(l);
+        l.click(QStringLiteral("MatchJoinButton"));
+    }) << "StatusLabel" << "Joining " + code + "...";
+    QTest::newRow("friend") << LobbyStep([ada](Lobby& l) {
+        l.link.replies.insert(QStringLiteral("/api/friends"),
+                              {true, {{QStringLiteral("friends"), QVariantList{friend_entry(ada, 1, "f1")}}}});
+        l.m()->friends()->refresh();
+        QTRY_VERIFY(l.find<QWidget>(QStringLiteral("FriendName")));
+    }) << "FriendName" << ada;
+    QTest::newRow("friend request's reply") << LobbyStep([](Lobby& l) {
+        emit l.link.friend_request_result(false, QStringLiteral("<a href=x>No such user</a>"), QString());
+    }) << "FriendStatusLabel" << "<a href=x>No such user</a>";
+    QTest::newRow("friend request from") << LobbyStep([ada](Lobby& l) {
+        emit l.link.friend_request_incoming(ada, QString(), QString());
+    }) << "FriendStatusLabel" << ada + " sent you a friend request!";
+}
+
+void TestMultiplayerLobby::server_texts_show_as_written()
+{
+    QFETCH(LobbyStep, step);
+    QFETCH(QString, label);
+    QFETCH(QString, shown);
+    Lobby l;
+    l.open();
+    step(l);
+    QWidget* widget = l.find<QWidget>(label);
+    QVERIFY(widget);
+    QCOMPARE(plainly_shown(widget), shown);
 }
 
 QTEST_MAIN(TestMultiplayerLobby)
