@@ -1,10 +1,10 @@
 // The main menu hub: its buttons by identity, card sync and build; the
 // online status rows; the Duel wait; the phone insets; the sign-in form's
 // replies against a loopback web server; "Play offline" when no server
-// answers; the friends panel, invites and the Messages button; and whole
-// flows through the program's window: the hub first, a sign-in on the
-// loopback game server, an invite into a lobby, and with no server at all
-// an offline match played to its end.
+// answers; the friends panel, invites, the Messages button and its
+// overlay; the sandbox banner; and whole flows through the program's
+// window: the hub first, a sign-in on the loopback game server, an invite
+// into a lobby, and with no server at all an offline match played to its end.
 
 #include "core/base/frame_tick.h"
 #include "core/cards/database.h"
@@ -25,6 +25,7 @@
 #include "ui/scene_transition.h"
 #include "ui/screens/main_menu.h"
 #include "ui/screens/main_menu_model.h"
+#include "ui/screens/message_overlay.h"
 #include "ui/screens/rumble_lobby.h"
 
 #include <QJsonDocument>
@@ -74,6 +75,14 @@ struct Hub
     std::unique_ptr<QSignalSpy> spy;
 };
 
+// Shows the hub as a window of 1280x720, laid out and drawn.
+bool shown_at_1280x720(QWidget& menu)
+{
+    menu.resize(1280, 720);
+    menu.show();
+    return QTest::qWaitForWindowExposed(&menu);
+}
+
 // An address where nothing listens: every request gets no reply at all.
 QString dead_address()
 {
@@ -111,8 +120,12 @@ private slots:
     void friends_captions();
     void friends_refresh_counts_open_time_only();
     void friends_in_the_browser_build();
+    void friends_panel_holds_its_rows_whole();
     void invites_replace_accept_and_decline();
     void guest_ids_and_messages_button();
+    void messages_opens_and_closes_the_overlay();
+    void sandbox_banner_data();
+    void sandbox_banner();
     void labels_show_server_text_plainly();
     void update_dialog_on_the_hub();
     void program_opens_on_the_hub_and_signs_in();
@@ -633,6 +646,38 @@ void TestMainMenu::friends_in_the_browser_build()
     QCOMPARE(h.model.friends_caption, QStringLiteral("Friends (1 online)"));
 }
 
+// Three friends on the drawn hub: every row keeps its full height and lies
+// inside the panel's border, none over another.
+void TestMainMenu::friends_panel_holds_its_rows_whole()
+{
+    Hub h;
+    h.link.is_authenticated = true;
+    QVariantList three;
+    for (const QString& name : {QStringLiteral("Tallow"), QStringLiteral("Brine"), QStringLiteral("Cinder")})
+        three << QVariantMap{{QStringLiteral("username"), name}, {QStringLiteral("is_online"), name != "Cinder"}};
+    h.link.replies.insert(QStringLiteral("/api/friends"), {true, QVariantMap{{QStringLiteral("friends"), three}}});
+    MainMenu menu(h.t.world);
+    QVERIFY(shown_at_1280x720(menu));
+    auto* button = menu.findChild<QPushButton*>(QStringLiteral("FriendsButton"));
+    QVERIFY(button->isVisible());
+    button->click();
+    auto* panel = menu.findChild<QFrame*>(QStringLiteral("FriendsPanel"));
+    QTRY_COMPARE(panel->findChildren<QLabel*>(QStringLiteral("FriendName")).size(), 3);
+    QCoreApplication::processEvents(); // the rows' layout settles
+    QVERIFY(panel->isVisible());
+    const QRect inside = panel->rect().adjusted(2, 2, -2, -2); // within the 2 px border
+    int row_bottom = -1;
+    for (QLabel* name : panel->findChildren<QLabel*>(QStringLiteral("FriendName"))) {
+        const QRect r(name->mapTo(panel, QPoint(0, 0)), name->size());
+        QVERIFY2(inside.contains(r), qPrintable(name->text()));
+        QVERIFY2(name->height() >= name->sizeHint().height(), qPrintable(name->text()));
+        QVERIFY2(r.top() > row_bottom, qPrintable(name->text()));
+        row_bottom = r.bottom();
+    }
+    for (QLabel* mark : panel->findChildren<QLabel*>(QStringLiteral("FriendMark")))
+        QVERIFY(inside.contains(QRect(mark->mapTo(panel, QPoint(0, 0)), mark->size())));
+}
+
 void TestMainMenu::invites_replace_accept_and_decline()
 {
     Hub h;
@@ -684,6 +729,89 @@ void TestMainMenu::guest_ids_and_messages_button()
     Hub none(true);
     none.open();
     QVERIFY(!none.model.messages_button_visible);
+}
+
+// Messages on the drawn hub opens the direct-message overlay over the whole
+// hub, and the next press closes it; the hub keeps one overlay.
+void TestMainMenu::messages_opens_and_closes_the_overlay()
+{
+    Hub h;
+    h.link.total_unread = 2;
+    MainMenu menu(h.t.world);
+    QVERIFY(shown_at_1280x720(menu));
+    auto* button = menu.findChild<QPushButton*>(QStringLiteral("MessagesButton"));
+    QVERIFY(button->isVisible());
+    QCOMPARE(button->text(), QStringLiteral("Messages (2)"));
+    QVERIFY(!menu.findChild<MessageOverlay*>());
+    button->click();
+    auto* overlay = menu.findChild<MessageOverlay*>();
+    QVERIFY(overlay);
+    QVERIFY(overlay->isVisible());
+    QCOMPARE(overlay->geometry(), menu.rect());
+    QVERIFY(h.link.requests.contains(QStringLiteral("/api/messages/unread")));
+    emit h.link.unread_counts_updated({}); // the hub redraws under the open overlay
+    // A press anywhere on the hub lands on the overlay: nothing of the hub lies over it.
+    for (const QPoint& at : {menu.rect().center(), QPoint(40, 30), QPoint(1240, 700)}) {
+        QWidget* hit = menu.childAt(at);
+        QVERIFY(hit == overlay || overlay->isAncestorOf(hit));
+    }
+    button->click();
+    QVERIFY(!overlay->isVisible());
+    button->click();
+    QVERIFY(overlay->isVisible());
+    QCOMPARE(menu.findChildren<MessageOverlay*>().size(), 1);
+
+    // Signed out there is no button, and a press that still comes opens nothing.
+    Hub none(true);
+    MainMenu signed_out(none.t.world);
+    QVERIFY(signed_out.findChild<QPushButton*>(QStringLiteral("MessagesButton"))->isHidden());
+    signed_out.model()->_on_messages_button_pressed();
+    QVERIFY(!signed_out.findChild<MessageOverlay*>());
+}
+
+void TestMainMenu::sandbox_banner_data()
+{
+    QTest::addColumn<QString>("session");
+    QTest::addColumn<bool>("signed_in");
+    QTest::addColumn<bool>("invite");
+    QTest::newRow("no sandbox") << "" << true << false;
+    QTest::newRow("sandbox, signed in") << "s1" << true << false;
+    QTest::newRow("sandbox, sign-in form") << "s1" << false << false;
+    QTest::newRow("sandbox, invite over the form") << "s1" << false << true;
+}
+
+// While a sandbox card set is loaded, a strip from y 58 to 86 across the
+// hub says so above every other layer (the sign-in form and an invite
+// too) and lets presses through to what lies under it.
+void TestMainMenu::sandbox_banner()
+{
+    QFETCH(QString, session);
+    QFETCH(bool, signed_in);
+    QFETCH(bool, invite);
+    Hub h(!signed_in);
+    h.t.w().database->sandbox_session_id = session;
+    MainMenu menu(h.t.world);
+    QVERIFY(shown_at_1280x720(menu));
+    if (invite)
+        emit h.link.friend_invite_received(QStringLiteral("Tallow"), {}, QStringLiteral("K"), QStringLiteral("duel"));
+    auto* banner = menu.findChild<QWidget*>(QStringLiteral("SandboxBanner"));
+    QCOMPARE(banner->isVisible(), !session.isEmpty());
+    if (session.isEmpty())
+        return;
+    QCOMPARE(menu.findChild<QLabel*>(QStringLiteral("SandboxLabel"))->text(), QStringLiteral("SANDBOX TESTING MODE"));
+    QCOMPARE(banner->geometry(), QRect(0, 58, 1280, 28));
+    QCOMPARE(menu.findChild<QWidget*>(QStringLiteral("LoginOverlay"))->isVisible(), !signed_in);
+    QCOMPARE(menu.findChild<QWidget*>(QStringLiteral("InvitePopup"))->isVisible(), invite);
+    // Stacked over every other shown layer of the hub.
+    QWidget* top = nullptr;
+    for (QObject* child : menu.children())
+        if (auto* w = qobject_cast<QWidget*>(child); w && w->isVisible())
+            top = w;
+    QCOMPARE(top, banner);
+    // A press on the strip reaches the hub's layer under it.
+    QWidget* hit = menu.childAt(QPoint(640, 72));
+    QVERIFY(hit);
+    QVERIFY(hit != banner && !banner->isAncestorOf(hit));
 }
 
 void TestMainMenu::labels_show_server_text_plainly()

@@ -15,7 +15,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextLayout>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -35,6 +38,22 @@ QVariantMap friend_entry(const QString& name, const QVariant& online, const QStr
     if (online.isValid())
         e.insert(QStringLiteral("is_online"), online);
     return e;
+}
+
+// Whether every character of the label comes from a font that has it: a
+// character no font has is laid out as glyph 0, the missing-glyph box.
+bool drawn_whole(QLabel* label)
+{
+    label->ensurePolished(); // the style sheet's font
+    QTextLayout layout(label->text(), label->font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    for (const QGlyphRun& run : runs)
+        if (run.glyphIndexes().contains(0u))
+            return false;
+    return !runs.isEmpty();
 }
 
 struct Lobby
@@ -75,7 +94,12 @@ struct Lobby
     std::unique_ptr<QSignalSpy> spy;
 };
 
+// What a case does to an open lobby.
+using LobbyStep = std::function<void(Lobby&)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(LobbyStep)
 
 class TestMultiplayerLobby : public QObject
 {
@@ -94,6 +118,7 @@ private slots:
     void factions_line_shows_only_with_factions();
     void server_errors_stay_until_the_next_try();
     void round_start_opens_the_match_from_any_state();
+    void back_leaves_a_room_even_one_not_yet_confirmed_data();
     void back_leaves_a_room_even_one_not_yet_confirmed();
     void closed_lobby_hears_nothing();
     void room_browser_orders_by_rating_distance();
@@ -106,6 +131,8 @@ private slots:
     void friends_in_the_browser_build_come_from_the_page();
     void invite_overlay_texts_and_accept();
     void accepting_an_invite_in_a_room_leaves_it_and_resets_ready();
+    void server_texts_show_as_written_data();
+    void server_texts_show_as_written();
 };
 
 void TestMultiplayerLobby::title_follows_the_pending_mode_data()
@@ -317,33 +344,47 @@ void TestMultiplayerLobby::round_start_opens_the_match_from_any_state()
     }
 }
 
+void TestMultiplayerLobby::back_leaves_a_room_even_one_not_yet_confirmed_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QStringList>("frames");
+    const QString leave = QStringLiteral("leave_room"), join = QStringLiteral("join_room");
+    QTest::newRow("outside a room nothing is sent") << "nothing" << QStringList{};
+    QTest::newRow("in a room") << "in a room" << QStringList{leave};
+    QTest::newRow("created, not yet confirmed") << "create" << QStringList{QStringLiteral("create_room"), leave};
+    QTest::newRow("joined by code, not yet confirmed") << "join by code" << QStringList{join, leave};
+    // The accepted invite leaves the old room, and Back the one still being
+    // joined, whose late confirmation would otherwise stay recorded.
+    QTest::newRow("invite accepted in a room, not yet confirmed")
+        << "invite in a room" << QStringList{leave, join, leave};
+}
+
 void TestMultiplayerLobby::back_leaves_a_room_even_one_not_yet_confirmed()
 {
-    {
-        Lobby l;
-        l.open();
-        l.click(QStringLiteral("BackButton"));
-        QCOMPARE(l.link.frames.size(), 0); // outside a room nothing is sent
-        QCOMPARE(l.spy->at(0).at(0).toString(), QStringLiteral("online_menu"));
-    }
-    {
-        Lobby l;
-        l.open();
+    QFETCH(QString, before);
+    QFETCH(QStringList, frames);
+    Lobby l;
+    l.open();
+    if (before == QLatin1String("in a room") || before == QLatin1String("invite in a room")) {
         l.link.current_room_code = QStringLiteral("R1");
-        emit l.link.room_created(QStringLiteral("R1"), QStringLiteral("duel"));
-        l.click(QStringLiteral("BackButton"));
-        QCOMPARE(l.link.count(QStringLiteral("leave_room")), 1);
-        QVERIFY(l.link.current_room_code.isEmpty());
+        emit l.link.room_joined(QStringLiteral("R1"), QStringLiteral("duel"));
     }
-    {
-        // Create, then Back before the room is confirmed: the room the
-        // server is making is left too.
-        Lobby l;
-        l.open();
+    if (before == QLatin1String("create"))
         l.click(QStringLiteral("CreateButton"));
-        l.click(QStringLiteral("BackButton"));
-        QCOMPARE(l.link.types(), (QStringList{QStringLiteral("create_room"), QStringLiteral("leave_room")}));
+    if (before == QLatin1String("join by code")) {
+        l.find<QLineEdit>(QStringLiteral("CodeInput"))->setText(QStringLiteral("K9"));
+        l.click(QStringLiteral("JoinButton"));
     }
+    if (before == QLatin1String("invite in a room")) {
+        emit l.link.friend_invite_received(QStringLiteral("Ada"), QString(), QStringLiteral("NEW"),
+                                           QStringLiteral("duel"));
+        l.click(QStringLiteral("AcceptInviteButton"));
+    }
+    l.click(QStringLiteral("BackButton"));
+    QCOMPARE(l.link.types(), frames);
+    QVERIFY(l.link.current_room_code.isEmpty());
+    QCOMPARE(l.spy->count(), 1);
+    QCOMPARE(l.spy->at(0).at(0).toString(), QStringLiteral("online_menu"));
 }
 
 void TestMultiplayerLobby::closed_lobby_hears_nothing()
@@ -473,6 +514,10 @@ void TestMultiplayerLobby::friend_rows_marks_and_invites()
     QCOMPARE(l.friend_rows(), (QStringList{QStringLiteral("📨|Dee"), QStringLiteral("● In Game|Ada"),
                                            QStringLiteral("●|Bo"), QStringLiteral("●|Cy")}));
     QCOMPARE(l.screen->findChildren<QPushButton*>(QStringLiteral("InviteFriendButton")).size(), 0);
+    // The request's envelope is drawn from a font, not as the missing-glyph box.
+    auto* envelope = l.find<QLabel>(QStringLiteral("FriendMark"));
+    QCOMPARE(envelope->text(), QStringLiteral("📨"));
+    QVERIFY(drawn_whole(envelope));
     auto* accept = l.find<QPushButton>(QStringLiteral("AcceptFriendButton"));
     QCOMPARE(accept->text(), QStringLiteral("✓"));
     const qsizetype asked = l.link.requests.size();
@@ -624,6 +669,72 @@ void TestMultiplayerLobby::accepting_an_invite_in_a_room_leaves_it_and_resets_re
     QCOMPARE(ready->text(), QStringLiteral("Ready"));
     ready->click();
     QCOMPARE(l.link.count(QStringLiteral("ready")), 2);
+}
+
+// Names, rooms, invites, factions and errors come from the server or other
+// players: markup in them is shown as written, never rendered.
+void TestMultiplayerLobby::server_texts_show_as_written_data()
+{
+    QTest::addColumn<LobbyStep>("step");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("shown");
+    const QString ada = QStringLiteral("<b>Ada</b>"), code = QStringLiteral("<u>R1</u>");
+    const auto in_a_room = [code](Lobby& l) { emit l.link.room_created(code, QStringLiteral("duel")); };
+    const auto listed = [ada, code](Lobby& l) {
+        l.click(QStringLiteral("FindMatchButton"));
+        QVariantMap r = room(code, 1000);
+        r.insert(QStringLiteral("creator_name"), ada);
+        emit l.link.room_list_received({r});
+    };
+    QTest::newRow("room code") << LobbyStep(in_a_room) << "RoomCodeLabel" << code;
+    QTest::newRow("player who joined") << LobbyStep([in_a_room, ada](Lobby& l) {
+        in_a_room(l);
+        emit l.link.player_joined(ada, QString(), 2);
+    }) << "PlayersLabel" << ada + " joined! (2/2)";
+    QTest::newRow("player who left") << LobbyStep([in_a_room, ada](Lobby& l) {
+        in_a_room(l);
+        emit l.link.player_left(ada);
+    }) << "PlayersLabel" << ada + " left. Waiting for opponent...";
+    QTest::newRow("factions") << LobbyStep([in_a_room](Lobby& l) {
+        l.link.current_active_factions = {QStringLiteral("<i>Rust</i>")};
+        in_a_room(l);
+    }) << "FactionsBanner" << "FACTIONS THIS MATCH:  <i>Rust</i>    +  Neutral";
+    QTest::newRow("server error") << LobbyStep([](Lobby& l) {
+        emit l.link.server_error(QStringLiteral("<font color=red>Room full</font>"));
+    }) << "ErrorLabel" << "<font color=red>Room full</font>";
+    QTest::newRow("invite") << LobbyStep([ada](Lobby& l) {
+        emit l.link.friend_invite_received(ada, QString(), QStringLiteral("K"), QStringLiteral("duel"));
+    }) << "InviteLabel" << ada + " invited you to a duel!";
+    QTest::newRow("listed room's creator") << LobbyStep(listed) << "MatchCreator" << ada;
+    QTest::newRow("joining a listed room") << LobbyStep([listed](Lobby& l) {
+        listed(l);
+        l.click(QStringLiteral("MatchJoinButton"));
+    }) << "StatusLabel" << "Joining " + code + "...";
+    QTest::newRow("friend") << LobbyStep([ada](Lobby& l) {
+        l.link.replies.insert(QStringLiteral("/api/friends"),
+                              {true, {{QStringLiteral("friends"), QVariantList{friend_entry(ada, 1, "f1")}}}});
+        l.m()->friends()->refresh();
+        QTRY_VERIFY(l.find<QWidget>(QStringLiteral("FriendName")));
+    }) << "FriendName" << ada;
+    QTest::newRow("friend request's reply") << LobbyStep([](Lobby& l) {
+        emit l.link.friend_request_result(false, QStringLiteral("<a href=x>No such user</a>"), QString());
+    }) << "FriendStatusLabel" << "<a href=x>No such user</a>";
+    QTest::newRow("friend request from") << LobbyStep([ada](Lobby& l) {
+        emit l.link.friend_request_incoming(ada, QString(), QString());
+    }) << "FriendStatusLabel" << ada + " sent you a friend request!";
+}
+
+void TestMultiplayerLobby::server_texts_show_as_written()
+{
+    QFETCH(LobbyStep, step);
+    QFETCH(QString, label);
+    QFETCH(QString, shown);
+    Lobby l;
+    l.open();
+    step(l);
+    QWidget* widget = l.find<QWidget>(label);
+    QVERIFY(widget);
+    QCOMPARE(plainly_shown(widget), shown);
 }
 
 QTEST_MAIN(TestMultiplayerLobby)

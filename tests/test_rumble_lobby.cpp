@@ -29,6 +29,8 @@
 #include <QStackedWidget>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 QVariantList characters(int n)
@@ -77,7 +79,12 @@ struct Rumble
     std::unique_ptr<QSignalSpy> spy;
 };
 
+// What a case does to an open lobby.
+using RumbleStep = std::function<void(Rumble&)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(RumbleStep)
 
 class TestRumbleLobby : public QObject
 {
@@ -109,6 +116,8 @@ private slots:
     void queue_found_takes_the_lobby_online();
     void search_that_never_connects_times_out();
     void no_identity_no_invite_or_find_match();
+    void server_texts_show_as_written_data();
+    void server_texts_show_as_written();
 };
 
 void TestRumbleLobby::slots_hold_the_player_and_drawn_characters_data()
@@ -688,6 +697,57 @@ void TestRumbleLobby::no_identity_no_invite_or_find_match()
     QVERIFY(r.find(QStringLiteral("FriendsPanel"))->isHidden());
     QVERIFY(r.find(QStringLiteral("InviteOverlay"))->isHidden());
     QCOMPARE(r.status(), QString());
+}
+
+// Names, rooms, invites and errors come from the server or other players:
+// markup in them is shown as written, never rendered. Signed in as a name
+// with markup, online after Invite.
+void TestRumbleLobby::server_texts_show_as_written_data()
+{
+    QTest::addColumn<RumbleStep>("step");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("shown");
+    const QString scout = QStringLiteral("<i>Scout</i>");
+    QTest::newRow("own name in the first slot") << RumbleStep([](Rumble&) {}) << "SlotName" << "<B>ADA</B>";
+    QTest::newRow("room code") << RumbleStep([](Rumble& r) {
+        emit r.link.room_created(QStringLiteral("<u>R1</u>"), QStringLiteral("rumble"));
+    }) << "StatusLabel" << "Room: <u>R1</u> — invite friends to join!";
+    QTest::newRow("player who joined") << RumbleStep([scout](Rumble& r) {
+        emit r.link.player_joined(scout, QString(), 2);
+    }) << "StatusLabel" << scout + " joined! (2/8 players)";
+    QTest::newRow("player who left") << RumbleStep([scout](Rumble& r) {
+        emit r.link.player_left(scout);
+    }) << "StatusLabel" << scout + " left. (1/8 players)";
+    QTest::newRow("server error") << RumbleStep([](Rumble& r) {
+        emit r.link.server_error(QStringLiteral("<font color=red>Room full</font>"));
+    }) << "StatusLabel" << "Error: <font color=red>Room full</font>";
+    QTest::newRow("invite") << RumbleStep([scout](Rumble& r) {
+        r.link.current_room_code = QStringLiteral("MINE");
+        emit r.link.friend_invite_received(scout, QString(), QStringLiteral("K"), QStringLiteral("rumble"));
+    }) << "InviteLabel" << scout + " invited you to Vuruve Di Zir Avize!";
+    QTest::newRow("friend") << RumbleStep([scout](Rumble& r) {
+        r.link.replies.insert(QStringLiteral("/api/friends"),
+                              {true, {{QStringLiteral("friends"),
+                                       QVariantList{QVariantMap{{QStringLiteral("friend_id"), QStringLiteral("f1")},
+                                                                {QStringLiteral("username"), scout}}}}}});
+        r.m()->friends()->refresh();
+        QTRY_VERIFY(r.find(QStringLiteral("FriendName")));
+    }) << "FriendName" << scout;
+}
+
+void TestRumbleLobby::server_texts_show_as_written()
+{
+    QFETCH(RumbleStep, step);
+    QFETCH(QString, label);
+    QFETCH(QString, shown);
+    Rumble r;
+    r.link.sign_in(QStringLiteral("<b>Ada</b>"));
+    r.open();
+    r.click(QStringLiteral("InviteButton"));
+    step(r);
+    QWidget* widget = r.find(label);
+    QVERIFY(widget);
+    QCOMPARE(plainly_shown(widget), shown);
 }
 
 QTEST_MAIN(TestRumbleLobby)

@@ -214,6 +214,40 @@ private slots:
                          .arg(offered));
     }
 
+    // A mounted hot-fix pack's content is what runs: its version (the test
+    // pack's 1.5.5, above the build's 1.5.4) is not offered again, a newer
+    // one is, and the dialog names the pack's version as the running one.
+    void mounted_pack_is_the_running_version_data()
+    {
+        QTest::addColumn<bool>("pack");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("offered");
+        QTest::newRow("no pack, server at the pack's version") << false << "1.5.5" << "1.5.5";
+        QTest::newRow("pack, server at its version") << true << "1.5.5" << "";
+        QTest::newRow("pack, newer server") << true << "1.5.6" << "1.5.6";
+    }
+    void mounted_pack_is_the_running_version()
+    {
+        QFETCH(bool, pack);
+        QFETCH(QString, server);
+        QFETCH(QString, offered);
+        Rig rig;
+        if (pack) {
+            QVERIFY(QFile::copy(QStringLiteral(OVN_TEST_PACK), UpdateLoader::HOTFIX_PCK_PATH()));
+            QFile version(UpdateLoader::HOTFIX_VERSION_PATH());
+            QVERIFY(version.open(QIODevice::WriteOnly));
+            version.write("1.5.5");
+        }
+        UpdateLoader loader(&rig.tw.w().log, QString());
+        QCOMPARE(loader.hotfix_loaded, pack);
+        const QString running = pack ? QStringLiteral("1.5.5") : UpdateLoader::BUILD_VERSION;
+        QCOMPARE(UpdateFlow::APP_VERSION(), running);
+        rig.check(200, QJsonDocument::fromVariant(QVariantMap{{QStringLiteral("version"), server}}).toJson());
+        QCOMPARE(rig.flow.offered_version, offered);
+        if (!offered.isEmpty())
+            QVERIFY(UpdateFlow::update_dialog_text(offered).contains(QStringLiteral("You're running v") + running + '.'));
+    }
+
     // The browser build asks through its page and reads the page's globals
     // 1.0 s later; it never offers an update.
     void browser_build_reads_the_page()

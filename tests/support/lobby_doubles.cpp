@@ -1,7 +1,9 @@
 #include "support/lobby_doubles.h"
 
 #include "core/world.h"
+#include "ui/screens/lobby_widgets.h"
 
+#include <QLabel>
 #include <QTimer>
 
 bool RecordingLink::send_json(const QVariantMap& message)
@@ -100,4 +102,13 @@ int FakePageBridge::reads() const
     for (const QString& s : scripts)
         n += s.contains(QLatin1String("JSON.stringify")) ? 1 : 0;
     return n;
+}
+
+QString plainly_shown(const QWidget* label)
+{
+    if (const auto* l = qobject_cast<const QLabel*>(label))
+        return l->textFormat() == Qt::PlainText ? l->text() : QStringLiteral("(rendered as markup)");
+    if (const auto* e = qobject_cast<const ElidedLabel*>(label))
+        return e->text();
+    return {};
 }

@@ -2,7 +2,8 @@
 // Doubles for the lobby screens' tests: a server client that records the
 // frames it would send (and sends them only while "connected") and answers
 // web requests from a table or by hand; and a hosting page that keeps the
-// page globals its scripts are said to have set.
+// page globals its scripts are said to have set. And a reader of what a
+// lobby label shows.
 
 #include "core/online/network_link.h"
 #include "core/ports.h"
@@ -11,6 +12,8 @@
 #include <QList>
 #include <QStringList>
 #include <QVariantMap>
+
+class QWidget;
 
 class RecordingLink : public NetworkLink
 {
@@ -71,3 +74,9 @@ public:
     QVariant eval(const QString& script) override;
     int reads() const;
 };
+
+// The text a lobby label shows when it shows it as written, so that markup
+// from the server stays text: a QLabel's only in Qt::PlainText, an
+// ElidedLabel's always (it draws plain text). "(rendered as markup)" for a
+// QLabel that would render it, "" for anything else.
+QString plainly_shown(const QWidget* label);

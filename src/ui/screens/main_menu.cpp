@@ -605,6 +605,11 @@ void MainMenu::refresh_friends()
         row->addWidget(mark);
         row->addWidget(name, 1);
         _friend_list->addLayout(row);
+        // Shown (and so styled) now, not on the layout's later show: the
+        // panel takes its height from its size hint below, which leaves
+        // out rows not yet shown and measures them in the unstyled font.
+        mark->show();
+        name->show();
     }
     layout_children();
 }

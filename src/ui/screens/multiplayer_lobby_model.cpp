@@ -151,8 +151,9 @@ void MultiplayerLobbyModel::submit_join_code(const QString& typed)
 void MultiplayerLobbyModel::join(const QString& code)
 {
     status = QStringLiteral("Joining ") + code + QStringLiteral("...");
-    if (state != State::InRoom)
-        state = State::Joining;
+    // Joining even from inside a room (an accepted invite leaves that room
+    // first): until the server confirms, Back must leave the room asked for.
+    state = State::Joining;
     if (NetworkLink* net = _world->network)
         net->join_room(code);
     emit changed();
