@@ -6,7 +6,9 @@
 #include "services/particle_textures.h"
 #include "ui/ui_theme.h"
 
+#include <QGlyphRun>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QtTest>
 
 class TestLookKit : public QObject
@@ -26,6 +28,8 @@ private slots:
     void panel_style_is_fixed();
     void action_button_tints_by_accent();
     void fonts_load_from_resources();
+    void marks_are_drawn_from_a_font_data();
+    void marks_are_drawn_from_a_font();
 };
 
 void TestLookKit::ui_theme_palette_data()
@@ -202,6 +206,33 @@ void TestLookKit::fonts_load_from_resources()
     // Loaded once: a second call changes nothing.
     UITheme::ensure_fonts();
     QCOMPARE(UITheme::font_display, QString("Teko"));
+}
+
+// Every mark a screen writes comes from a font that has it (the bundled ones
+// or the system's DejaVu), not as the missing-glyph box.
+void TestLookKit::marks_are_drawn_from_a_font_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const char* mark : {"\U0001F4E8", "\U0001F480", "\u267B", "\u26A1", "\u26A0", "\u2694", "\u2665", "\u2713",
+                             "\u25CF", "\u00B7"})
+        QTest::newRow(mark) << QString::fromUtf8(mark);
+}
+
+void TestLookKit::marks_are_drawn_from_a_font()
+{
+    QFETCH(QString, text);
+    UITheme::ensure_fonts();
+    for (const QString& family : {UITheme::font_body, UITheme::font_display, UITheme::font_card}) {
+        const QFont font = UITheme::font(family, 14);
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        QVERIFY(!runs.isEmpty());
+        for (const QGlyphRun& run : runs)
+            QVERIFY2(!run.glyphIndexes().contains(0u), qPrintable(font.family()));
+    }
 }
 
 QTEST_MAIN(TestLookKit)

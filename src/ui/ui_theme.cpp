@@ -189,10 +189,11 @@ void UITheme::ensure_fonts()
     font_display = load_font(QStringLiteral("Teko-Bold.ttf"));
     font_body = load_font(QStringLiteral("Inter-Regular.ttf"));
     font_card = load_font(QStringLiteral("Barlow-SemiBold.ttf"));
-    // Only the envelope of a friend request: no text font above has it, and
-    // a system may have no font with it at all. Registered, Qt falls back
-    // on it for that one character whatever the label's family.
-    load_font(QStringLiteral("Symbola-Envelope.ttf"));
+    // Only the envelope of a friend request and the sandbox's skull: no
+    // text font above has them, and a system may have no font with them at
+    // all. Registered, Qt falls back on it for those characters whatever the
+    // label's family.
+    load_font(QStringLiteral("Symbola-Marks.ttf"));
 }
 
 QFont UITheme::font(const QString& family, int pixel_size)
