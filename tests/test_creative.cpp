@@ -273,7 +273,7 @@ void TestCreative::main_menu_to_a_custom_match_played_to_its_end()
     RecordingLink link(t.world);
     link.auth_checked = true;
     link.local_username = QStringLiteral("Mira");
-    link.auth_token = QStringLiteral("tok");
+    link.auth_token = QStringLiteral("tok-custom");
     t.w().network = &link;
     t.w().database->art_sync_done = true;
     AppWindow window(t.world);

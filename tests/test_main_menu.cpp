@@ -55,7 +55,7 @@ struct Hub
         if (!failed) {
             link.local_username = QStringLiteral("Mira");
             link.local_discord_id = QStringLiteral("310442");
-            link.auth_token = QStringLiteral("tok");
+            link.auth_token = QStringLiteral("tok-hub");
         }
         if (browser)
             t.w().page = &page;
@@ -380,11 +380,11 @@ void TestMainMenu::sign_in_replies_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("offline");
-    QTest::newRow("200") << 200 << QByteArray(R"({"token":"t1","user":{"display_name":"Mira","discord_id":"31"}})")
+    QTest::newRow("200") << 200 << QByteArray(R"({"token":"tok-t1","user":{"display_name":"Mira","discord_id":"31"}})")
                          << "Welcome, Mira!" << false;
-    QTest::newRow("200 username only") << 200 << QByteArray(R"({"token":"t1","user":{"username":"mira_k"}})")
+    QTest::newRow("200 username only") << 200 << QByteArray(R"({"token":"tok-t1","user":{"username":"mira_k"}})")
                                        << "Welcome, mira_k!" << false;
-    QTest::newRow("200 no name") << 200 << QByteArray(R"({"token":"t1","user":{}})") << "Welcome, !" << false;
+    QTest::newRow("200 no name") << 200 << QByteArray(R"({"token":"tok-t1","user":{}})") << "Welcome, !" << false;
     QTest::newRow("200 no token") << 200 << QByteArray(R"({"user":{"username":"x"}})") << "Connection failed (code 200)"
                                   << false;
     QTest::newRow("401 error") << 401 << QByteArray(R"({"error":"Invalid username or password"})")
@@ -433,7 +433,7 @@ void TestMainMenu::sign_in_replies()
                               {QStringLiteral("password"), QStringLiteral("  s3cret ")}}));
     }
     if (welcomed) {
-        QCOMPARE(net->auth_token, QStringLiteral("t1"));
+        QCOMPARE(net->auth_token, QStringLiteral("tok-t1"));
         QVERIFY(!net->auth_failed);
     } else {
         QVERIFY(net->auth_failed);
@@ -454,8 +454,8 @@ void TestMainMenu::sign_in_success_lifts_the_gate()
     QSignalSpy closed(&h.model, &MainMenuModel::login_closed);
     h.model.login_sending = true;
     h.model.login_button_enabled = false;
-    h.model._on_auth_response(200, R"({"token":"t9","user":{"display_name":"Mira","discord_id":"31"}})");
-    QCOMPARE(h.link.auth_token, QStringLiteral("t9"));
+    h.model._on_auth_response(200, R"({"token":"tok-t9","user":{"display_name":"Mira","discord_id":"31"}})");
+    QCOMPARE(h.link.auth_token, QStringLiteral("tok-t9"));
     QCOMPARE(h.link.local_username, QStringLiteral("Mira"));
     QCOMPARE(h.link.local_discord_id, QStringLiteral("31"));
     h.tick(0.4);
@@ -838,7 +838,7 @@ void TestMainMenu::update_dialog_on_the_hub()
     qputenv("OSTREVANE_SERVER_URL", server.base_url().toUtf8());
     TestWorld t(3, true);
     t.services->network->auth_checked = true;
-    t.services->network->auth_token = QStringLiteral("tok");
+    t.services->network->auth_token = QStringLiteral("tok-hub");
     FakePlatform os;
     t.w().update_platform = &os;
     t.w().phone_facts = &os;
@@ -878,7 +878,7 @@ void TestMainMenu::program_opens_on_the_hub_and_signs_in()
     LoopbackGameServer server;
     QVERIFY(server.start());
     server.http().route("/api/auth/login",
-                        200, R"({"token":"fresh","user":{"display_name":"Mira","discord_id":"310442"}})");
+                        200, R"({"token":"tok-fresh","user":{"display_name":"Mira","discord_id":"310442"}})");
     server.http().route("/api/health", 200, R"({"version":"1.5.4"})");
     TestWorld t(3, true);
     t.services->start();
@@ -913,7 +913,7 @@ void TestMainMenu::accepted_invite_opens_the_lobby()
     QVERIFY(server.start());
     TestWorld t(3, true);
     NetworkManager* net = t.services->network;
-    net->save_auth(QStringLiteral("tok"), QStringLiteral("Mira"), QStringLiteral("310442"));
+    net->save_auth(QStringLiteral("tok-hub"), QStringLiteral("Mira"), QStringLiteral("310442"));
     AppWindow window(t.world);
     window.resize(1600, 900);
     window.open_first_screen();

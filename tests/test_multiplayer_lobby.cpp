@@ -587,7 +587,7 @@ void TestMultiplayerLobby::friend_requests_and_status_line()
 void TestMultiplayerLobby::friends_panel_needs_an_identity()
 {
     struct Case { const char* id; const char* token; bool shown; };
-    for (const Case c : {Case{"", "", false}, Case{"guest_77", "", false}, Case{"guest_77", "tok", true},
+    for (const Case c : {Case{"", "", false}, Case{"guest_77", "", false}, Case{"guest_77", "tok-guest", true},
                          Case{"1001", "", true}}) {
         Lobby l(QStringLiteral("duel"), false);
         l.link.local_discord_id = QString::fromLatin1(c.id);

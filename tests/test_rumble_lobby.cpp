@@ -690,7 +690,7 @@ void TestRumbleLobby::no_identity_no_invite_or_find_match()
 {
     Rumble r;
     r.link.auth_failed = true;
-    r.link.auth_token = QStringLiteral("tok");
+    r.link.auth_token = QStringLiteral("tok-rumble");
     r.open();
     QVERIFY(r.find(QStringLiteral("InviteButton"))->isHidden());
     QVERIFY(!r.find(QStringLiteral("FindMatchButton")));
