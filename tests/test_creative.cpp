@@ -15,6 +15,7 @@
 #include "ui/scene_transition.h"
 #include "ui/screens/creative_screens.h"
 #include "ui/screens/custom_run_model.h"
+#include "ui/screens/sandbox_screen.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -31,6 +32,8 @@ class TestCreative : public QObject
 private slots:
     void creative_menu_buttons_lead_to_their_screens_data();
     void creative_menu_buttons_lead_to_their_screens();
+    void back_leads_to_the_creative_menu_data();
+    void back_leads_to_the_creative_menu();
     void start_hands_over_ticked_factions_in_order_data();
     void start_hands_over_ticked_factions_in_order();
     void start_leaves_a_recorded_room_first();
@@ -60,6 +63,29 @@ void TestCreative::creative_menu_buttons_lead_to_their_screens()
     menu.findChild<QPushButton*>(button)->click();
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy.at(0).at(0).toString(), scene);
+}
+
+void TestCreative::back_leads_to_the_creative_menu_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("custom run") << "custom_run";
+    QTest::newRow("sandbox") << "sandbox";
+}
+
+void TestCreative::back_leads_to_the_creative_menu()
+{
+    QFETCH(QString, screen);
+    TestWorld t;
+    std::unique_ptr<QWidget> w;
+    if (screen == QLatin1String("sandbox"))
+        w = std::make_unique<SandboxScreen>(t.world);
+    else
+        w = std::make_unique<CustomRunScreen>(t.world);
+    QSignalSpy spy(w.get(), SIGNAL(scene_requested(QString)));
+    w->findChild<QPushButton*>(QStringLiteral("BackButton"))->click();
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("creative_menu"));
+    QVERIFY(!t.w().match->metadata.contains(QStringLiteral("custom_config"))); // nothing started
 }
 
 void TestCreative::start_hands_over_ticked_factions_in_order_data()
