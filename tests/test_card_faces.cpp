@@ -1,8 +1,8 @@
 // The spell and brew face and the art crop of both faces, without a screen:
-// the cost dash, the name's size by its length, the text in capitals, the
-// art and its crop from the catalogue's record, the drag preview's opacity,
-// the right click that only the browser build answers, and the hover lift
-// in the match's shop.
+// the cost dash, the name's size by its length and its cut to one line, the
+// text in capitals, the art and its crop from the catalogue's record, the
+// drag preview's opacity, the right click that only the browser build
+// answers, and the hover lift in the match's shop.
 
 #include "core/cards/database.h"
 #include "core/cards/minion_card.h"
@@ -15,6 +15,8 @@
 #include "ui/cards/art_crop.h"
 #include "ui/cards/minion_card_view.h"
 #include "ui/cards/spell_card_view.h"
+#include "ui/text_fit.h"
+#include "ui/ui_theme.h"
 
 #include <QEnterEvent>
 #include <QPainter>
@@ -74,6 +76,8 @@ class TestCardFaces : public QObject
 private slots:
     void spell_name_size_data();
     void spell_name_size();
+    void spell_name_fits_its_line_data();
+    void spell_name_fits_its_line();
     void spell_face_texts_data();
     void spell_face_texts();
     void spell_art_and_crop();
@@ -105,6 +109,43 @@ void TestCardFaces::spell_name_size()
     QCOMPARE(f.view->face().name_text, name.toUpper());
     QTEST(f.view->face().name_pixel_size, "pixels");
     QTEST(f.view->face().name_letter_spacing, "spacing");
+}
+
+void TestCardFaces::spell_name_fits_its_line_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("whole");
+    const QString tail(100 * 1024, QLatin1Char('n'));
+    QTest::newRow("short") << "Oil Spill!" << true;
+    QTest::newRow("narrowed, not cut") << "Emergency Flare Deluxe" << true;
+    QTest::newRow("one word of 100 KB") << QString("Bolt" + tail) << false;
+    QTest::newRow("100 KB of words") << QString("Scrap Hound ").repeated(100 * 1024 / 12) << false;
+}
+
+void TestCardFaces::spell_name_fits_its_line()
+{
+    // A name from the server is cut when the face is set up, to what its
+    // line shows narrowed as far as it still reads; painting never measures
+    // the whole name.
+    QFETCH(QString, name);
+    QFETCH(bool, whole);
+    TestWorld t;
+    SpellFace f(spell("spell_003", name, 2));
+    const QString shown = f.view->face().name_text;
+    if (whole) {
+        QCOMPARE(shown, name.toUpper());
+    } else {
+        QVERIFY(shown.size() <= text_fit::CARD_NAME_CHARS);
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QVERIFY(name.toUpper().startsWith(shown.chopped(1)));
+    }
+    UITheme::ensure_fonts();
+    QFont font = UITheme::font(UITheme::font_display, f.view->face().name_pixel_size);
+    font.setBold(true);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, f.view->face().name_letter_spacing);
+    QVERIFY(QFontMetricsF(font).horizontalAdvance(shown) * text_fit::MIN_NARROWING
+            <= SpellCardView::name_box(SpellCardView::NATIVE).width());
+    QVERIFY(!f.view->grab().isNull());
 }
 
 void TestCardFaces::spell_face_texts_data()

@@ -17,6 +17,15 @@ QString elided(const QString& text, const QFont& font, double width, qsizetype m
     return QFontMetricsF(font).elidedText(capped(text, max_chars), Qt::ElideRight, width);
 }
 
+QString narrowable(const QString& text, const QFont& font, double width, double min_narrowing, qsizetype max_chars)
+{
+    const QString line = capped(text, max_chars);
+    const QFontMetricsF metrics(font);
+    if (metrics.horizontalAdvance(line) * min_narrowing <= width)
+        return line;
+    return metrics.elidedText(line, Qt::ElideRight, width / min_narrowing);
+}
+
 void draw_fitted_line(QPainter& p, const QRectF& box, const QString& text)
 {
     const double w = QFontMetricsF(p.font()).horizontalAdvance(text);

@@ -49,8 +49,6 @@ namespace {
 
 const QRectF CARD_RECT(0, 0, NATIVE_WIDTH, NATIVE_HEIGHT);
 const QRectF ART_RECT(6, 6, 156, 146);
-// The most of a name a face keeps; the band shows fewer even narrowed.
-constexpr qsizetype MAX_NAME_CHARS = 64;
 const QRectF NAME_BAND(0, 150, 168, 34);
 const QRectF PILL_RECT(28, 192, 112, 32);
 const QRectF TIER_MARK(116, 8, 46, 20);
@@ -287,7 +285,7 @@ void MinionCardView::on_data_applied()
     if (!_explicit_portrait && portrait_lookup())
         _portrait = portrait_lookup()(_card->card_id);
     // No band shows more than a few dozen letters, even narrowed.
-    _face.name_text = text_fit::capped(_card->card_name, MAX_NAME_CHARS).toUpper();
+    _face.name_text = text_fit::capped(_card->card_name, text_fit::CARD_NAME_CHARS).toUpper();
     _face.art_crop = ArtCrop::for_card(_card->card_id);
     const NameStyle ns = name_style(_card->card_name);
     _face.name_font_size = ns.font_size;
@@ -1295,30 +1293,13 @@ void MinionCardView::paint_base(QPainter& p, bool shadow, bool attack, bool heal
     p.drawLine(NAME_BAND.topLeft(), NAME_BAND.topRight());
     p.setPen(QColor("#e8ddc9"));
     {
-        // Names too long for the band at their size are narrowed to fit.
         // Names too long for the band at their size are narrowed to fit, down
         // to what still reads; a longer one is elided at that narrowing.
         const QFont f = card_font(_face.name_font_size, _face.name_letter_spacing);
         const QRectF box = NAME_BAND.adjusted(8, 6, -8, -6);
-        constexpr double MIN_NARROWING = 0.55;
-        QString name = _face.name_text;
-        double w = QFontMetricsF(f).horizontalAdvance(name);
-        if (w * MIN_NARROWING > box.width()) {
-            name = text_fit::elided(name, f, box.width() / MIN_NARROWING);
-            w = QFontMetricsF(f).horizontalAdvance(name);
-        }
         p.save();
         p.setFont(f);
-        if (w > box.width()) {
-            const double k = box.width() / w;
-            p.translate(box.center());
-            p.scale(k, 1.0);
-            p.translate(-box.center());
-            p.drawText(QRectF(box.center().x() - w / 2, box.top(), w, box.height()),
-                       Qt::AlignCenter | Qt::TextSingleLine, name);
-        } else {
-            p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, name);
-        }
+        text_fit::draw_fitted_line(p, box, text_fit::narrowable(_face.name_text, f, box.width()));
         p.restore();
     }
 

@@ -58,10 +58,14 @@ void SpellCardView::refresh_look()
         return;
     _look.cost_text = _card->cost == 0 ? QStringLiteral("—") : QString::number(_card->cost);
     _look.kind_text = _card->is_brew() ? QStringLiteral("BREW") : QStringLiteral("CURIO");
-    _look.name_text = _card->spell_name.toUpper();
     const NameStyle ns = name_style(_card->spell_name);
     _look.name_pixel_size = ns.pixel_size;
     _look.name_letter_spacing = ns.letter_spacing;
+    // Cut here, once per name, to what its line shows: painting then only
+    // narrows it, however long a name the server sent.
+    _look.name_text = text_fit::narrowable(text_fit::capped(_card->spell_name, text_fit::CARD_NAME_CHARS).toUpper(),
+                                           display_font(ns.pixel_size, ns.letter_spacing),
+                                           name_box(NATIVE).width());
     _look.ability_text = _card->ability_text.toUpper();
     _art = MinionCardView::find_portrait(_card->spell_id);
     _look.has_art = !_art.isNull();
@@ -144,6 +148,12 @@ QRectF SpellCardView::art_window(QSize card)
     return {r.left() + 8, r.top() + 58, r.width() - 16, 50};
 }
 
+QRectF SpellCardView::name_box(QSize card)
+{
+    const QRectF r = QRectF(QPointF(), QSizeF(card)).adjusted(4, 4, -4, -4);
+    return {r.left() + 6, r.top() + 34, r.width() - 12, 22};
+}
+
 QRectF SpellCardView::text_box(QSize card)
 {
     const QRectF r = QRectF(QPointF(), QSizeF(card)).adjusted(4, 4, -4, -4);
@@ -224,10 +234,11 @@ void SpellCardView::paint_face(QPainter& p) const
     p.drawText(QRectF(r.left() + 36, r.top() + 6, r.width() - 44, 22), Qt::AlignRight | Qt::AlignVCenter,
                _look.kind_text);
 
-    // Name (card data, drawn as plain text), narrowed when it is too wide.
+    // Name (card data, drawn as plain text, cut to its line already),
+    // narrowed when it is too wide.
     p.setFont(display_font(_look.name_pixel_size, _look.name_letter_spacing));
     p.setPen(QColor(0xe8, 0xdc, 0xc8));
-    text_fit::draw_fitted_line(p, QRectF(r.left() + 6, r.top() + 34, r.width() - 12, 22), _look.name_text);
+    text_fit::draw_fitted_line(p, name_box(NATIVE), _look.name_text);
 
     // Art window: the card's art placed by its crop, else the emblem.
     const QRectF art = art_window(NATIVE);

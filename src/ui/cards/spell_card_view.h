@@ -58,8 +58,9 @@ public:
         int letter_spacing;
     };
     static NameStyle name_style(const QString& name);
-    // Where the card's text goes on a face of that size, and the pixel size
-    // it is drawn at in a box of that size.
+    // Where the name and the card's text go on a face of that size, and the
+    // pixel size the text is drawn at in a box of that size.
+    static QRectF name_box(QSize card);
     static QRectF text_box(QSize card);
     static QRectF art_window(QSize card);
     static int text_pixel_size(const QFont& font, QSizeF box, const QString& text);
