@@ -28,6 +28,11 @@ QString elided(const QString& text, const QFont& font, double width, qsizetype m
 // no more than a short one.
 QString narrowable(const QString& text, const QFont& font, double width, double min_narrowing = MIN_NARROWING,
                    qsizetype max_chars = 256);
+// `text` (capped first) wrapped into at most `max_lines` lines of `width`
+// pixels in `font`, at word boundaries where it can and anywhere in a word
+// too long for a line, the last line elided on the right; the lines joined
+// by line breaks. A word-wrapped label shows them as they are.
+QString elided_lines(const QString& text, const QFont& font, double width, int max_lines, qsizetype max_chars = 256);
 // One line centred in `box` in the painter's font, narrowed sideways when it
 // is wider than the box.
 void draw_fitted_line(QPainter& p, const QRectF& box, const QString& text);
