@@ -311,7 +311,7 @@ void TestArtifactsScreen::offer_card_in_the_shop_row_buys_on_click()
     auto* offer = qobject_cast<ArtifactCardView*>(shop->card_views().at(2));
     // The row's card height, and the face as the server named it.
     QCOMPARE(offer->face_scale(), ArtifactCardView::scale_for(shop->card_height()));
-    QCOMPARE(offer->height(), shop->card_views().at(1)->height());
+    QCOMPARE(offer->height(), int(qobject_cast<SpellCardView*>(shop->card_views().at(1))->face_rect().height()));
     QCOMPARE(offer->name_text(), QStringLiteral("<B>BOTTOMLESS</B> BIN"));
     QCOMPARE(offer->cost_text(), QStringLiteral("4"));
     QCOMPARE(offer->ability_text(), QStringLiteral("Fires more."));

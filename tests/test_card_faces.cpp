@@ -1,18 +1,24 @@
 // The spell and brew face and the art crop of both faces, without a screen:
-// the cost dash, the name's size by its length, the text in capitals, the
-// art and its crop from the catalogue's record, the drag preview's opacity,
-// and the right click that only the browser build answers.
+// the cost dash, the name's size by its length and its cut to one line, the
+// text in capitals, the art and its crop from the catalogue's record, the
+// drag preview's opacity, the right click that only the browser build
+// answers, and the hover lift in the match's shop.
 
 #include "core/cards/database.h"
 #include "core/cards/minion_card.h"
 #include "core/cards/spell_card.h"
 #include "core/cards/zone.h"
+#include "core/match_screen/game_manager.h"
 #include "core/ports.h"
+#include "support/manual_animation_clock.h"
 #include "support/test_world.h"
 #include "ui/cards/art_crop.h"
 #include "ui/cards/minion_card_view.h"
 #include "ui/cards/spell_card_view.h"
+#include "ui/text_fit.h"
+#include "ui/ui_theme.h"
 
+#include <QEnterEvent>
 #include <QPainter>
 #include <QTest>
 
@@ -35,7 +41,7 @@ CardRecord spell(const QString& id, const QString& name, int cost, const QString
 
 struct SpellFace
 {
-    explicit SpellFace(const CardRecord& r)
+    explicit SpellFace(const CardRecord& r, ZoneKind kind = ZoneKind::Display) : zone(kind)
     {
         card = new SpellCard;
         zone.insert(card);
@@ -43,14 +49,26 @@ struct SpellFace
         view = std::make_unique<SpellCardView>(card);
     }
     ~SpellFace() { view.reset(); }
-    Zone zone{ZoneKind::Display};
+    Zone zone;
     SpellCard* card = nullptr;
     std::unique_ptr<SpellCardView> view;
 };
 
+// Whether the face covers the row just above where its top edge rests: the
+// lift raises it there.
+bool covers_above_its_rest(SpellCardView& v)
+{
+    QImage img(v.size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    v.render(&img, QPoint(), QRegion(), {}); // the face alone, without the window's background
+    return img.pixelColor(img.width() / 2, SpellCardView::MARGIN + 2).alpha() > 0;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(ArtCrop)
+Q_DECLARE_METATYPE(GameState)
+Q_DECLARE_METATYPE(ZoneKind)
 
 class TestCardFaces : public QObject
 {
@@ -58,11 +76,15 @@ class TestCardFaces : public QObject
 private slots:
     void spell_name_size_data();
     void spell_name_size();
+    void spell_name_fits_its_line_data();
+    void spell_name_fits_its_line();
     void spell_face_texts_data();
     void spell_face_texts();
     void spell_art_and_crop();
     void spell_drag_preview_at_85_percent();
     void spell_right_click_only_in_the_browser();
+    void spell_hover_lifts_and_tilts_data();
+    void spell_hover_lifts_and_tilts();
     void art_crop_from_the_catalogue_data();
     void art_crop_from_the_catalogue();
     void unit_face_places_its_art_by_the_crop();
@@ -87,6 +109,43 @@ void TestCardFaces::spell_name_size()
     QCOMPARE(f.view->face().name_text, name.toUpper());
     QTEST(f.view->face().name_pixel_size, "pixels");
     QTEST(f.view->face().name_letter_spacing, "spacing");
+}
+
+void TestCardFaces::spell_name_fits_its_line_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("whole");
+    const QString tail(100 * 1024, QLatin1Char('n'));
+    QTest::newRow("short") << "Oil Spill!" << true;
+    QTest::newRow("narrowed, not cut") << "Emergency Flare Deluxe" << true;
+    QTest::newRow("one word of 100 KB") << QString("Bolt" + tail) << false;
+    QTest::newRow("100 KB of words") << QString("Scrap Hound ").repeated(100 * 1024 / 12) << false;
+}
+
+void TestCardFaces::spell_name_fits_its_line()
+{
+    // A name from the server is cut when the face is set up, to what its
+    // line shows narrowed as far as it still reads; painting never measures
+    // the whole name.
+    QFETCH(QString, name);
+    QFETCH(bool, whole);
+    TestWorld t;
+    SpellFace f(spell("spell_003", name, 2));
+    const QString shown = f.view->face().name_text;
+    if (whole) {
+        QCOMPARE(shown, name.toUpper());
+    } else {
+        QVERIFY(shown.size() <= text_fit::CARD_NAME_CHARS);
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QVERIFY(name.toUpper().startsWith(shown.chopped(1)));
+    }
+    UITheme::ensure_fonts();
+    QFont font = UITheme::font(UITheme::font_display, f.view->face().name_pixel_size);
+    font.setBold(true);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, f.view->face().name_letter_spacing);
+    QVERIFY(QFontMetricsF(font).horizontalAdvance(shown) * text_fit::MIN_NARROWING
+            <= SpellCardView::name_box(SpellCardView::NATIVE).width());
+    QVERIFY(!f.view->grab().isNull());
 }
 
 void TestCardFaces::spell_face_texts_data()
@@ -129,7 +188,9 @@ void TestCardFaces::spell_art_and_crop()
         QCOMPARE(with_art.view->face().art_crop, (ArtCrop{0.0, -12.0, 1.5}));
         // Red art fills the middle of the window (a painted emblem has none).
         const QImage img = with_art.view->grab().toImage();
-        QCOMPARE(img.pixelColor(SpellCardView::art_window(img.size()).center().toPoint()), QColor(Qt::red));
+        const QRectF face = with_art.view->face_rect();
+        const QRectF window = SpellCardView::art_window(face.size().toSize()).translated(face.topLeft());
+        QCOMPARE(img.pixelColor(window.center().toPoint()), QColor(Qt::red));
         SpellFace without(spell("spell_009", "Hostile Takeover", 3));
         QVERIFY(!without.view->face().has_art);
         QVERIFY(without.view->face().art_crop.is_identity());
@@ -143,8 +204,11 @@ void TestCardFaces::spell_drag_preview_at_85_percent()
     SpellFace f(spell("spell_004", "Quick Patch", 1));
     const QImage preview = f.view->drag_preview().toImage();
     const QImage face = f.view->grab().toImage();
-    const QPoint centre = SpellCardView::text_box(face.size()).bottomLeft().toPoint() + QPoint(2, -2);
-    QCOMPARE(face.pixelColor(centre).alpha(), 255);
+    // The preview is the face without the room around it.
+    const QRectF rest = f.view->face_rect();
+    QCOMPARE(preview.size(), rest.size().toSize());
+    const QPoint centre = SpellCardView::text_box(preview.size()).bottomLeft().toPoint() + QPoint(2, -2);
+    QCOMPARE(face.pixelColor(centre + rest.topLeft().toPoint()).alpha(), 255);
     QVERIFY(qAbs(preview.pixelColor(centre).alpha() - 217) <= 2);
     QCOMPARE(f.view->drag_dim(), 1.0);
 }
@@ -162,6 +226,93 @@ void TestCardFaces::spell_right_click_only_in_the_browser()
     t.w().page = nullptr;
     QCOMPARE(page.scripts.size(), 1);
     QCOMPARE(page.scripts.first(), MinionCard::notepad_append_script(QStringLiteral("Quick \"Patch\"")));
+}
+
+void TestCardFaces::spell_hover_lifts_and_tilts_data()
+{
+    QTest::addColumn<bool>("match");
+    QTest::addColumn<GameState>("state");
+    QTest::addColumn<ZoneKind>("zone");
+    QTest::addColumn<double>("pointer"); // across the card, 0 at its left edge, 1 at its right
+    QTest::addColumn<bool>("raised");
+    QTest::addColumn<double>("tilt");
+    const GameState shop = GameState::SHOP_PHASE, fight = GameState::COMBAT_PHASE;
+    QTest::newRow("shop row, pointer at the left edge") << true << shop << ZoneKind::ShopRow << 0.0 << true << -0.04;
+    QTest::newRow("hand, pointer in the middle") << true << shop << ZoneKind::Hand << 0.5 << true << 0.0;
+    QTest::newRow("hand, pointer right of the middle") << true << shop << ZoneKind::Hand << 0.75 << true << 0.02;
+    QTest::newRow("hand in combat") << true << fight << ZoneKind::Hand << 0.5 << false << 0.0;
+    QTest::newRow("a card on display") << true << shop << ZoneKind::Display << 0.5 << false << 0.0;
+    QTest::newRow("no match") << false << shop << ZoneKind::Hand << 0.5 << false << 0.0;
+}
+
+void TestCardFaces::spell_hover_lifts_and_tilts()
+{
+    QFETCH(bool, match);
+    QFETCH(GameState, state);
+    QFETCH(ZoneKind, zone);
+    QFETCH(double, pointer);
+    QFETCH(bool, raised);
+    QFETCH(double, tilt);
+    TestWorld t;
+    std::unique_ptr<GameManager> gm;
+    if (match) {
+        gm = std::make_unique<GameManager>(t.world);
+        gm->current_state = state;
+    }
+    SpellFace f(spell("spell_004", "Quick Patch", 1), zone);
+    SpellCardView& v = *f.view;
+    v.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    QVERIFY(!covers_above_its_rest(v));
+    const card_motion::HoverLift& hover = v.hover();
+    const auto running = [&v] {
+        int n = 0;
+        for (auto* a : v.findChildren<QAbstractAnimation*>())
+            n += a->state() == QAbstractAnimation::Running;
+        return n;
+    };
+
+    ManualAnimationClock clock;
+    const QPointF at(v.width() * pointer, v.height() / 2.0);
+    QEnterEvent enter(at, v.mapToGlobal(at), v.mapToGlobal(at));
+    QApplication::sendEvent(&v, &enter);
+    QCOMPARE(hover.raised(), raised);
+    if (!raised) {
+        clock.run_to(200);
+        QCOMPARE(hover.scale(), 1.0);
+        QCOMPARE(running(), 0);
+        return;
+    }
+    // Up over 0.12 s, growing past 1.05 on the way (the overshoot).
+    double most = 1.0;
+    while (clock.elapsed < 110) {
+        clock.run_to(clock.elapsed + 10);
+        most = std::max(most, hover.scale());
+    }
+    QVERIFY(hover.moving());
+    QVERIFY(most > 1.05);
+    clock.run_to(130);
+    QVERIFY(!hover.moving());
+    QCOMPARE(hover.scale(), 1.05);
+    QCOMPARE(hover.lift(), 6.0);
+    QVERIFY(qAbs(hover.tilt() - tilt) < 1e-9);
+    QVERIFY(covers_above_its_rest(v));
+    // Standing raised, the face runs nothing.
+    QCOMPARE(running(), 0);
+
+    // Leaving puts it back over 0.1 s, and then nothing runs either.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&v, &leave);
+    QVERIFY(!hover.raised());
+    clock.run_to(220);
+    QVERIFY(hover.moving());
+    clock.run_to(240);
+    QVERIFY(!hover.moving());
+    QCOMPARE(hover.scale(), 1.0);
+    QCOMPARE(hover.lift(), 0.0);
+    QCOMPARE(hover.tilt(), 0.0);
+    QCOMPARE(running(), 0);
+    QVERIFY(!covers_above_its_rest(v));
 }
 
 void TestCardFaces::art_crop_from_the_catalogue_data()

@@ -1,11 +1,13 @@
-// The card detail sheet: its texts and keyword blocks, the copy's kind,
-// pinning by Shift (at opening and later), Escape while hidden and shown,
-// the backdrop, a second card, a freed source; and on the match screen a
-// unit's request opening it and the unit's sale closing it.
+// The card detail sheet: its texts and keyword blocks, a long name held to
+// two lines, the copy's kind, pinning by Shift (at opening and later),
+// Escape while hidden and shown, the backdrop, a second card, a freed
+// source; and on the match screen a unit's request opening it and the
+// unit's sale closing it.
 
 #include "match_test_fixture.h"
 #include "ui/match/card_detail_modal.h"
 #include "ui/match/main_board.h"
+#include "ui/text_fit.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -83,6 +85,8 @@ class TestDetailSheet : public QObject
 private slots:
     void texts_and_blocks_data();
     void texts_and_blocks();
+    void long_names_keep_to_two_lines_data();
+    void long_names_keep_to_two_lines();
     void copy_kind_data();
     void copy_kind();
     void shift_at_opening_pins();
@@ -135,6 +139,46 @@ void TestDetailSheet::texts_and_blocks()
     QCOMPARE(s.text("NameLabel"), QStringLiteral("?"));
     QCOMPARE(s.text("EyebrowLabel"), QStringLiteral("◆ TIER 1 · NEUTRAL"));
     QCOMPARE(s.stat("ATK"), QStringLiteral("0"));
+}
+
+void TestDetailSheet::long_names_keep_to_two_lines_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("whole");
+    const QString tail(100 * 1024, QLatin1Char('n'));
+    QTest::newRow("a name of two lines") << "feral_101" << "Sanctified Voice of the Old Parish Choir" << true;
+    QTest::newRow("a unit, one word of 100 KB") << "feral_101" << QString("Scrap" + tail) << false;
+    QTest::newRow("a unit, a word of 100 KB after a short one") << "feral_101" << QString("Scrap Hound" + tail)
+                                                               << false;
+    QTest::newRow("a spell, 100 KB of words") << "spell_004" << QString("Quick Patch ").repeated(100 * 1024 / 12)
+                                              << false;
+}
+
+void TestDetailSheet::long_names_keep_to_two_lines()
+{
+    // A name from the server is cut to two lines of the sheet before it is
+    // laid out, so it costs no more than a short one and never runs past
+    // the sheet's edge or down off the screen.
+    QFETCH(QString, id);
+    QFETCH(QString, name);
+    QFETCH(bool, whole);
+    Sheet s;
+    s.modal->show_for_card(s.card1, s.face1, record(id, {{"name", name}}));
+    auto* label = s.modal->findChild<QLabel*>(QStringLiteral("NameLabel"));
+    if (whole) {
+        QCOMPARE(label->text().split(QLatin1Char('\n')).join(QLatin1Char(' ')), name.toUpper());
+    } else {
+        QVERIFY(label->text().size() <= text_fit::CARD_NAME_CHARS + 1);
+        QVERIFY(label->text().endsWith(QChar(0x2026)));
+    }
+    // As the label wraps it: two lines at most, none wider than the label.
+    const QFontMetricsF metrics(label->font());
+    const QRectF need = metrics.boundingRect(QRectF(0, 0, label->width(), 1e6), Qt::TextWordWrap, label->text());
+    QVERIFY(need.width() <= label->width());
+    QVERIFY(need.height() <= 2 * metrics.lineSpacing() + 1);
+    QCOMPARE(s.modal->findChild<QWidget*>(QStringLiteral("DetailSheet"))->width(), 400);
+    QVERIFY(s.modal->findChild<QWidget*>(QStringLiteral("ContentRow"))->sizeHint().height() <= s.screen.height());
 }
 
 void TestDetailSheet::copy_kind_data()

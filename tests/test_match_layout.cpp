@@ -93,10 +93,13 @@ struct FullScreen
     }
 
     QRect rect_of(const QWidget* w) const { return QRect(w->mapTo(board.get(), QPoint(0, 0)), w->size()); }
-    // A card's face: its widget without the room a unit keeps around it.
+    // A card's face: its widget without the room a unit or a spell keeps
+    // around it.
     QRect face_of(const QWidget* w) const
     {
-        const int m = qobject_cast<const MinionCardView*>(w) ? MinionCardView::MARGIN : 0;
+        const int m = qobject_cast<const MinionCardView*>(w)  ? MinionCardView::MARGIN
+                      : qobject_cast<const SpellCardView*>(w) ? SpellCardView::MARGIN
+                                                              : 0;
         return rect_of(w).adjusted(m, m, -m, -m);
     }
 

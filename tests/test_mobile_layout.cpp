@@ -361,7 +361,7 @@ void TestMobileLayout::every_card_maker_scales()
             // Outside a zone the card's own size is what it is drawn at.
             const double k = platform == QLatin1String("iOS") ? 0.85 : 1.0;
             for (SpellCardView* v : discover->findChildren<SpellCardView*>())
-                QVERIFY(qAbs(v->height() - SpellCardView::NATIVE.height() * k) <= 1.0);
+                QVERIFY(qAbs(v->face_rect().height() - SpellCardView::NATIVE.height() * k) <= 1.0);
         }
         QVERIFY(!made.contains(nullptr));
         QVERIFY(!made.isEmpty());

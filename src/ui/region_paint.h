@@ -7,9 +7,14 @@
 // piece by piece, in bands lower than that, each clipped to a rectangle,
 // every draw stays a simple one done at once.
 
+#include <QImage>
 #include <QList>
 #include <QPainter>
+#include <QPixmap>
 #include <QRegion>
+#include <QTransform>
+#include <cmath>
+#include <type_traits>
 
 namespace region_paint {
 
@@ -36,6 +41,55 @@ void for_each_piece(QPainter& p, const QRegion& region, Draw draw)
         draw(piece);
         p.restore();
     }
+}
+
+// A kept picture (a card face painted once) drawn under transform `t` into
+// `piece`, the part of the widget being repainted, as plain copies of just
+// that part: at once when `t` moves it by whole pixels, else (a breath, a
+// punch, a hover) scaled in bands lower than PIECE_ROWS, and turned whole
+// but clipped band by band. The picture's border must be transparent.
+template <class Picture>
+void draw_moved(QPainter& p, const QTransform& t, const Picture& pic, const QRect& piece)
+{
+    const qreal pic_dpr = pic.devicePixelRatio();
+    const QRectF pic_rect(QPointF(0, 0), QSizeF(pic.size()) / pic_dpr);
+    const QRect target = t.mapRect(pic_rect).toAlignedRect() & piece;
+    if (target.isEmpty())
+        return;
+    const auto copy = [&p, &pic](const QRectF& to, const QRectF& from_logical, qreal dpr) {
+        const QRectF from(from_logical.topLeft() * dpr, from_logical.size() * dpr);
+        if constexpr (std::is_same_v<Picture, QImage>)
+            p.drawImage(to, pic, from);
+        else
+            p.drawPixmap(to, pic, from);
+    };
+    p.save();
+    p.resetTransform();
+    // The picture's border is its transparent margin, so smoothing the
+    // rectangle's edges changes nothing; without it a row is one span, not three.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    if (t.type() <= QTransform::TxScale) {
+        const QTransform back = t.inverted();
+        const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+        const int band = t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy())
+                             ? target.height()
+                             : std::max(8, int(PIECE_ROWS / dpr));
+        for (int y = target.top(); y <= target.bottom(); y += band) {
+            const QRectF to(target.left(), y, target.width(), std::min(band, target.bottom() + 1 - y));
+            copy(to, back.mapRect(to), pic_dpr);
+        }
+    } else {
+        // Turned (the hover tilt): the whole picture, clipped band by band.
+        const int band = 24;
+        for (int y = target.top(); y <= target.bottom(); y += band) {
+            p.setClipRect(QRect(target.left(), y, target.width(), band), Qt::IntersectClip);
+            p.setTransform(t);
+            copy(pic_rect, pic_rect, pic_dpr);
+            p.resetTransform();
+            p.setClipRect(piece);
+        }
+    }
+    p.restore();
 }
 
 // Rectangles snapped outwards to a grid of `cell` pixels, as one region: a

@@ -205,6 +205,8 @@ const QList<Screen>& screens()
         {"landing_bounce", offline_screens::match_screen, 1500, offline_screens::start_bounces, "LandingBounce", 75},
         {"tooltip_growing_in", offline_screens::match_screen, 1500, offline_screens::show_tooltip, "TooltipGrowth",
          10, 5},
+        {"spell_hover_in_hand", offline_screens::match_screen, 1500, offline_screens::hover_hand_spell, nullptr, 0,
+         400},
         {"shop_frozen_pulse_bright", offline_screens::match_screen, 1500, offline_screens::freeze_shop,
          "FrozenPulse", 0},
         {"shop_frozen_pulse_dim", offline_screens::match_screen, 1500, offline_screens::freeze_shop, "FrozenPulse",

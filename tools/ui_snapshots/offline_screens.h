@@ -3,7 +3,8 @@
 // the spell and brew faces next to unit faces with and without an art crop,
 // and the match screen posed in the middle of its shop and drop motions
 // (the row's entrance, the landing bounces, the frozen shop's pulse at both
-// ends). A motion is posed by pausing its named animations at a moment.
+// ends) or with a card raised by the pointer. A motion is posed by pausing
+// its named animations at a moment.
 
 #include "core/cards/database.h"
 #include "core/cards/minion_card.h"
@@ -19,6 +20,8 @@
 #include "ui/match/zone_view.h"
 #include "ui/ui_theme.h"
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QGridLayout>
 #include <QPainter>
 #include <QLabel>
@@ -169,6 +172,21 @@ inline void show_tooltip(QWidget* w)
     const QList<MinionCard*> offers = board->gm()->shop_container->units();
     if (!offers.isEmpty())
         board->show_card_tooltip(offers.first());
+}
+
+// The pointer entering the hand's first spell near its right edge: the
+// spell rises, grows and tilts toward that side.
+inline void hover_hand_spell(QWidget* w)
+{
+    auto* board = static_cast<MainBoard*>(w);
+    for (QWidget* face : board->hand_view()->card_views()) {
+        if (!qobject_cast<SpellCardView*>(face))
+            continue;
+        const QPointF at(face->width() * 0.9, face->height() / 2.0);
+        QEnterEvent enter(at, face->mapToGlobal(at), face->mapToGlobal(at));
+        QApplication::sendEvent(face, &enter);
+        return;
+    }
 }
 
 inline void freeze_shop(QWidget* w) { static_cast<MainBoard*>(w)->gm()->_on_freeze_button_pressed(); }

@@ -53,6 +53,68 @@ QEasingCurve slight_overshoot()
 
 } // namespace
 
+HoverLift::HoverLift(QObject* owner, std::function<void()> moved) : _owner(owner), _moved(std::move(moved)) {}
+
+HoverLift::~HoverLift() { stop(); }
+
+void HoverLift::stop()
+{
+    // A move still under way ends where it is and reports no further step
+    // (it deletes itself once stopped).
+    if (_anim) {
+        _anim->disconnect();
+        _anim->stop();
+    }
+}
+
+bool HoverLift::moving() const { return _anim && _anim->state() == QAbstractAnimation::Running; }
+
+void HoverLift::raise(double pointer_x, double width)
+{
+    _raised = true;
+    const double half = width / 2.0;
+    const double offset = half > 0 ? std::clamp((pointer_x - half) / half, -1.0, 1.0) : 0.0;
+    move_to(SCALE, LIFT, offset * MAX_TILT, RAISE_MS, true);
+}
+
+void HoverLift::lower()
+{
+    _raised = false;
+    move_to(1.0, 0.0, 0.0, LOWER_MS, false);
+}
+
+void HoverLift::move_to(double scale, double lift, double tilt, int ms, bool overshoot)
+{
+    stop();
+    auto* a = new QVariantAnimation(_owner);
+    a->setObjectName(QStringLiteral("HoverLift"));
+    a->setStartValue(0.0);
+    a->setEndValue(1.0);
+    a->setDuration(ms);
+    if (overshoot)
+        a->setEasingCurve(slight_overshoot());
+    // From wherever the face is now; the tilt does not overshoot.
+    const double s0 = _scale, l0 = _lift, t0 = _tilt;
+    QObject::connect(a, &QVariantAnimation::valueChanged, a, [this, s0, l0, t0, scale, lift, tilt](const QVariant& v) {
+        const double k = v.toDouble();
+        _scale = s0 + (scale - s0) * k;
+        _lift = l0 + (lift - l0) * k;
+        _tilt = t0 + (tilt - t0) * std::clamp(k, 0.0, 1.0);
+        _moved();
+    });
+    _anim = a;
+    a->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+QTransform HoverLift::transform(QPointF corner, double fit) const
+{
+    QTransform t;
+    t.translate(corner.x(), corner.y() - _lift);
+    t.rotateRadians(_tilt);
+    t.scale(fit * _scale, fit * _scale);
+    return t;
+}
+
 QVariantAnimation* play_entrance(QWidget* view, QPoint to, int delay_ms)
 {
     CardMotions* m = CardMotions::of(view);

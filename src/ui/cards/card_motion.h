@@ -8,8 +8,12 @@
 
 #include <QColor>
 #include <QPoint>
+#include <QPointer>
 #include <QRectF>
+#include <QTransform>
+#include <functional>
 
+class QObject;
 class QPainter;
 class QVariantAnimation;
 class QWidget;
@@ -30,6 +34,54 @@ public:
 };
 
 namespace card_motion {
+
+// The hover lift of a card face, the same on the unit face and the spell
+// face. The face pivots at its top-left corner: raised, it grows to 1.05
+// times, rises 6 px and turns toward the pointer's side by up to 0.04 rad
+// over 0.12 s with a slight overshoot; lowered, it returns over 0.1 s. Each
+// move is one animation ("HoverLift") that ends with it, so a face at rest,
+// raised or not, runs nothing.
+class HoverLift
+{
+public:
+    static constexpr double SCALE = 1.05;
+    static constexpr double LIFT = 6.0;
+    static constexpr double MAX_TILT = 0.04;
+    static constexpr int RAISE_MS = 120;
+    static constexpr int LOWER_MS = 100;
+
+    // `owner` holds the animations; `moved` runs after each of their steps.
+    HoverLift(QObject* owner, std::function<void()> moved);
+    ~HoverLift();
+    HoverLift(const HoverLift&) = delete;
+    HoverLift& operator=(const HoverLift&) = delete;
+
+    // Toward the raised pose, turned by the pointer's offset from the middle
+    // of `width` (over half of it, at most 1 either way).
+    void raise(double pointer_x, double width);
+    void lower();
+    bool raised() const { return _raised; }
+    bool moving() const;
+
+    double scale() const { return _scale; }
+    double lift() const { return _lift; }
+    double tilt() const { return _tilt; }
+    // A face whose top-left corner rests at `corner`, lifted, turned and
+    // grown, drawn at `fit` times its own size.
+    QTransform transform(QPointF corner, double fit) const;
+
+private:
+    void move_to(double scale, double lift, double tilt, int ms, bool overshoot);
+    void stop();
+
+    QObject* _owner;
+    std::function<void()> _moved;
+    double _scale = 1.0;
+    double _lift = 0.0;
+    double _tilt = 0.0;
+    bool _raised = false;
+    QPointer<QVariantAnimation> _anim;
+};
 
 // The frozen shop's tint, multiplied into a card's colours.
 inline const QColor FROZEN_TINT{0xB3, 0xD9, 0xFF};

@@ -44,26 +44,27 @@ void CardPicture::draw()
     _picture.fill(Qt::transparent);
     QPainter p(&_picture);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The face without the room the view keeps around it for its lift.
+    const auto render_face = [&p, target](QWidget& face, int margin) {
+        face.resize(face.sizeHint());
+        const QSizeF inner(face.width() - 2.0 * margin, face.height() - 2.0 * margin);
+        p.scale(target.width() / inner.width(), target.height() / inner.height());
+        p.translate(-margin, -margin);
+        face.render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+    };
     Zone display(ZoneKind::Display);
     if (_kind == Kind::Spell) {
         auto* card = new SpellCard;
         display.insert(card);
         card->setup_from_data(_record);
         SpellCardView face(card);
-        face.resize(face.sizeHint());
-        p.scale(double(target.width()) / face.width(), double(target.height()) / face.height());
-        face.render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+        render_face(face, SpellCardView::MARGIN);
     } else {
         auto* card = new MinionCard;
         display.insert(card);
         card->setup_from_data(_record);
         MinionCardView face(card);
-        face.resize(face.minimumSize());
-        // The face without the room the view keeps around it for its lift.
-        const QSizeF inner(face.width() - 2.0 * MinionCardView::MARGIN, face.height() - 2.0 * MinionCardView::MARGIN);
-        p.scale(target.width() / inner.width(), target.height() / inner.height());
-        p.translate(-MinionCardView::MARGIN, -MinionCardView::MARGIN);
-        face.render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+        render_face(face, MinionCardView::MARGIN);
     }
 }
 

@@ -30,7 +30,6 @@
 #include <cstring>
 #include <cmath>
 #include <limits>
-#include <type_traits>
 
 using namespace MinionCardLook;
 
@@ -50,8 +49,6 @@ namespace {
 
 const QRectF CARD_RECT(0, 0, NATIVE_WIDTH, NATIVE_HEIGHT);
 const QRectF ART_RECT(6, 6, 156, 146);
-// The most of a name a face keeps; the band shows fewer even narrowed.
-constexpr qsizetype MAX_NAME_CHARS = 64;
 const QRectF NAME_BAND(0, 150, 168, 34);
 const QRectF PILL_RECT(28, 192, 112, 32);
 const QRectF TIER_MARK(116, 8, 46, 20);
@@ -288,7 +285,7 @@ void MinionCardView::on_data_applied()
     if (!_explicit_portrait && portrait_lookup())
         _portrait = portrait_lookup()(_card->card_id);
     // No band shows more than a few dozen letters, even narrowed.
-    _face.name_text = text_fit::capped(_card->card_name, MAX_NAME_CHARS).toUpper();
+    _face.name_text = text_fit::capped(_card->card_name, text_fit::CARD_NAME_CHARS).toUpper();
     _face.art_crop = ArtCrop::for_card(_card->card_id);
     const NameStyle ns = name_style(_card->card_name);
     _face.name_font_size = ns.font_size;
@@ -508,8 +505,8 @@ QColor MinionCardView::get_resting_tint() const { return _card ? resting_tint(*_
 void MinionCardView::layout_decorations()
 {
     // The decorations follow the face's resting rectangle (they do not tilt).
-    const double s = _fit * _hover_scale;
-    const QRectF face(MARGIN, MARGIN - _hover_lift, NATIVE_WIDTH * s, NATIVE_HEIGHT * s);
+    const double s = _fit * _hover.scale();
+    const QRectF face(MARGIN, MARGIN - _hover.lift(), NATIVE_WIDTH * s, NATIVE_HEIGHT * s);
     if (_frost) {
         const QRect g = face.toAlignedRect();
         _frost->setGeometry(g);
@@ -690,22 +687,7 @@ void MinionCardView::stop_idle_breathing()
 
 void MinionCardView::show_hover_look(double pointer_x)
 {
-    _hover_shown = true;
-    const double half = width() / 2.0;
-    const double offset = half > 0 ? std::clamp((pointer_x - half) / half, -1.0, 1.0) : 0.0;
-    if (_hover_anim)
-        _hover_anim->stop();
-    const double s0 = _hover_scale, l0 = _hover_lift, t0 = _hover_tilt, tilt = offset * 0.04;
-    auto* lift = tween(this, 0.0, 1.0, 120, slight_overshoot(), [this, s0, l0, t0, tilt](double k) {
-        _hover_scale = s0 + (1.05 - s0) * k;
-        _hover_lift = l0 + (6.0 - l0) * k;
-        _hover_tilt = t0 + (tilt - t0) * std::clamp(k, 0.0, 1.0);
-        layout_decorations();
-        update();
-    });
-    _hover_anim = lift;
-    lift->start(QAbstractAnimation::DeleteWhenStopped);
-
+    _hover.raise(pointer_x, width());
     if (_glow_anim)
         _glow_anim->stop();
     const QVector4D g0 = _glow_tint, g1(1.12f, 1.09f, 1.05f, 1.0f);
@@ -719,20 +701,7 @@ void MinionCardView::show_hover_look(double pointer_x)
 
 void MinionCardView::hide_hover_look()
 {
-    _hover_shown = false;
-    if (_hover_anim)
-        _hover_anim->stop();
-    const double s0 = _hover_scale, l0 = _hover_lift, t0 = _hover_tilt;
-    auto* back = tween(this, 0.0, 1.0, 100, QEasingCurve::Linear, [this, s0, l0, t0](double k) {
-        _hover_scale = s0 + (1.0 - s0) * k;
-        _hover_lift = l0 * (1.0 - k);
-        _hover_tilt = t0 * (1.0 - k);
-        layout_decorations();
-        update();
-    });
-    _hover_anim = back;
-    back->start(QAbstractAnimation::DeleteWhenStopped);
-
+    _hover.lower();
     if (_glow_anim)
         _glow_anim->stop();
     const QVector4D g0 = _glow_tint;
@@ -756,7 +725,7 @@ void MinionCardView::enterEvent(QEnterEvent* event)
 void MinionCardView::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
-    if (_hover_shown)
+    if (_hover.raised())
         hide_hover_look();
     if (_card)
         _card->handle_hover_leave();
@@ -862,18 +831,16 @@ void MinionCardView::set_portrait(const QPixmap& art)
 
 QTransform MinionCardView::visuals_transform() const
 {
-    // The card scales about the centre of its fitted size (punch, breathing);
-    // the visual panel pivots at its top-left corner (fit, hover lift, tilt).
+    // The visual panel pivots at its top-left corner (fit, hover lift, tilt);
+    // the card then scales about the centre of its fitted size (punch,
+    // breathing) and shakes.
     const QSizeF fitted(NATIVE_WIDTH * _fit, NATIVE_HEIGHT * _fit);
     const QPointF centre(MARGIN + fitted.width() / 2, MARGIN + fitted.height() / 2);
-    QTransform t;
-    t.translate(centre.x() + _shake.x(), centre.y() + _shake.y());
-    t.scale(_card_scale, _card_scale);
-    t.translate(-centre.x(), -centre.y());
-    t.translate(MARGIN, MARGIN - _hover_lift);
-    t.rotateRadians(_hover_tilt);
-    t.scale(_fit * _hover_scale, _fit * _hover_scale);
-    return t;
+    QTransform card;
+    card.translate(centre.x() + _shake.x(), centre.y() + _shake.y());
+    card.scale(_card_scale, _card_scale);
+    card.translate(-centre.x(), -centre.y());
+    return _hover.transform(QPointF(MARGIN, MARGIN), _fit) * card;
 }
 
 QTransform MinionCardView::rest_transform() const
@@ -1178,58 +1145,6 @@ QRegion MinionCardView::shimmer_region(double from, double to) const
     return out;
 }
 
-namespace {
-// Qt's raster engine hands a draw of more than about a hundred spans (rows,
-// or three per row when a rectangle's edges are smoothed) to its worker
-// threads and waits for them, which costs several times the draw itself; a
-// draw clipped to a region of many rectangles goes span by span as well.
-// The kept face is therefore drawn into `piece` (the part being repainted)
-// as plain copies of just that part: at once when it is moved by whole
-// pixels, else (breathing, punch, hover) scaled in bands lower than that.
-template <class Picture>
-void draw_in_bands(QPainter& p, const QTransform& t, const Picture& pic, const QRect& piece)
-{
-    const qreal pic_dpr = pic.devicePixelRatio();
-    const QRectF pic_rect(QPointF(0, 0), QSizeF(pic.size()) / pic_dpr);
-    const QRect target = t.mapRect(pic_rect).toAlignedRect() & piece;
-    if (target.isEmpty())
-        return;
-    const auto copy = [&p, &pic](const QRectF& to, const QRectF& from_logical, qreal dpr) {
-        const QRectF from(from_logical.topLeft() * dpr, from_logical.size() * dpr);
-        if constexpr (std::is_same_v<Picture, QImage>)
-            p.drawImage(to, pic, from);
-        else
-            p.drawPixmap(to, pic, from);
-    };
-    p.save();
-    p.resetTransform();
-    // The picture's border is its transparent margin, so smoothing the
-    // rectangle's edges changes nothing; without it a row is one span, not three.
-    p.setRenderHint(QPainter::Antialiasing, false);
-    if (t.type() <= QTransform::TxScale) {
-        const QTransform back = t.inverted();
-        const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-        const int band = t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy())
-                             ? target.height()
-                             : std::max(8, int(64 / dpr));
-        for (int y = target.top(); y <= target.bottom(); y += band) {
-            const QRectF to(target.left(), y, target.width(), std::min(band, target.bottom() + 1 - y));
-            copy(to, back.mapRect(to), pic_dpr);
-        }
-    } else {
-        // Turned (the hover tilt): the whole picture, clipped band by band.
-        const int band = 24;
-        for (int y = target.top(); y <= target.bottom(); y += band) {
-            p.setClipRect(QRect(target.left(), y, target.width(), band), Qt::IntersectClip);
-            p.setTransform(t);
-            copy(pic_rect, pic_rect, pic_dpr);
-            p.resetTransform();
-            p.setClipRect(piece);
-        }
-    }
-    p.restore();
-}
-} // namespace
 
 void MinionCardView::paintEvent(QPaintEvent* event)
 {
@@ -1295,14 +1210,16 @@ void MinionCardView::paint_card(QPainter& p, const QRect& piece)
     // The cache was painted at rest; the punch, shake, breathing and hover
     // move it as a whole.
     const QTransform moved = rest_transform().inverted() * v;
-    const auto draw_cached = [&p, &moved, &piece](const QPixmap& pix) { draw_in_bands(p, moved, pix, piece); };
+    const auto draw_cached = [&p, &moved, &piece](const QPixmap& pix) {
+        region_paint::draw_moved(p, moved, pix, piece);
+    };
     const QVector4D none(1, 1, 1, 1);
     const QVector4D k = key.tint_baked ? QVector4D(key.tint[0] / 255.0f, key.tint[1] / 255.0f,
                                                    key.tint[2] / 255.0f, 1.0f)
                                        : none;
     if (key.split) {
         paint_live_face(key, opacity, k);
-        draw_in_bands(p, moved, _live, piece);
+        region_paint::draw_moved(p, moved, _live, piece);
     } else {
         draw_cached(_cache_base);
         p.setTransform(v);
@@ -1376,30 +1293,13 @@ void MinionCardView::paint_base(QPainter& p, bool shadow, bool attack, bool heal
     p.drawLine(NAME_BAND.topLeft(), NAME_BAND.topRight());
     p.setPen(QColor("#e8ddc9"));
     {
-        // Names too long for the band at their size are narrowed to fit.
         // Names too long for the band at their size are narrowed to fit, down
         // to what still reads; a longer one is elided at that narrowing.
         const QFont f = card_font(_face.name_font_size, _face.name_letter_spacing);
         const QRectF box = NAME_BAND.adjusted(8, 6, -8, -6);
-        constexpr double MIN_NARROWING = 0.55;
-        QString name = _face.name_text;
-        double w = QFontMetricsF(f).horizontalAdvance(name);
-        if (w * MIN_NARROWING > box.width()) {
-            name = text_fit::elided(name, f, box.width() / MIN_NARROWING);
-            w = QFontMetricsF(f).horizontalAdvance(name);
-        }
         p.save();
         p.setFont(f);
-        if (w > box.width()) {
-            const double k = box.width() / w;
-            p.translate(box.center());
-            p.scale(k, 1.0);
-            p.translate(-box.center());
-            p.drawText(QRectF(box.center().x() - w / 2, box.top(), w, box.height()),
-                       Qt::AlignCenter | Qt::TextSingleLine, name);
-        } else {
-            p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, name);
-        }
+        text_fit::draw_fitted_line(p, box, text_fit::narrowable(_face.name_text, f, box.width()));
         p.restore();
     }
 

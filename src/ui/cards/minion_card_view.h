@@ -319,9 +319,6 @@ private:
     double _face_height = 0.0;
     double _card_scale = 1.0;
     QPointF _shake;
-    double _hover_scale = 1.0;
-    double _hover_lift = 0.0;
-    double _hover_tilt = 0.0;
     QVector4D _modulate{1, 1, 1, 1};
     QVector4D _glow_tint{1, 1, 1, 1};
     QColor _action_color;
@@ -334,14 +331,16 @@ private:
 
     QPointer<QAbstractAnimation> _modulate_anim;
     QPointer<QAbstractAnimation> _glow_anim;
-    QPointer<QAbstractAnimation> _hover_anim;
     QPointer<QAbstractAnimation> _punch_anim;
     QPointer<QAbstractAnimation> _shake_anim;
     QPointer<QAbstractAnimation> _action_anim;
     QSequentialAnimationGroup* _breathing = nullptr;
     QVariantAnimation* _shimmer_anim = nullptr;
+    card_motion::HoverLift _hover{this, [this] {
+        layout_decorations();
+        update();
+    }};
 
-    bool _hover_shown = false;
     bool _entered_once = false;
     QPoint _press_pos;
     bool _press_armed = false;

@@ -31,10 +31,12 @@ QFont display_font(int px, double spacing)
 
 } // namespace
 
+static_assert(SpellCardView::MARGIN == MinionCardView::MARGIN);
+
 SpellCardView::SpellCardView(SpellCard* card, QWidget* parent) : QWidget(parent), _card(card)
 {
     setObjectName(QStringLiteral("SpellCardView"));
-    setFixedSize(NATIVE);
+    setFixedSize(NATIVE + QSize(2 * MARGIN, 2 * MARGIN));
     setAttribute(Qt::WA_Hover);
     connect(card, &SpellCard::stats_changed, this, &SpellCardView::refresh_look);
     refresh_look();
@@ -56,10 +58,14 @@ void SpellCardView::refresh_look()
         return;
     _look.cost_text = _card->cost == 0 ? QStringLiteral("—") : QString::number(_card->cost);
     _look.kind_text = _card->is_brew() ? QStringLiteral("BREW") : QStringLiteral("CURIO");
-    _look.name_text = _card->spell_name.toUpper();
     const NameStyle ns = name_style(_card->spell_name);
     _look.name_pixel_size = ns.pixel_size;
     _look.name_letter_spacing = ns.letter_spacing;
+    // Cut here, once per name, to what its line shows: painting then only
+    // narrows it, however long a name the server sent.
+    _look.name_text = text_fit::narrowable(text_fit::capped(_card->spell_name, text_fit::CARD_NAME_CHARS).toUpper(),
+                                           display_font(ns.pixel_size, ns.letter_spacing),
+                                           name_box(NATIVE).width());
     _look.ability_text = _card->ability_text.toUpper();
     _art = MinionCardView::find_portrait(_card->spell_id);
     _look.has_art = !_art.isNull();
@@ -70,12 +76,17 @@ void SpellCardView::refresh_look()
 
 void SpellCardView::set_face_height(double height)
 {
-    // A unit's face of that height has this card's height here: the spell
-    // face has no room around it.
+    // A unit's face of that height has this card's height here, with the
+    // same room around it.
     const double k = height > 0 ? height / NATIVE.height() : 1.0;
-    const QSize want(int(std::round(NATIVE.width() * k)), int(std::round(NATIVE.height() * k)));
+    const QSize want(int(std::round(NATIVE.width() * k)) + 2 * MARGIN, int(std::round(NATIVE.height() * k)) + 2 * MARGIN);
     if (want != size())
         setFixedSize(want);
+}
+
+QRectF SpellCardView::face_rect() const
+{
+    return QRectF(MARGIN, MARGIN, width() - 2 * MARGIN, height() - 2 * MARGIN);
 }
 
 void SpellCardView::set_tint(const QColor& c)
@@ -90,22 +101,27 @@ void SpellCardView::paintEvent(QPaintEvent* event)
     if (!_card)
         return;
     // The face is painted once and then copied, until the card or its tint
-    // changes: the screen repaints small pieces of it often (particles).
+    // changes: the screen repaints small pieces of it often (particles), and
+    // the hover lift only moves the copy.
     const qreal dpr = devicePixelRatioF();
-    if (_face.isNull() || _face.size() != size() * dpr) {
-        _face = QPixmap(size() * dpr);
+    const QSize face = face_rect().size().toSize();
+    if (_face.isNull() || _face.size() != face * dpr) {
+        _face = QPixmap(face * dpr);
         _face.setDevicePixelRatio(dpr);
         _face.fill(Qt::transparent);
         QPainter f(&_face);
         // Laid out at the usual size, drawn at the size the zone gives.
-        f.scale(width() / double(NATIVE.width()), height() / double(NATIVE.height()));
+        f.scale(face.width() / double(NATIVE.width()), face.height() / double(NATIVE.height()));
         paint_face(f);
     }
     QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setOpacity(_drag_dim * _motion_opacity);
+    const QTransform placed = _hover.transform(face_rect().topLeft(), 1.0);
     // Piece by piece: see region_paint.
-    for (const QRect& box : region_paint::pieces(event->region()))
-        p.drawPixmap(box, _face, QRectF(QPointF(box.topLeft()) * dpr, QSizeF(box.size()) * dpr));
+    region_paint::for_each_piece(p, event->region(), [this, &p, &placed](const QRect& piece) {
+        region_paint::draw_moved(p, placed, _face, piece);
+    });
 }
 
 void SpellCardView::set_motion_opacity(double opacity)
@@ -130,6 +146,12 @@ QRectF SpellCardView::art_window(QSize card)
 {
     const QRectF r = QRectF(QPointF(), QSizeF(card)).adjusted(4, 4, -4, -4);
     return {r.left() + 8, r.top() + 58, r.width() - 16, 50};
+}
+
+QRectF SpellCardView::name_box(QSize card)
+{
+    const QRectF r = QRectF(QPointF(), QSizeF(card)).adjusted(4, 4, -4, -4);
+    return {r.left() + 6, r.top() + 34, r.width() - 12, 22};
 }
 
 QRectF SpellCardView::text_box(QSize card)
@@ -212,10 +234,11 @@ void SpellCardView::paint_face(QPainter& p) const
     p.drawText(QRectF(r.left() + 36, r.top() + 6, r.width() - 44, 22), Qt::AlignRight | Qt::AlignVCenter,
                _look.kind_text);
 
-    // Name (card data, drawn as plain text), narrowed when it is too wide.
+    // Name (card data, drawn as plain text, cut to its line already),
+    // narrowed when it is too wide.
     p.setFont(display_font(_look.name_pixel_size, _look.name_letter_spacing));
     p.setPen(QColor(0xe8, 0xdc, 0xc8));
-    text_fit::draw_fitted_line(p, QRectF(r.left() + 6, r.top() + 34, r.width() - 12, 22), _look.name_text);
+    text_fit::draw_fitted_line(p, name_box(NATIVE), _look.name_text);
 
     // Art window: the card's art placed by its crop, else the emblem.
     const QRectF art = art_window(NATIVE);
@@ -277,13 +300,14 @@ void SpellCardView::paint_face(QPainter& p) const
 QPixmap SpellCardView::drag_preview() const
 {
     const qreal dpr = devicePixelRatioF();
-    QPixmap preview(size() * dpr);
+    const QSize face = face_rect().size().toSize();
+    QPixmap preview(face * dpr);
     preview.setDevicePixelRatio(dpr);
     preview.fill(Qt::transparent);
     if (_card) {
         QPainter p(&preview);
         p.setOpacity(0.85);
-        p.scale(width() / double(NATIVE.width()), height() / double(NATIVE.height()));
+        p.scale(face.width() / double(NATIVE.width()), face.height() / double(NATIVE.height()));
         paint_face(p);
     }
     return preview;
@@ -315,7 +339,7 @@ void SpellCardView::mouseMoveEvent(QMouseEvent* event)
     auto* drag = new QDrag(this);
     drag->setMimeData(new CardDragPayload(_card));
     drag->setPixmap(drag_preview());
-    drag->setHotSpot(QPoint(width() / 2, height() / 2));
+    drag->setHotSpot(QPoint(int(face_rect().width() / 2), int(face_rect().height() / 2)));
     QPointer<SpellCardView> self(this);
     _drag_dim = 0.5;
     update();
@@ -327,16 +351,22 @@ void SpellCardView::mouseMoveEvent(QMouseEvent* event)
     MinionCardView::restore_all_opacity();
 }
 
-void SpellCardView::enterEvent(QEnterEvent*)
+void SpellCardView::enterEvent(QEnterEvent* event)
 {
+    QWidget::enterEvent(event);
     World* w = World::current();
     if (_card && w && w->game && w->game->current_state == GameState::SHOP_PHASE && _card->zone()
-        && _card->zone()->kind() != ZoneKind::Display)
+        && _card->zone()->kind() != ZoneKind::Display) {
+        _hover.raise(event->position().x(), width());
         w->game->show_card_tooltip(_card);
+    }
 }
 
-void SpellCardView::leaveEvent(QEvent*)
+void SpellCardView::leaveEvent(QEvent* event)
 {
+    QWidget::leaveEvent(event);
+    if (_hover.raised())
+        _hover.lower();
     if (World* w = World::current(); w && w->game)
         w->game->hide_card_tooltip();
 }

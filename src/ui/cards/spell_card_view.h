@@ -4,7 +4,9 @@
 // (placed by the record's art crop; a painted emblem without art), and the
 // ability text in capitals. It watches one SpellCard, paints itself once per
 // state into a cached picture, and forwards drags and right clicks to the
-// card's rules.
+// card's rules. In the match's shop phase, pointing at it in the shop row or
+// the hand raises it (the unit face's hover lift and tilt) and shows its
+// tooltip.
 
 #include "ui/cards/art_crop.h"
 #include "ui/cards/card_motion.h"
@@ -23,8 +25,14 @@ public:
     SpellCard* card() const { return _card; }
     // The face's size at the usual card size; the zone scales it.
     static constexpr QSize NATIVE{152, 210};
+    // Room around the face for the hover lift, as much as a unit face keeps,
+    // so both kinds of card stand alike in a zone.
+    static constexpr int MARGIN = 8;
     QSize sizeHint() const override { return size(); }
     void set_face_height(double height);
+    // The face at rest, in this widget's coordinates.
+    QRectF face_rect() const;
+    const card_motion::HoverLift& hover() const { return _hover; }
     void set_tint(const QColor& c);
 
     // What the face shows now.
@@ -50,15 +58,17 @@ public:
         int letter_spacing;
     };
     static NameStyle name_style(const QString& name);
-    // Where the card's text goes on a face of that size, and the pixel size
-    // it is drawn at in a box of that size.
+    // Where the name and the card's text go on a face of that size, and the
+    // pixel size the text is drawn at in a box of that size.
+    static QRectF name_box(QSize card);
     static QRectF text_box(QSize card);
     static QRectF art_window(QSize card);
     static int text_pixel_size(const QFont& font, QSizeF box, const QString& text);
 
     // The opacity the face is drawn at: 0.5 while it is being dragged.
     double drag_dim() const { return _drag_dim; }
-    // The drag's picture: the face at 85 % opacity.
+    // The drag's picture: the face at rest at 85 % opacity, without the room
+    // around it.
     QPixmap drag_preview() const;
 
     // CardMotions: the shop and drop motions of the match screen.
@@ -92,4 +102,5 @@ private:
     double _drag_dim = 1.0;
     double _motion_opacity = 1.0;
     bool _frozen = false;
+    card_motion::HoverLift _hover{this, [this] { update(); }};
 };

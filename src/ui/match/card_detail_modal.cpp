@@ -2,6 +2,7 @@
 
 #include "ui/cards/card_picture.h"
 #include "ui/screens/end_screen_kit.h"
+#include "ui/text_fit.h"
 #include "ui/ui_theme.h"
 
 #include <QGraphicsOpacityEffect>
@@ -14,6 +15,13 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The sheet's width, its border and the room inside it, and so the width
+// its texts have.
+constexpr int SHEET_WIDTH = 400;
+constexpr int SHEET_BORDER = 1;
+constexpr int SHEET_PADDING = 20;
+constexpr int TEXT_WIDTH = SHEET_WIDTH - 2 * (SHEET_BORDER + SHEET_PADDING);
 
 // The dim behind the sheet; a left click on it closes an unpinned sheet.
 class Backdrop : public QWidget
@@ -70,11 +78,12 @@ CardDetailModal::CardDetailModal(QWidget* parent) : QWidget(parent)
     auto* sheet = new QFrame(_content);
     sheet->setObjectName(QStringLiteral("DetailSheet"));
     sheet->setAttribute(Qt::WA_StyledBackground, true);
-    sheet->setStyleSheet(QStringLiteral("#DetailSheet { background:%1; border:1px solid %2; border-radius:6px; }")
-                             .arg(end_screen::color("plate").name(), end_screen::color("copper").name()));
-    sheet->setFixedWidth(400);
+    sheet->setStyleSheet(QStringLiteral("#DetailSheet { background:%1; border:%2px solid %3; border-radius:6px; }")
+                             .arg(end_screen::color("plate").name(), QString::number(SHEET_BORDER),
+                                  end_screen::color("copper").name()));
+    sheet->setFixedWidth(SHEET_WIDTH);
     auto* sl = new QVBoxLayout(sheet);
-    sl->setContentsMargins(20, 18, 20, 18);
+    sl->setContentsMargins(SHEET_PADDING, 18, SHEET_PADDING, 18);
     auto* inner = new QWidget(sheet);
     inner->setObjectName(QStringLiteral("Inner"));
     auto* il = new QVBoxLayout(inner);
@@ -200,8 +209,11 @@ void CardDetailModal::fill(const CardRecord& r)
     const int tier = whole(r, "tier", 1);
     const QString faction = r.value(QStringLiteral("faction"), QStringLiteral("Neutral")).toString().toUpper();
     _eyebrow->setText(QStringLiteral("◆ TIER %1 · %2").arg(tier).arg(faction));
-    const QString name = r.value(QStringLiteral("name")).toString();
-    _name->setText(name.isEmpty() && !r.contains(QStringLiteral("name")) ? QStringLiteral("?") : name.toUpper());
+    // A name from the server fits in two lines of the sheet at most.
+    const QString name = text_fit::capped(r.value(QStringLiteral("name")).toString(), text_fit::CARD_NAME_CHARS);
+    _name->setText(name.isEmpty() && !r.contains(QStringLiteral("name"))
+                       ? QStringLiteral("?")
+                       : text_fit::elided_lines(name.toUpper(), _name->font(), TEXT_WIDTH, 2));
     const QString flavor = r.value(QStringLiteral("flavor_text")).toString();
     const QString ability = r.value(QStringLiteral("ability_text")).toString();
     _flavor->setText(flavor.isEmpty() ? ability : flavor);

@@ -47,14 +47,17 @@ void DiscoverOverlay::relayout()
         t->setGeometry(w / 2 - 150, h / 2 - 220, 300, 40);
     if (auto* s = findChild<QLabel*>(QStringLiteral("DiscoverSubtitle")))
         s->setGeometry(w / 2 - 150, h / 2 - 175, 300, 25);
+    // The faces stand 20 px apart; the room each view keeps around its face
+    // for the hover lift may overlap its neighbour's.
+    constexpr int m = SpellCardView::MARGIN;
     int total = 0;
     for (QWidget* v : _views)
-        total += v->width();
+        total += v->width() - 2 * m;
     total += 20 * std::max(0, int(_views.size()) - 1);
     int x = (w - total) / 2;
     for (QWidget* v : _views) {
-        v->move(x, h / 2 - 130);
-        x += v->width() + 20;
+        v->move(x - m, h / 2 - 130 - m);
+        x += v->width() - 2 * m + 20;
     }
 }
 
