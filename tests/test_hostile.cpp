@@ -724,6 +724,12 @@ void TestHostile::long_names_on_the_match_screen()
     tip.set_content(content);
     QVERIFY(tip.name_label()->text().size() < 200);
     QVERIFY(tip.name_label()->text().endsWith(QChar(0x2026)));
+    // At most two lines, none wider than the label (the name is one long word).
+    const QStringList name_lines = tip.name_label()->text().split(QLatin1Char('\n'));
+    QVERIFY(name_lines.size() <= 2);
+    const QFontMetricsF name_metrics(tip.name_label()->font());
+    for (const QString& l : name_lines)
+        QVERIFY2(name_metrics.horizontalAdvance(l) <= tip.width() - 24, qPrintable(l));
 
     // The log shows its last lines, each cut short; the plain copy keeps
     // every line, each within its bound.

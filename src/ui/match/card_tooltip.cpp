@@ -129,9 +129,10 @@ double CardTooltip::growth() const
 
 void CardTooltip::set_content(const tooltip::Content& c)
 {
-    // A name from the server fits in two lines of the tooltip at most.
+    // A name from the server fits in two lines of the tooltip at most, a
+    // word too long for a line broken inside it.
     _name->ensurePolished(); // the style sheet's font
-    _name->setText(text_fit::elided(c.name, _name->font(), 2.0 * (width() - 24)));
+    _name->setText(text_fit::elided_lines(c.name, _name->font(), width() - 24, 2));
     _stats->setText(c.stats);
     _keywords->setText(c.keyword_lines.join(QStringLiteral("<br>")));
     _keywords->setVisible(c.show_keywords);
