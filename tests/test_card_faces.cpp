@@ -160,6 +160,9 @@ void TestCardFaces::spell_face_texts_data()
                                   << "GIVE +2 HEALTH.";
     QTest::newRow("brew") << spell("brew_gunk", "Vial of Gunk", 0, "Give a friendly unit +1/+1.") << "—" << "BREW"
                           << "GIVE A FRIENDLY UNIT +1/+1.";
+    // A server's 100 KB text: the first 299 characters and an ellipsis.
+    QTest::newRow("100 KB text") << spell("spell_004", "Quick Patch", 2, QString(100 * 1024, QLatin1Char('x')))
+                                 << "2" << "CURIO" << QString(299, QLatin1Char('X')) + QChar(0x2026);
 }
 
 void TestCardFaces::spell_face_texts()

@@ -113,6 +113,11 @@ void TestDetailSheet::texts_and_blocks_data()
     QTest::newRow("flavour wins, cost given")
         << QVariantMap{{"flavor_text", "Rust never sleeps."}, {"ability_text", "x"}, {"cost", 5}}
         << "Rust never sleeps." << "5" << QStringList{"ABILITY|x"};
+    // A server's 100 KB ability text: the first 299 characters and an ellipsis.
+    const QString endless(100 * 1024, QLatin1Char('x'));
+    const QString cut = QString(299, QLatin1Char('x')) + QChar(0x2026);
+    QTest::newRow("100 KB ability text") << QVariantMap{{"ability_text", endless}} << cut << "3"
+                                         << QStringList{"ABILITY|" + cut};
 }
 
 void TestDetailSheet::texts_and_blocks()

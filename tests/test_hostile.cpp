@@ -24,6 +24,7 @@
 #include "ui/cards/minion_card_view.h"
 #include "ui/effects/junkyard_frost_overlay.h"
 #include "ui/match/card_tooltip.h"
+#include "ui/text_fit.h"
 #include "ui/match/combat_log.h"
 #include "ui/match/playtest_notepad.h"
 
@@ -721,7 +722,9 @@ void TestHostile::long_names_on_the_match_screen()
     tooltip::Content content;
     content.valid = true;
     content.name = card->card_name;
+    content.ability = QString(100 * 1024, QLatin1Char('a'));
     tip.set_content(content);
+    QCOMPARE(tip.findChild<QLabel*>(QStringLiteral("TooltipAbility"))->text().size(), text_fit::CARD_TEXT_CHARS);
     QVERIFY(tip.name_label()->text().size() < 200);
     QVERIFY(tip.name_label()->text().endsWith(QChar(0x2026)));
     // At most two lines, none wider than the label (the name is one long word).

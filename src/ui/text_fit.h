@@ -15,6 +15,10 @@ namespace text_fit {
 // The most of a card's name a card face keeps; its line shows fewer even
 // narrowed.
 inline constexpr qsizetype CARD_NAME_CHARS = 64;
+// The most of a card's ability or flavour text a face, tooltip or sheet
+// shows: more than any card's own, far less than a server could send, whose
+// whole text would be laid out again at every redraw.
+inline constexpr qsizetype CARD_TEXT_CHARS = 300;
 // How far a line may be narrowed sideways and still read.
 inline constexpr double MIN_NARROWING = 0.55;
 

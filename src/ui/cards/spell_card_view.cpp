@@ -66,7 +66,7 @@ void SpellCardView::refresh_look()
     _look.name_text = text_fit::narrowable(text_fit::capped(_card->spell_name, text_fit::CARD_NAME_CHARS).toUpper(),
                                            display_font(ns.pixel_size, ns.letter_spacing),
                                            name_box(NATIVE).width());
-    _look.ability_text = _card->ability_text.toUpper();
+    _look.ability_text = text_fit::capped(_card->ability_text, text_fit::CARD_TEXT_CHARS).toUpper();
     _art = MinionCardView::find_portrait(_card->spell_id);
     _look.has_art = !_art.isNull();
     _look.art_crop = ArtCrop::for_card(_card->spell_id);

@@ -214,8 +214,8 @@ void CardDetailModal::fill(const CardRecord& r)
     _name->setText(name.isEmpty() && !r.contains(QStringLiteral("name"))
                        ? QStringLiteral("?")
                        : text_fit::elided_lines(name.toUpper(), _name->font(), TEXT_WIDTH, 2));
-    const QString flavor = r.value(QStringLiteral("flavor_text")).toString();
-    const QString ability = r.value(QStringLiteral("ability_text")).toString();
+    const QString flavor = text_fit::capped(r.value(QStringLiteral("flavor_text")).toString(), text_fit::CARD_TEXT_CHARS);
+    const QString ability = text_fit::capped(r.value(QStringLiteral("ability_text")).toString(), text_fit::CARD_TEXT_CHARS);
     _flavor->setText(flavor.isEmpty() ? ability : flavor);
     _flavor->setVisible(!_flavor->text().isEmpty());
     _atk->setText(QString::number(whole(r, "attack", 0)));

@@ -136,6 +136,6 @@ void CardTooltip::set_content(const tooltip::Content& c)
     _stats->setText(c.stats);
     _keywords->setText(c.keyword_lines.join(QStringLiteral("<br>")));
     _keywords->setVisible(c.show_keywords);
-    _ability->setText(c.ability);
+    _ability->setText(text_fit::capped(c.ability, text_fit::CARD_TEXT_CHARS));
     adjustSize();
 }
