@@ -12,6 +12,7 @@
 #include "core/platform_ports.h"
 #include "core/world.h"
 #include "core/cards/zone.h"
+#include "ui/match/atmosphere.h"
 #include "ui/match/main_board.h"
 #include "ui/cards/minion_card_view.h"
 #include "scenes/full_match_scene.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QElapsedTimer>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <QPainter>
@@ -77,6 +79,21 @@ void BM_RenderMainBoard(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RenderMainBoard)->Unit(benchmark::kMillisecond);
+
+// The floor behind the screen, painted anew: the shop's planks or the
+// fight's plates, at the 1920x1080 window's size with the parallax overscan.
+void BM_PaintBackdrop(benchmark::State& state)
+{
+    const bool combat = state.range(0) != 0;
+    const QSize size(int(std::ceil(1920 * atmosphere::_PARALLAX_OVERSCAN)),
+                     int(std::ceil(1080 * atmosphere::_PARALLAX_OVERSCAN)));
+    for (auto _ : state) {
+        const QImage img = atmosphere::paint_backdrop(size, combat);
+        benchmark::DoNotOptimize(img.constBits());
+    }
+    state.SetLabel(combat ? "combat" : "shop");
+}
+BENCHMARK(BM_PaintBackdrop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One tier-6 card on the board (holo sweep and foil) drawn into the frame.
 void BM_RenderFoilCard(benchmark::State& state)

@@ -48,6 +48,7 @@ private slots:
     void fight_button_icon_prefers_end_turn();
     void background_tint_data();
     void background_tint();
+    void backdrop_follows_the_phase_and_the_size();
     void parallax_data();
     void parallax();
     void settings_overlay_comes_with_noise_that_clears();
@@ -335,6 +336,35 @@ void TestMainBoard::background_tint()
     QFETCH(QColor, accent);
     QFETCH(QColor, tint);
     QCOMPARE(atmosphere::theme_tint(theme, accent).toRgb(), tint.toRgb());
+}
+
+// The floor of each phase is kept while the size stays: back in the shop the
+// screen shows the same planks it showed before the fight, and a larger
+// window gets a floor of its own size, not a bare corner.
+void TestMainBoard::backdrop_follows_the_phase_and_the_size()
+{
+    Screen s;
+    const auto floor = [&s] {
+        QImage img(s.board->size(), QImage::Format_RGB32);
+        img.fill(Qt::magenta);
+        s.board->render(&img, {}, {}, QWidget::DrawWindowBackground);
+        return img;
+    };
+    s.board->set_phase_background(QStringLiteral("shop"));
+    const QImage shop = floor();
+    s.board->set_phase_background(QStringLiteral("combat"));
+    const QImage combat = floor();
+    QVERIFY(combat != shop);
+    s.board->set_phase_background(QStringLiteral("shop"));
+    QCOMPARE(floor(), shop);
+    s.board->set_phase_background(QStringLiteral("combat"));
+    QCOMPARE(floor(), combat);
+    s.board->resize(1920, 1080);
+    const QImage larger = floor();
+    const QColor bare = s.board->palette().window().color();
+    for (const QPoint corner : {QPoint(0, 0), QPoint(1919, 0), QPoint(0, 1079), QPoint(1919, 1079)})
+        QVERIFY2(larger.pixelColor(corner) != bare && larger.pixelColor(corner) != QColor(Qt::magenta),
+                 qPrintable(QStringLiteral("%1,%2").arg(corner.x()).arg(corner.y())));
 }
 
 void TestMainBoard::parallax_data()

@@ -655,18 +655,21 @@ const QPixmap& MainBoard::backdrop()
 {
     const QSize want(int(std::ceil(width() * atmosphere::_PARALLAX_OVERSCAN)),
                      int(std::ceil(height() * atmosphere::_PARALLAX_OVERSCAN)));
-    if (_backdrop.size() != want || _backdrop_phase != _phase || _backdrop_tint != _tint) {
+    if (_backdrop_tint != _tint || (!_backdrops.isEmpty() && _backdrops.cbegin()->size() != want)) {
+        _backdrops.clear();
+        _backdrop_tint = _tint;
+    }
+    QPixmap& kept = _backdrops[_phase];
+    if (kept.isNull()) {
         QImage img = atmosphere::paint_backdrop(want, _phase == QStringLiteral("combat"));
         if (_tint != QColor(Qt::white)) {
             QPainter t(&img);
             t.setCompositionMode(QPainter::CompositionMode_Multiply);
             t.fillRect(img.rect(), _tint);
         }
-        _backdrop = QPixmap::fromImage(img);
-        _backdrop_phase = _phase;
-        _backdrop_tint = _tint;
+        kept = QPixmap::fromImage(img);
     }
-    return _backdrop;
+    return kept;
 }
 
 void MainBoard::paintEvent(QPaintEvent* event)

@@ -6,6 +6,7 @@
 #include "core/match_screen/match_presenter.h"
 #include "ui/match/match_layout.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -207,7 +208,9 @@ private:
     QPoint _parallax_drawn;
     double _particle_clock = 0.0;
     QColor _tint = Qt::white;
-    QPixmap _backdrop;
-    QString _backdrop_phase;
+    // The floor of each phase, kept while the size and tint stay: the shop's
+    // planks take a good part of a second to paint at 1920x1080, and the
+    // phases alternate every round.
+    QHash<QString, QPixmap> _backdrops;
     QColor _backdrop_tint;
 };
