@@ -1,7 +1,7 @@
 #include "ui/match/effects_kit.h"
-#include "ui/region_paint.h"
 
 #include "ui/cards/card_motion.h"
+#include "ui/region_paint.h"
 
 #include "core/base/pacer.h"
 #include "core/world.h"

@@ -1,5 +1,4 @@
 #include "ui/screens/main_menu.h"
-#include "ui/region_paint.h"
 
 #include "core/base/frame_tick.h"
 #include "core/base/paths.h"
@@ -11,6 +10,7 @@
 #include "ui/screens/main_menu_model.h"
 #include "ui/screens/message_overlay.h"
 #include "ui/app_window.h"
+#include "ui/region_paint.h"
 #include "ui/scene_transition.h"
 #include "ui/ui_theme.h"
 
