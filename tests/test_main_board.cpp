@@ -67,6 +67,8 @@ private slots:
     void snapped_repaint_cells();
     void united_rectangles_data();
     void united_rectangles();
+    void region_columns_data();
+    void region_columns();
     void particle_steps_name_every_changed_pixel_data();
     void particle_steps_name_every_changed_pixel();
     void screen_shows_what_a_whole_repaint_shows();
@@ -742,6 +744,53 @@ void TestMainBoard::united_rectangles()
     for (const QRect& r : rects)
         expected += r;
     QCOMPARE(region_paint::united(rects), expected);
+}
+
+void TestMainBoard::region_columns_data()
+{
+    QTest::addColumn<QList<QRect>>("rects");
+    QTest::addColumn<int>("most"); // rectangles at most, -1 for no bound
+    QList<QRect> many;
+    for (int i = 0; i < 150; ++i)
+        many.append(QRect((i * 37) % 500, (i * 53) % 300, 4 + (i * 7) % 19, 4 + (i * 11) % 17));
+    QTest::newRow("none") << QList<QRect>{} << 0;
+    QTest::newRow("one tall") << QList<QRect>{QRect(3, 4, 10, 200)} << 1;
+    // The short one cuts the tall one into three bands: joined again.
+    QTest::newRow("a tall one beside a short one") << QList<QRect>{QRect(0, 0, 10, 100), QRect(20, 40, 10, 10)} << 2;
+    QTest::newRow("a column of cells") << QList<QRect>{QRect(0, 0, 16, 16), QRect(0, 16, 16, 16), QRect(40, 8, 16, 16)}
+                                       << 2;
+    QTest::newRow("an L: different widths stay apart") << QList<QRect>{QRect(0, 0, 10, 50), QRect(0, 50, 30, 10)} << 2;
+    QTest::newRow("a hundred and fifty scattered and overlapping") << many << -1;
+}
+
+void TestMainBoard::region_columns()
+{
+    // A region's slivers joined where they line up, then cut into low
+    // pieces: the same pixels exactly, each painted once, and no more
+    // rectangles than the region has.
+    QFETCH(QList<QRect>, rects);
+    QFETCH(int, most);
+    const QRegion region = region_paint::united(rects);
+    const QList<QRect> columns = region_paint::columns(region);
+    const QList<QRect> pieces = region_paint::pieces(region);
+    for (const QList<QRect>& parts : {columns, pieces}) {
+        QRegion covered;
+        qint64 area = 0;
+        for (const QRect& r : parts) {
+            covered += r;
+            area += qint64(r.width()) * r.height();
+        }
+        QCOMPARE(covered, region);
+        qint64 region_area = 0;
+        for (const QRect& r : region)
+            region_area += qint64(r.width()) * r.height();
+        QCOMPARE(area, region_area);
+    }
+    QVERIFY(columns.size() <= region.rectCount());
+    if (most >= 0)
+        QVERIFY2(columns.size() <= most, qPrintable(QString::number(columns.size())));
+    for (const QRect& p : pieces)
+        QVERIFY(p.height() <= region_paint::PIECE_ROWS);
 }
 
 void TestMainBoard::particle_steps_name_every_changed_pixel_data()

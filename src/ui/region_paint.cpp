@@ -1,5 +1,6 @@
 #include "ui/region_paint.h"
 
+#include <QHash>
 #include <QList>
 #include <algorithm>
 #include <vector>
@@ -10,10 +11,32 @@ namespace {
 int floor_div(int v, int d) { return v >= 0 ? v / d : (v - d + 1) / d; }
 } // namespace
 
+QList<QRect> columns(const QRegion& region)
+{
+    // A region keeps its rectangles in bands: wherever any rectangle starts
+    // or ends, every rectangle beside it is cut there too, so a few scattered
+    // pieces become many slivers. Slivers with the same left and right edges,
+    // one right below the other, are joined again.
+    QList<QRect> out;
+    out.reserve(region.rectCount());
+    QHash<quint64, qsizetype> open; // left and right edges -> the rectangle they end
+    for (const QRect& r : region) {
+        const quint64 key = (quint64(quint32(r.left())) << 32) | quint32(r.right());
+        const auto it = open.constFind(key);
+        if (it != open.cend() && out[*it].bottom() + 1 == r.top()) {
+            out[*it].setBottom(r.bottom());
+            continue;
+        }
+        open.insert(key, out.size());
+        out.append(r);
+    }
+    return out;
+}
+
 QList<QRect> pieces(const QRegion& region)
 {
     QList<QRect> out;
-    for (const QRect& r : region)
+    for (const QRect& r : columns(region))
         for (int y = r.top(); y <= r.bottom(); y += PIECE_ROWS)
             out.append(QRect(r.left(), y, r.width(), std::min(PIECE_ROWS, r.bottom() + 1 - y)));
     return out;

@@ -21,8 +21,12 @@ namespace region_paint {
 // Rows per piece: below the height at which Qt hands a draw to its threads.
 inline constexpr int PIECE_ROWS = 64;
 
-// The pieces a repaint of `region` is drawn in: its rectangles, each cut
-// into bands of at most PIECE_ROWS rows.
+// The rectangles of `region` with the slivers its bands cut them into
+// joined again where they line up: the same pixels in fewer rectangles.
+QList<QRect> columns(const QRegion& region);
+
+// The pieces a repaint of `region` is drawn in: its rectangles (joined as
+// `columns` joins them), each cut into bands of at most PIECE_ROWS rows.
 QList<QRect> pieces(const QRegion& region);
 
 // Calls `draw(piece)` once per piece of `region`, the painter clipped to
