@@ -10,6 +10,7 @@
 #include "support/test_world.h"
 
 #include <QMetaMethod>
+#include <QVariantAnimation>
 #include <QSignalSpy>
 #include <QTest>
 #include <qcoro/qcorotask.h>
@@ -36,6 +37,7 @@ private slots:
     void pacer_instant_records_timings();
     void pacer_real_time_waits();
     void frame_tick_defers_to_next_frame();
+    void running_frame_tick_steps_the_animations();
     void random_source_seeded_and_scripted();
     void record_readers_data();
     void record_readers();
@@ -135,6 +137,52 @@ void TestCoreSeams::frame_tick_defers_to_next_frame()
     tick.tick(0.25);
     QCOMPARE(order, (QStringList{"frame 0.5", "deferred", "frame 0.25", "deferred again"}));
     QCOMPARE(tick.frame_count(), quint64(2));
+}
+
+void TestCoreSeams::running_frame_tick_steps_the_animations()
+{
+    // While its timer runs, the frame tick is Qt's animation clock: an
+    // animation steps in the frame, before the frame's own work, so both are
+    // repainted together. Stepped looks step on every other running frame.
+    ManualClock clock;
+    FrameTick tick(&clock);
+    QVariantAnimation anim;
+    anim.setStartValue(0.0);
+    anim.setEndValue(1.0);
+    anim.setDuration(100000);
+    QStringList order;
+    connect(&anim, &QVariantAnimation::valueChanged, this, [&] { order << "animation"; });
+    connect(&tick, &FrameTick::frame, this, [&] { order << "frame"; });
+    QVERIFY(tick.look_step()); // ticked by hand: every frame
+    tick.tick(0.016);
+    QVERIFY(tick.look_step());
+
+    tick.start();
+    anim.start();
+    order.clear();
+    QTRY_VERIFY(order.count("frame") >= 4);
+    // Every frame after the first step has the animation step right before it.
+    const qsizetype first = order.indexOf("animation");
+    QVERIFY(first >= 0);
+    for (qsizetype i = first; i + 1 < order.size(); i += 2)
+        QCOMPARE(order.mid(i, 2), (QStringList{"animation", "frame"}));
+    QCOMPARE(tick.look_step(), tick.frame_count() % 2 == 0);
+    bool seen[2] = {false, false};
+    for (int i = 0; i < 4; ++i) {
+        const quint64 n = tick.frame_count();
+        QTRY_VERIFY(tick.frame_count() > n);
+        seen[tick.look_step() ? 1 : 0] = true;
+    }
+    QVERIFY(seen[0] && seen[1]);
+
+    // Stopped, Qt's own clock steps the animation again, outside any frame.
+    tick.stop();
+    QVERIFY(tick.look_step());
+    const quint64 frames = tick.frame_count();
+    order.clear();
+    QTRY_VERIFY(order.count("animation") >= 3);
+    QCOMPARE(tick.frame_count(), frames);
+    QVERIFY(!order.contains("frame"));
 }
 
 void TestCoreSeams::random_source_seeded_and_scripted()

@@ -2,6 +2,21 @@
 
 #include "core/base/clock.h"
 
+#include <QAnimationDriver>
+
+// Qt's animation clock driven by the frame tick: Qt starts it while any
+// animation runs and stops it when the last one ends; each frame advances it
+// once. Its time is Qt's own (the wall time since it started).
+class FrameAnimationDriver : public QAnimationDriver
+{
+public:
+    void step()
+    {
+        if (isRunning())
+            advance();
+    }
+};
+
 FrameTick::FrameTick(Clock* clock, QObject* parent) : QObject(parent), _clock(clock)
 {
     setObjectName(QStringLiteral("FrameTick"));
@@ -10,13 +25,26 @@ FrameTick::FrameTick(Clock* clock, QObject* parent) : QObject(parent), _clock(cl
     connect(&_timer, &QTimer::timeout, this, &FrameTick::on_timer);
 }
 
+FrameTick::~FrameTick() { stop(); }
+
 void FrameTick::start()
 {
     _last_ms = _clock ? _clock->msec() : -1;
     _timer.start();
+    if (!_animations) {
+        _animations = std::make_unique<FrameAnimationDriver>();
+        _animations->install();
+    }
 }
 
-void FrameTick::stop() { _timer.stop(); }
+void FrameTick::stop()
+{
+    _timer.stop();
+    if (_animations) {
+        _animations->uninstall();
+        _animations.reset();
+    }
+}
 
 void FrameTick::on_timer()
 {
@@ -32,6 +60,10 @@ void FrameTick::tick(double delta)
     // Calls deferred during this frame wait for the next one.
     QList<Deferred> due;
     due.swap(_deferred);
+    // The animations step first: what they and the frame's work change is
+    // then repainted in one pass.
+    if (_animations)
+        _animations->step();
     emit frame(delta);
     for (Deferred& d : due) {
         if (d.has_owner && d.owner.isNull())

@@ -12,6 +12,7 @@
 #include "ui/effects/junkyard_frost_overlay.h"
 #include "ui/effects/junkyard_plating_ring.h"
 #include "ui/cards/gradient_fill.h"
+#include "ui/look_step.h"
 #include "ui/ui_theme.h"
 #include "ui/widgets/tier_dot.h"
 
@@ -262,7 +263,7 @@ MinionCardView::MinionCardView(MinionCard* card, QWidget* parent) : QWidget(pare
         const bool sweeping = _face.holo.visible || _face.border.effect == StatusEffect::PlatingSheen;
         const double steps = sweeping ? SHIMMER_STEPS_SWEEP : SHIMMER_STEPS_SLOW;
         const double stepped = std::floor(v.toDouble() * steps) / steps;
-        if (stepped == _shimmer)
+        if (stepped == _shimmer || !look_step_now())
             return;
         const double before = _shimmer;
         _shimmer = stepped;
@@ -663,7 +664,7 @@ void MinionCardView::start_idle_breathing()
     // rather than every frame, and looks the same.
     const auto breathe = [this](double v) {
         const double stepped = 1.0 + std::round((v - 1.0) / BREATH_STEP) * BREATH_STEP;
-        if (stepped == _card_scale)
+        if (stepped == _card_scale || !look_step_now())
             return;
         _card_scale = stepped;
         update();

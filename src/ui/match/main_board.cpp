@@ -33,6 +33,7 @@
 #include "ui/widgets/kept_label.h"
 #include "ui/match/zone_view.h"
 #include "ui/match/match_layout.h"
+#include "ui/look_step.h"
 #include "core/match_screen/mobile_layout_manager.h"
 #include "ui/region_paint.h"
 #include "core/cards/database.h"
@@ -788,10 +789,11 @@ void MainBoard::step_atmosphere(double delta)
     const QPoint drawn(int(std::lround(_parallax.x())), int(std::lround(_parallax.y())));
     const bool moved = drawn != _parallax_drawn;
     _parallax_drawn = drawn;
-    // The particles move a fraction of a pixel per frame: twenty steps a
-    // second are smooth enough and repaint a third as often.
+    // The particles move a fraction of a pixel per frame: a step every
+    // twentieth of a second or so is smooth enough and repaints a third as
+    // often. The step falls on a frame where the other stepped looks step.
     _particle_clock += delta;
-    if (_particle_clock >= 0.05) {
+    if (_particle_clock >= 0.05 && look_step_now()) {
         QList<QRect> dirty;
         for (AmbientEmitter* e : std::as_const(_emitters))
             dirty += e->advance(_particle_clock, devicePixelRatioF());

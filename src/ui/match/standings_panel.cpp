@@ -5,6 +5,7 @@
 #include "core/base/signal_bus.h"
 #include "core/match/standings.h"
 #include "core/world.h"
+#include "ui/look_step.h"
 #include "ui/ui_theme.h"
 #include "ui/widgets/box_frame.h"
 #include "ui/widgets/hp_gauge.h"
@@ -389,6 +390,8 @@ void StandingsPanel::start_pulse(int id)
     auto* strip = static_cast<AccentStrip*>(accent);
     connect(pulse, &QVariantAnimation::valueChanged, strip, [strip, full, faint](const QVariant& v) {
         constexpr double STEPS = 2 * PULSE_HALF_MS * 30 / 1000.0;
+        if (!look_step_now())
+            return;
         const double t = std::floor(v.toDouble() * STEPS) / STEPS;
         const bool back = t >= 0.5;
         const double e = QEasingCurve(QEasingCurve::InOutSine).valueForProgress(back ? t * 2 - 1 : t * 2);
