@@ -14,6 +14,9 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QEnterEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include "ui/effects/glitch_transition.h"
@@ -69,6 +72,8 @@ private slots:
     void united_rectangles();
     void region_columns_data();
     void region_columns();
+    void pointer_watch_data();
+    void pointer_watch();
     void particle_steps_name_every_changed_pixel_data();
     void particle_steps_name_every_changed_pixel();
     void screen_shows_what_a_whole_repaint_shows();
@@ -791,6 +796,70 @@ void TestMainBoard::region_columns()
         QVERIFY2(columns.size() <= most, qPrintable(QString::number(columns.size())));
     for (const QRect& p : pieces)
         QVERIFY(p.height() <= region_paint::PIECE_ROWS);
+}
+
+void TestMainBoard::pointer_watch_data()
+{
+    // What the window saw, in order; "display" at the end: the watch asks
+    // the display, else it answers the last event's position.
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<bool>("from_events");
+    QTest::newRow("nothing seen yet") << QStringList{} << false;
+    QTest::newRow("came in") << QStringList{"enter"} << true;
+    QTest::newRow("moved") << QStringList{"enter", "move"} << true;
+    QTest::newRow("moved with no enter first") << QStringList{"move"} << true;
+    QTest::newRow("pressed") << QStringList{"press"} << true;
+    QTest::newRow("dragged a card over it") << QStringList{"drag"} << true;
+    QTest::newRow("left") << QStringList{"enter", "move", "leave"} << false;
+    QTest::newRow("a drag left") << QStringList{"drag", "drag leave"} << false;
+    QTest::newRow("hidden") << QStringList{"move", "hide"} << false;
+    QTest::newRow("back again") << QStringList{"move", "leave", "enter"} << true;
+}
+
+void TestMainBoard::pointer_watch()
+{
+    QFETCH(QStringList, events);
+    QFETCH(bool, from_events);
+    QWidget screen;
+    screen.resize(300, 200);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QWindow* window = screen.windowHandle();
+    PointerWatch watch;
+    watch.watch(window);
+    QCOMPARE(watch.watched(), window);
+    // Somewhere the display's own pointer is not.
+    const QPoint display = QCursor::pos();
+    const QPoint seen = display + QPoint(37, 23);
+    const QPointF local = window->mapFromGlobal(seen);
+    for (const QString& e : std::as_const(events)) {
+        if (e == "enter") {
+            QEnterEvent ev(local, local, seen);
+            QCoreApplication::sendEvent(window, &ev);
+        } else if (e == "move" || e == "press") {
+            QMouseEvent ev(e == "move" ? QEvent::MouseMove : QEvent::MouseButtonPress, local, local, seen,
+                           e == "move" ? Qt::NoButton : Qt::LeftButton, e == "move" ? Qt::NoButton : Qt::LeftButton,
+                           Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &ev);
+        } else if (e == "drag") {
+            QMimeData data;
+            QDragMoveEvent ev(local.toPoint(), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &ev);
+        } else if (e == "drag leave") {
+            QDragLeaveEvent ev;
+            QCoreApplication::sendEvent(window, &ev);
+        } else if (e == "leave") {
+            QEvent ev(QEvent::Leave);
+            QCoreApplication::sendEvent(window, &ev);
+        } else if (e == "hide") {
+            QEvent ev(QEvent::Hide);
+            QCoreApplication::sendEvent(window, &ev);
+        }
+    }
+    QCOMPARE(watch.global_pos(), from_events ? seen : QCursor::pos());
+    // Watching nothing, it asks the display.
+    watch.watch(nullptr);
+    QCOMPARE(watch.global_pos(), QCursor::pos());
 }
 
 void TestMainBoard::particle_steps_name_every_changed_pixel_data()

@@ -6,6 +6,9 @@
 #include "services/colors.h"
 #include "services/particle_textures.h"
 
+#include <QCursor>
+#include <QDropEvent>
+#include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -521,6 +524,54 @@ void ScreenLayer::paintEvent(QPaintEvent* event)
     // rectangles goes span by span through Qt's worker threads.
     for (const QRect& r : region_paint::pieces(event->region() - QRegion(_clear)))
         p.drawImage(r.topLeft(), _picture, r);
+}
+
+// ---- The pointer --------------------------------------------------------------
+
+void PointerWatch::watch(QWindow* window)
+{
+    if (window == _window)
+        return;
+    if (_window)
+        _window->removeEventFilter(this);
+    _window = window;
+    _known = false;
+    if (_window)
+        _window->installEventFilter(this);
+}
+
+QPoint PointerWatch::global_pos() const { return _known && _window ? _global : QCursor::pos(); }
+
+bool PointerWatch::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != _window)
+        return false;
+    switch (event->type()) {
+    case QEvent::Enter:
+        _global = static_cast<QEnterEvent*>(event)->globalPosition().toPoint();
+        _known = true;
+        break;
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+        _global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        _known = true;
+        break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+        _global = _window->mapToGlobal(static_cast<QDropEvent*>(event)->position()).toPoint();
+        _known = true;
+        break;
+    case QEvent::Leave:
+    case QEvent::DragLeave:
+    case QEvent::Hide:
+        // Gone elsewhere: ask the display until the window sees it again.
+        _known = false;
+        break;
+    default:
+        break;
+    }
+    return false;
 }
 
 // ---- Tactile buttons ---------------------------------------------------------

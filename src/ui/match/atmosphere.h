@@ -23,6 +23,7 @@
 #include <QTransform>
 #include <QVariantAnimation>
 #include <QWidget>
+#include <QWindow>
 
 class QPainter;
 class QStyleOptionButton;
@@ -57,6 +58,29 @@ QPixmap scanline_tile();
 QPixmap drawn_icon(const QString& name, int px, const QColor& color);
 
 } // namespace atmosphere
+
+// Where the pointer is, for a look that follows it every frame (the
+// backdrop's parallax): as the watched window's own pointer events last
+// placed it while the pointer is over that window, and asked of the display
+// otherwise (before the pointer has come in, after it has left, with no
+// window). Asking the display costs a round trip to it each time.
+class PointerWatch : public QObject
+{
+public:
+    explicit PointerWatch(QObject* parent = nullptr) : QObject(parent) {}
+    // Watches `window` from now on (none: asks the display every time).
+    void watch(QWindow* window);
+    QWindow* watched() const { return _window; }
+    QPoint global_pos() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWindow> _window;
+    bool _known = false;
+    QPoint _global;
+};
 
 // A particle emitter that drifts its particles over a box and draws them
 // from cached sprites. Colours may be brighter than white (channels above

@@ -40,7 +40,6 @@
 #include "services/card_art.h"
 #include "services/match_theme.h"
 
-#include <QCursor>
 #include <QGraphicsColorizeEffect>
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
@@ -784,7 +783,11 @@ void MainBoard::step_atmosphere(double delta)
         return;
     // The parallax: the background leans away from the pointer. It is drawn
     // at whole pixels, so the screen repaints only when that changes.
-    const QPointF target = atmosphere::parallax_target(QPointF(mapFromGlobal(QCursor::pos())), QSizeF(size()));
+    if (!_pointer)
+        _pointer = new PointerWatch(this);
+    if (QWindow* w = window()->windowHandle(); w != _pointer->watched())
+        _pointer->watch(w);
+    const QPointF target = atmosphere::parallax_target(QPointF(mapFromGlobal(_pointer->global_pos())), QSizeF(size()));
     _parallax = atmosphere::parallax_step(_parallax, target, delta);
     const QPoint drawn(int(std::lround(_parallax.x())), int(std::lround(_parallax.y())));
     const bool moved = drawn != _parallax_drawn;

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 class AmbientEmitter;
+class PointerWatch;
 class CardDetailModal;
 class CardTooltip;
 class ScreenLayer;
@@ -204,6 +205,7 @@ private:
     ScreenLayer* _crt = nullptr;
     QList<AmbientEmitter*> _emitters;
     QObject* _glow = nullptr;
+    PointerWatch* _pointer = nullptr; // where the parallax looks for the pointer
     QPointF _parallax;
     QPoint _parallax_drawn;
     double _particle_clock = 0.0;
