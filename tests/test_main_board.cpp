@@ -34,6 +34,7 @@
 #include "ui/region_paint.h"
 
 #include <QScreen>
+#include <cstring>
 
 class TestMainBoard : public QObject
 {
@@ -74,6 +75,8 @@ private slots:
     void region_columns();
     void pointer_watch_data();
     void pointer_watch();
+    void backdrop_is_the_same_in_strips_data();
+    void backdrop_is_the_same_in_strips();
     void particle_steps_name_every_changed_pixel_data();
     void particle_steps_name_every_changed_pixel();
     void screen_shows_what_a_whole_repaint_shows();
@@ -860,6 +863,35 @@ void TestMainBoard::pointer_watch()
     // Watching nothing, it asks the display.
     watch.watch(nullptr);
     QCOMPARE(watch.global_pos(), QCursor::pos());
+}
+
+void TestMainBoard::backdrop_is_the_same_in_strips_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("combat");
+    QTest::addColumn<int>("strips");
+    QTest::newRow("shop, 1280x720, 3 strips") << QSize(1280, 720) << false << 3;
+    QTest::newRow("shop, odd size, 8 strips") << QSize(1021, 603) << false << 8;
+    QTest::newRow("shop, as many strips as the pool has") << QSize(1344, 756) << false << 0;
+    QTest::newRow("combat, odd size, 7 strips") << QSize(1021, 603) << true << 7;
+    QTest::newRow("shop, more strips than rows") << QSize(64, 5) << false << 8;
+    QTest::newRow("combat, one pixel") << QSize(1, 1) << true << 4;
+}
+
+void TestMainBoard::backdrop_is_the_same_in_strips()
+{
+    // Painted in strips at once, the floor is the picture one painter makes.
+    QFETCH(QSize, size);
+    QFETCH(bool, combat);
+    QFETCH(int, strips);
+    const QImage whole = atmosphere::paint_backdrop(size, combat, 1);
+    const QImage striped = atmosphere::paint_backdrop(size, combat, strips);
+    QCOMPARE(striped.size(), size);
+    QCOMPARE(striped.format(), whole.format());
+    int differing = 0;
+    for (int y = 0; y < size.height(); ++y)
+        differing += std::memcmp(whole.constScanLine(y), striped.constScanLine(y), std::size_t(size.width()) * 4) != 0;
+    QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 rows differ").arg(differing)));
 }
 
 void TestMainBoard::particle_steps_name_every_changed_pixel_data()

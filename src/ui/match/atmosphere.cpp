@@ -13,6 +13,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <algorithm>
@@ -33,13 +35,19 @@ void paint_planks(QPainter& p, QSize size, QRandomGenerator& rng)
 {
     const int w = size.width(), h = size.height();
     const int plank_h = 58;
+    // Painted clipped to a few rows, the planks elsewhere take their random
+    // draws but draw nothing: whatever the clip, each plank comes out the same.
+    const QRect area = p.hasClipping() ? p.clipBoundingRect().toAlignedRect() : QRect(QPoint(0, 0), size);
     for (int y = -rng.bounded(plank_h), row = 0; y < h; y += plank_h, ++row) {
+        // The grain waves up to about ten pixels past its plank.
+        const bool shown = area.intersects(QRect(0, y - 12, w, plank_h + 24));
         const int tone = rng.bounded(-7, 8);
         QLinearGradient g(0, y, 0, y + plank_h);
         g.setColorAt(0.0, QColor(0x32 + tone, 0x23 + tone, 0x17 + tone / 2));
         g.setColorAt(0.5, QColor(0x2a + tone, 0x1d + tone, 0x13 + tone / 2));
         g.setColorAt(1.0, QColor(0x22 + tone, 0x17 + tone, 0x0f + tone / 2));
-        p.fillRect(QRect(0, y, w, plank_h), g);
+        if (shown)
+            p.fillRect(QRect(0, y, w, plank_h), g);
         // Grain: wavy dark strokes along the plank, a few faint light ones.
         p.setBrush(Qt::NoBrush);
         for (int i = 0; i < 11; ++i) {
@@ -48,12 +56,14 @@ void paint_planks(QPainter& p, QSize size, QRandomGenerator& rng)
             const double freq = 0.006 + rng.generateDouble() * 0.018;
             const double phase = rng.generateDouble() * 6.0;
             QPainterPath path(QPointF(0, gy));
-            for (int x = 0; x <= w; x += 12)
-                path.lineTo(x, gy + amp * std::sin(phase + x * freq) + 0.8 * amp * std::sin(phase * 1.7 + x * freq * 2.3));
+            if (shown)
+                for (int x = 0; x <= w; x += 12)
+                    path.lineTo(x, gy + amp * std::sin(phase + x * freq) + 0.8 * amp * std::sin(phase * 1.7 + x * freq * 2.3));
             const bool light = rng.bounded(4) == 0;
             p.setPen(QPen(light ? QColor(0x6a, 0x4c, 0x32, 16) : QColor(0x0a, 0x05, 0x02, 26 + rng.bounded(30)),
                           0.6 + rng.generateDouble() * 0.9));
-            p.drawPath(path);
+            if (shown)
+                p.drawPath(path);
         }
         // Joints between plank lengths, staggered row by row, with nail heads.
         const int length = 380 + rng.bounded(160);
@@ -170,25 +180,62 @@ QPointF parallax_step(QPointF position, QPointF target, double delta)
     return position + (target - position) * f;
 }
 
-QImage paint_backdrop(QSize size, bool combat)
+namespace {
+// The whole backdrop painted into `img` (the picture's full size), clipped
+// to `rows`.
+void paint_backdrop_rows(QImage& img, const QRect& rows, bool combat)
 {
-    QImage img(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
+    p.setClipRect(rows);
+    const QSize size = img.size();
     QRandomGenerator rng(combat ? 0x5eed02u : 0x5eed01u);
     if (combat) {
-        paint_plates(p, img.size(), rng);
+        paint_plates(p, size, rng);
     } else {
-        paint_planks(p, img.size(), rng);
-        paint_band(p, 0, 26, img.width());
-        paint_band(p, img.height() - 30, 30, img.width());
+        paint_planks(p, size, rng);
+        paint_band(p, 0, 26, size.width());
+        paint_band(p, size.height() - 30, 30, size.width());
     }
     // Light falls from above: the top a touch lighter, the floor darker.
-    QLinearGradient shade(0, 0, 0, img.height());
+    QLinearGradient shade(0, 0, 0, size.height());
     shade.setColorAt(0.0, QColor(255, 220, 170, 10));
     shade.setColorAt(0.5, QColor(0, 0, 0, 0));
     shade.setColorAt(1.0, QColor(0, 0, 0, 90));
     p.fillRect(img.rect(), shade);
+}
+} // namespace
+
+QImage paint_backdrop(QSize size, bool combat, int strips)
+{
+    size = size.expandedTo(QSize(1, 1));
+    QImage img(size, QImage::Format_RGB32);
+    // The wood grain is hundreds of smoothed strokes across the whole width,
+    // most of a second's work at 1920x1080 for one thread. The picture is
+    // painted in strips at once on the worker threads instead: each paints
+    // the whole scene (the same random draws, at the same coordinates) into
+    // the picture, clipped to its own rows, so every pixel comes out as one
+    // painter would make it.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (strips <= 0)
+        strips = std::clamp(pool->maxThreadCount(), 1, 8);
+    strips = std::clamp(strips, 1, size.height());
+    uchar* bits = img.bits();
+    const qsizetype stride = img.bytesPerLine();
+    const int per_strip = (size.height() + strips - 1) / strips;
+    QSemaphore done;
+    int started = 0;
+    for (int top = 0; top < size.height(); top += per_strip, ++started) {
+        const QRect rows(0, top, size.width(), std::min(per_strip, size.height() - top));
+        pool->start([bits, stride, rows, size, combat, &done] {
+            // A picture of its own over the same pixels: each painter works
+            // on its own, in rows no other one touches.
+            QImage view(bits, size.width(), size.height(), stride, QImage::Format_RGB32);
+            paint_backdrop_rows(view, rows, combat);
+            done.release();
+        });
+    }
+    done.acquire(started);
     return img;
 }
 

@@ -45,8 +45,10 @@ QPointF parallax_target(QPointF pointer, QSizeF screen);
 QPointF parallax_step(QPointF position, QPointF target, double delta);
 
 // The backdrop picture, untinted: dark wood planks between riveted iron
-// bands in the shop, scorched rust-red plate in combat. Same size, same picture.
-QImage paint_backdrop(QSize size, bool combat);
+// bands in the shop, scorched rust-red plate in combat. Same size, same
+// picture, however many strips it is painted in at once (0: one per worker
+// thread, up to eight).
+QImage paint_backdrop(QSize size, bool combat, int strips = 0);
 // The edge darkening: transparent inside, up to `intensity` black at the
 // edges; `softness` is how far in from the edges it starts.
 QImage paint_vignette(QSize size, double intensity, double softness);
