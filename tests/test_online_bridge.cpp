@@ -68,6 +68,8 @@ private slots:
     void eliminations_and_toasts();
     void catch_up_data();
     void catch_up();
+    void catch_up_to_a_held_round_data();
+    void catch_up_to_a_held_round();
     void connection_lost_keeps_the_menu();
 };
 
@@ -580,6 +582,63 @@ void TestOnlineBridge::catch_up()
         QCOMPARE(f.gm->hud.fight_text, QStringLiteral("Next round..."));
         QVERIFY(!f.gm->hud.fight_enabled);
     }
+}
+
+void TestOnlineBridge::catch_up_to_a_held_round_data()
+{
+    // A gap while a combat without a server board is shown and the next
+    // round start is held. Before the gap rig_100 (1/2) and rig_200 (2/3)
+    // stand on the board; the combat before left a snapshot of rig_100 alone.
+    QTest::addColumn<bool>("replay_begun");
+    QTest::addColumn<QStringList>("board");
+    // The replay killed rig_100 and hurt rig_200: both come back as the
+    // combat's start had them.
+    QTest::newRow("mid-replay: this combat's snapshots") << true << QStringList{"RIG_100 1/2", "RIG_200 2/3"};
+    // No snapshot of this combat yet: the board stays, the last combat's
+    // snapshot is not brought back.
+    QTest::newRow("in the countdown: the board as it stands") << false << QStringList{"RIG_100 1/2", "RIG_200 2/3"};
+}
+
+void TestOnlineBridge::catch_up_to_a_held_round()
+{
+    QFETCH(bool, replay_begun);
+    QFETCH(QStringList, board);
+    BridgeFixture f;
+    OnlineBridge* b = f.bridge();
+    CombatEngine* engine = f.gm->combat_engine;
+    f.round_start(1, 3);
+    b->_spawn_card_from_server_data(server_unit(QStringLiteral("rig_100")), f.gm->player_board);
+    f.gm->_on_fight_button_pressed();
+    emit f.link.combat_result_received(result(QStringLiteral("a"), 1));
+    f.run_countdown();
+    QCOMPARE(engine->player_board_snapshot.size(), 1);
+    f.round_start(2, 4);
+    b->_spawn_card_from_server_data(server_unit(QStringLiteral("rig_200")), f.gm->player_board);
+    f.frame();
+    f.gm->_on_fight_button_pressed();
+    emit f.link.combat_result_received(result(QStringLiteral("b"), 2));
+    f.round_start(3, 5, {server_unit(QStringLiteral("feral_100"))});
+    QVERIFY(!b->pending_next_round.isEmpty());
+    if (replay_begun) {
+        f.gm->combat_countdown_active = false;
+        f.gm->current_state = GameState::COMBAT_PHASE;
+        engine->player_board_snapshot.clear();
+        for (MinionCard* u : f.gm->player_board->units()) {
+            u->_snapshot_index = int(engine->player_board_snapshot.size());
+            engine->player_board_snapshot.append(u->get_combat_snapshot());
+        }
+        b->_snapshots_taken = true;
+        f.gm->player_board->remove_and_free(f.gm->player_board->units().first());
+        f.gm->player_board->units().first()->current_health = 1;
+    }
+    QSignalSpy ended(f.t.w().bus, &SignalBus::combat_ended);
+    f.frame(5000);
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(ended.first().first().toString(), QStringLiteral("loss"));
+    QVERIFY(f.logged(QStringLiteral("[Catch-up] Combat vs Bo — LOSS (took 2 dmg)")));
+    QCOMPARE(b->online_round_num, 3);
+    QCOMPARE(f.shop_ids(), QStringList{QStringLiteral("feral_100")});
+    QCOMPARE(f.board_names(f.gm->player_board), board);
 }
 
 void TestOnlineBridge::connection_lost_keeps_the_menu()
