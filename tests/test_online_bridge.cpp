@@ -3,6 +3,7 @@
 // results with their held messages, game over texts, and the catch-ups
 // after a long frame gap.
 #include "core/cards/artifact_card.h"
+#include "core/cards/brew_system.h"
 #include "online_test_fixture.h"
 
 #include <QSignalSpy>
@@ -41,6 +42,25 @@ QVariantMap result(const QString& winner, int damage, const QString& opponent = 
     return r;
 }
 
+// A unit of the human's board from "id" or "id:Keyword".
+MinionCard* put_unit(BridgeFixture& f, const QString& spec)
+{
+    const QStringList parts = spec.split(QLatin1Char(':'));
+    const QVariantMap r{{QStringLiteral("id"), parts.first()},         {QStringLiteral("name"), parts.first()},
+                        {QStringLiteral("faction"), QStringLiteral("Neutral")}, {QStringLiteral("tier"), 1},
+                        {QStringLiteral("attack"), 1},                 {QStringLiteral("health"), 1},
+                        {QStringLiteral("keywords"), parts.mid(1)}};
+    return f.gm->spawn_card_in_container(r, f.gm->player_board);
+}
+
+QStringList names_in(const Zone* z)
+{
+    QStringList out;
+    for (Card* c : z->cards())
+        out.append(c->card_name);
+    return out;
+}
+
 } // namespace
 
 class TestOnlineBridge : public QObject
@@ -58,6 +78,8 @@ private slots:
     void server_cards_by_kind();
     void only_the_later_fill_stays();
     void submission_and_waiting_texts();
+    void submission_ends_the_turn_then_brews_data();
+    void submission_ends_the_turn_then_brews();
     void held_messages_apply_after_the_combat();
     void held_round_opens_after_the_pause();
     void pinned_tooltip_holds_until_the_fight();
@@ -267,6 +289,53 @@ void TestOnlineBridge::submission_and_waiting_texts()
     g.round_start(1, 3);
     g.gm->_on_fight_button_pressed();
     QCOMPARE(g.link.sent_of(QStringLiteral("submit_board")).first().value(QStringLiteral("board")).toList().size(), 0);
+}
+
+void TestOnlineBridge::submission_ends_the_turn_then_brews_data()
+{
+    QTest::addColumn<QStringList>("board"); // "id" or "id:Keyword", each a 1/1
+    QTest::addColumn<int>("held");          // Vials of Gunk in the hand before
+    QTest::addColumn<QVariantList>("sent_attack");
+    QTest::addColumn<QStringList>("hand");
+    QTest::addColumn<QStringList>("brew_lines");
+    // neutral_002 gains +1 Attack at the end of the turn: once, and before
+    // the board is sent.
+    QTest::newRow("the turn's end reaches the sent board")
+        << QStringList{"neutral_002"} << 0 << QVariantList{2} << QStringList{} << QStringList{};
+    // alch_015 combines two brews of the hand at the end of the turn; the
+    // brew of this turn comes after it, so it finds only one.
+    QTest::newRow("this turn's brew comes after the turn's end")
+        << QStringList{"alch_015", "alch_001:Brew"} << 1 << QVariantList{1, 1}
+        << QStringList{"Vial of Gunk", "Vial of Gunk"} << QStringList{"[Brew] Vial of Gunk brewed!"};
+}
+
+void TestOnlineBridge::submission_ends_the_turn_then_brews()
+{
+    QFETCH(QStringList, board);
+    QFETCH(int, held);
+    QFETCH(QVariantList, sent_attack);
+    QFETCH(QStringList, hand);
+    QFETCH(QStringList, brew_lines);
+    BridgeFixture f;
+    f.round_start(1, 3);
+    for (const QString& u : std::as_const(board))
+        put_unit(f, u);
+    for (int i = 0; i < held; ++i)
+        f.gm->_spawn_brew_in_hand(BrewSystem::get_brew_data(QStringLiteral("brew_gunk")));
+    QSignalSpy ending(f.t.w().bus, &SignalBus::turn_ending);
+    f.gm->_on_fight_button_pressed();
+    // A second press and the shop time running out change nothing more.
+    f.gm->_on_fight_button_pressed();
+    f.frame(60'000);
+    QCOMPARE(ending.count(), 1);
+    const QList<QVariantMap> sent = f.link.sent_of(QStringLiteral("submit_board"));
+    QCOMPARE(sent.size(), 1);
+    QVariantList attacks;
+    for (const QVariant& r : sent.first().value(QStringLiteral("board")).toList())
+        attacks.append(r.toMap().value(QStringLiteral("attack")).toInt());
+    QCOMPARE(attacks, sent_attack);
+    QCOMPARE(names_in(f.gm->hand_area), hand);
+    QCOMPARE(f.log.filter(QStringLiteral("[Brew]")), brew_lines);
 }
 
 void TestOnlineBridge::held_messages_apply_after_the_combat()
