@@ -307,6 +307,9 @@ void TestOnlineBridge::submission_ends_the_turn_then_brews_data()
     QTest::newRow("this turn's brew comes after the turn's end")
         << QStringList{"alch_015", "alch_001:Brew"} << 1 << QVariantList{1, 1}
         << QStringList{"Vial of Gunk", "Vial of Gunk"} << QStringList{"[Brew] Vial of Gunk brewed!"};
+    QTest::newRow("a full hand discards the brew")
+        << QStringList{"alch_001:Brew"} << 7 << QVariantList{1} << QStringList(7, QStringLiteral("Vial of Gunk"))
+        << QStringList{QStringLiteral("[Brew] Vial of Gunk discarded — hand full!")};
 }
 
 void TestOnlineBridge::submission_ends_the_turn_then_brews()

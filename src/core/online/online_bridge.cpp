@@ -276,9 +276,12 @@ void OnlineBridge::submit_board_to_server()
     gm->recalculate_auras(gm->player_board);
     emit w->bus->turn_ending();
     for (const CardRecord& brew : BrewSystem::generate_brews_for_board(gm->player_board->cards())) {
+        const QString name = rec::get_string(brew, QStringLiteral("name"), QStringLiteral("???"));
+        const bool hand_full = gm->hand_area->size() >= GameManager::MAX_HAND_SIZE;
         gm->_spawn_brew_in_hand(brew);
-        ovn::line(QStringLiteral("[Brew] ") + rec::get_string(brew, QStringLiteral("name"), QStringLiteral("???"))
-                      + QStringLiteral(" brewed!"),
+        // A full hand discards the brew; the line says so instead of claiming it.
+        ovn::line(QStringLiteral("[Brew] ") + name
+                      + (hand_full ? QStringLiteral(" discarded — hand full!") : QStringLiteral(" brewed!")),
                   Channel::Both);
     }
     // 4.
