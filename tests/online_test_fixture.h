@@ -69,6 +69,8 @@ struct OnlineScreen : MatchPresenter
     {
         calls.append(QStringLiteral("game_over:") + headline + QLatin1Char('|') + text);
     }
+    void show_opponent_zone(bool visible) override { calls.append(QStringLiteral("opponent_zone:%1").arg(visible)); }
+    void show_shop_rows() override { calls.append(QStringLiteral("shop_rows")); }
     QStringList of(const QString& prefix) const
     {
         QStringList out;

@@ -5,7 +5,9 @@
 #include "core/cards/artifact_card.h"
 #include "core/cards/brew_system.h"
 #include "online_test_fixture.h"
+#include "support/loopback_game_server.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -77,6 +79,8 @@ private slots:
     void round_start_sets_wallet_timer_and_ack();
     void server_cards_by_kind();
     void only_the_later_fill_stays();
+    void shop_start_waits_a_frame_then_the_fade_data();
+    void shop_start_waits_a_frame_then_the_fade();
     void submission_and_waiting_texts();
     void submission_ends_the_turn_then_brews_data();
     void submission_ends_the_turn_then_brews();
@@ -249,6 +253,70 @@ void TestOnlineBridge::only_the_later_fill_stays()
     QTest::qWait(80);
     QCOMPARE(f.shop_ids(), QStringList{QStringLiteral("rig_200")});
     QCOMPARE(f.bridge()->online_round_num, 2); // the round start still opened its shop phase
+}
+
+void TestOnlineBridge::shop_start_waits_a_frame_then_the_fade_data()
+{
+    QTest::addColumn<bool>("frozen");
+    QTest::addColumn<bool>("after_combat"); // the opponent board is showing
+    QTest::addColumn<QStringList>("waits");
+    QTest::newRow("after a combat: a frame, the fade, then the rows")
+        << false << true << QStringList{"frame", "opponent_fade"};
+    QTest::newRow("opponent board hidden: the rows come with the cards") << false << false << QStringList{"frame"};
+    QTest::newRow("frozen shop after a combat: no frame, the fade all the same")
+        << true << true << QStringList{"opponent_fade"};
+}
+
+void TestOnlineBridge::shop_start_waits_a_frame_then_the_fade()
+{
+    QFETCH(bool, frozen);
+    QFETCH(bool, after_combat);
+    QFETCH(QStringList, waits);
+    BridgeFixture f;
+    f.round_start(1, 3, {server_unit(QStringLiteral("rig_100"))});
+    if (after_combat) {
+        f.gm->_on_fight_button_pressed();
+        emit f.link.combat_result_received(result(QStringLiteral("a"), 1));
+        f.run_countdown();
+        QVERIFY(f.gm->hud.opponent_board_visible);
+        QCOMPARE(f.gm->current_state, GameState::COMBAT_PHASE);
+    }
+    f.gm->is_shop_frozen = frozen;
+    const QStringList shown{frozen ? QStringLiteral("rig_100") : QStringLiteral("feral_100")};
+    const QStringList fade = after_combat ? QStringList{"opponent_zone:0"} : QStringList{};
+    const GameState before = f.gm->current_state;
+    f.t.w().pacer->set_mode(Pacer::Mode::RealTime);
+    f.t.w().pacer->clear_record();
+    f.screen.calls.clear();
+    QElapsedTimer since;
+    since.start();
+    f.round_start(2, 4, {server_unit(QStringLiteral("feral_100"))});
+    // The round start's own frame: the old cards are gone (a frozen shop
+    // keeps them), the new ones and the shop phase are not there yet.
+    QCOMPARE(f.shop_ids(), frozen ? shown : QStringList{});
+    QCOMPARE(f.screen.of(QStringLiteral("opponent_zone")), frozen ? fade : QStringList{});
+    QCOMPARE(f.screen.of(QStringLiteral("shop_rows")).size(), frozen && !after_combat ? 1 : 0);
+    if (!frozen)
+        QCOMPARE(f.gm->current_state, before);
+    // A frame later the server's cards stand in the row, the shop phase has
+    // begun and the opponent board fades out; the rows wait for that fade.
+    QVERIFY(pump_until([&] { return f.shop_ids() == shown; }));
+    QCOMPARE(f.gm->current_state, GameState::SHOP_PHASE);
+    QCOMPARE(f.screen.of(QStringLiteral("opponent_zone")), fade);
+    QCOMPARE(f.screen.of(QStringLiteral("shop_rows")).size(), after_combat ? 0 : 1);
+    QVERIFY(pump_until([&] { return !f.screen.of(QStringLiteral("banner:")).isEmpty(); }));
+    if (after_combat)
+        QVERIFY2(since.elapsed() >= 180, qPrintable(QString::number(since.elapsed())));
+    QCOMPARE(f.screen.of(QStringLiteral("shop_rows")).size(), 1);
+    QVERIFY(f.screen.calls.indexOf(QStringLiteral("shop_rows")) < f.screen.calls.indexOf(QStringLiteral("banner:Round 2")));
+    QCOMPARE(f.link.sent_of(QStringLiteral("round_ack")).last().value(QStringLiteral("round")).toInt(), 2);
+    QStringList asked;
+    for (const Pacer::Record& r : f.t.w().pacer->recorded()) {
+        asked.append(r.tag);
+        QCOMPARE(r.seconds, r.tag == QLatin1String("frame") ? 1.0 / 60.0 : 0.2);
+        QCOMPARE(r.scale, Pacer::Scale::Unscaled);
+    }
+    QCOMPARE(asked, waits);
 }
 
 void TestOnlineBridge::submission_and_waiting_texts()
