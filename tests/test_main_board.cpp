@@ -799,6 +799,19 @@ void TestMainBoard::region_columns()
         QVERIFY2(columns.size() <= most, qPrintable(QString::number(columns.size())));
     for (const QRect& p : pieces)
         QVERIFY(p.height() <= region_paint::PIECE_ROWS);
+    // A veil filled piece by piece darkens the region's pixels once each,
+    // as one fill clipped to the region does.
+    QImage by_pieces(520, 330, QImage::Format_ARGB32_Premultiplied), clipped(by_pieces.size(), by_pieces.format());
+    by_pieces.fill(QColor(200, 150, 100));
+    clipped.fill(QColor(200, 150, 100));
+    {
+        QPainter a(&by_pieces);
+        region_paint::fill(a, region, QColor(0, 0, 0, 178));
+        QPainter b(&clipped);
+        b.setClipRegion(region);
+        b.fillRect(clipped.rect(), QColor(0, 0, 0, 178));
+    }
+    QCOMPARE(by_pieces, clipped);
 }
 
 void TestMainBoard::pointer_watch_data()

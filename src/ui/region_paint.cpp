@@ -42,6 +42,12 @@ QList<QRect> pieces(const QRegion& region)
     return out;
 }
 
+void fill(QPainter& p, const QRegion& region, const QBrush& brush)
+{
+    for (const QRect& piece : pieces(region))
+        p.fillRect(piece, brush);
+}
+
 QRegion snapped(const QList<QRect>& rects, int cell, const QList<QRect>& hidden)
 {
     QRect box;

@@ -29,6 +29,11 @@ QList<QRect> columns(const QRegion& region);
 // `columns` joins them), each cut into bands of at most PIECE_ROWS rows.
 QList<QRect> pieces(const QRegion& region);
 
+// Fills what `region` holds with `brush`, piece by piece: a veil over a whole
+// screen, filled at once under a repaint of scattered pieces, goes through
+// Qt's worker threads span by span.
+void fill(QPainter& p, const QRegion& region, const QBrush& brush);
+
 // Calls `draw(piece)` once per piece of `region`, the painter clipped to
 // the piece (unclipped when the region is one low rectangle). The painter's
 // state is restored after each piece.

@@ -1,4 +1,5 @@
 #include "ui/scene_transition.h"
+#include "ui/region_paint.h"
 
 #include "core/base/frame_tick.h"
 #include "core/base/pacer.h"
@@ -6,6 +7,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStackedWidget>
 #include <algorithm>
@@ -28,10 +30,10 @@ public:
     double opacity = 0.0;
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         QPainter p(this);
-        p.fillRect(rect(), QColor::fromRgbF(0, 0, 0, float(std::clamp(opacity, 0.0, 1.0))));
+        region_paint::fill(p, event->region(), QColor::fromRgbF(0, 0, 0, float(std::clamp(opacity, 0.0, 1.0))));
     }
 };
 

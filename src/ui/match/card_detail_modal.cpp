@@ -4,6 +4,7 @@
 #include "ui/screens/end_screen_kit.h"
 #include "ui/text_fit.h"
 #include "ui/ui_theme.h"
+#include "ui/region_paint.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
@@ -30,10 +31,10 @@ public:
     explicit Backdrop(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("Backdrop")); }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         QPainter p(this);
-        p.fillRect(rect(), QColor(6, 4, 3, 170));
+        region_paint::fill(p, event->region(), QColor(6, 4, 3, 170));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "core/match_screen/mobile_layout_manager.h"
 #include "core/world.h"
 #include "ui/match/zone_view.h"
+#include "ui/region_paint.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -63,10 +64,10 @@ void DiscoverOverlay::relayout()
 
 void DiscoverOverlay::resizeEvent(QResizeEvent*) { relayout(); }
 
-void DiscoverOverlay::paintEvent(QPaintEvent*)
+void DiscoverOverlay::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, 178));
+    region_paint::fill(p, event->region(), QColor(0, 0, 0, 178));
 }
 
 void DiscoverOverlay::mousePressEvent(QMouseEvent* event)

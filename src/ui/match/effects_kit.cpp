@@ -143,7 +143,7 @@ void EffectsLayer::paintEvent(QPaintEvent* event)
         p.setOpacity(std::clamp(s->opacity, 0.0, 1.0));
         switch (s->kind) {
         case Sprite::Tint:
-            p.fillRect(rect(), s->color);
+            region_paint::fill(p, asked, s->color);
             break;
         case Sprite::Vignette: {
             // Clear centre, red edges (horizontal distance stretched by 1.2).

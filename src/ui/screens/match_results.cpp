@@ -2,11 +2,13 @@
 
 #include "ui/screens/end_screen_kit.h"
 #include "ui/ui_theme.h"
+#include "ui/region_paint.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -244,8 +246,8 @@ void MatchResults::grow_plate()
     grow->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void MatchResults::paintEvent(QPaintEvent*)
+void MatchResults::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(10, 7, 6, 235));
+    region_paint::fill(p, event->region(), QColor(10, 7, 6, 235));
 }

@@ -5,6 +5,7 @@
 #include "ui/screens/lobby_widgets.h"
 #include "ui/screens/message_overlay_model.h"
 #include "ui/ui_theme.h"
+#include "ui/region_paint.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -152,10 +153,10 @@ bool MessageOverlay::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void MessageOverlay::paintEvent(QPaintEvent*)
+void MessageOverlay::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, 178));
+    region_paint::fill(p, event->region(), QColor(0, 0, 0, 178));
 }
 
 void MessageOverlay::mousePressEvent(QMouseEvent* event)

@@ -3,9 +3,11 @@
 #include "ui/cards/card_picture.h"
 #include "ui/screens/end_screen_kit.h"
 #include "ui/ui_theme.h"
+#include "ui/region_paint.h"
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -245,8 +247,8 @@ void RunSummary::draw_board()
         _board_row->addWidget(new CardPicture(final_board.at(i), BOARD_CARD_SCALE, _board_row->parentWidget()));
 }
 
-void RunSummary::paintEvent(QPaintEvent*)
+void RunSummary::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(10, 7, 6, 235));
+    region_paint::fill(p, event->region(), QColor(10, 7, 6, 235));
 }

@@ -1,12 +1,14 @@
 #include "ui/screens/standings_overlay.h"
 
 #include "ui/ui_theme.h"
+#include "ui/region_paint.h"
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QVariantAnimation>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTextEdit>
@@ -191,10 +193,10 @@ QString StandingsOverlay::standings_plain_text() const
     return _final->isHidden() ? _text->toPlainText() : _final->text();
 }
 
-void StandingsOverlay::paintEvent(QPaintEvent*)
+void StandingsOverlay::paintEvent(QPaintEvent* event)
 {
     // The spectating veil lets the yard show faintly; the final standings
     // hide it, so no caption of the board runs through the table.
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, !_skip->isHidden() ? 217 : 240));
+    region_paint::fill(p, event->region(), QColor(0, 0, 0, !_skip->isHidden() ? 217 : 240));
 }

@@ -4,8 +4,10 @@
 #include "core/world.h"
 #include "services/card_art.h"
 #include "ui/ui_theme.h"
+#include "ui/region_paint.h"
 
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -291,8 +293,8 @@ void Victory::place_spotlight()
         _splash->lower();
 }
 
-void Victory::paintEvent(QPaintEvent*)
+void Victory::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(10, 7, 6, 230));
+    region_paint::fill(p, event->region(), QColor(10, 7, 6, 230));
 }
