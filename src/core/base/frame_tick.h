@@ -10,10 +10,10 @@
 // in two passes a few milliseconds apart.
 
 #include <QObject>
-#include <memory>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 class Clock;
 class FrameAnimationDriver;
