@@ -49,6 +49,9 @@ public:
     static constexpr double MAX_TILT = 0.04;
     static constexpr int RAISE_MS = 120;
     static constexpr int LOWER_MS = 100;
+    // The room a card view keeps around its face for the lift (and a unit
+    // face's punch and glow), so that every kind of card stands alike in a zone.
+    static constexpr int ROOM = 8;
 
     // `owner` holds the animations; `moved` runs after each of their steps.
     HoverLift(QObject* owner, std::function<void()> moved);

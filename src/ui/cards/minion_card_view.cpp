@@ -1146,7 +1146,6 @@ QRegion MinionCardView::shimmer_region(double from, double to) const
     return out;
 }
 
-
 void MinionCardView::paintEvent(QPaintEvent* event)
 {
     if (!_card || _motion_opacity <= 0.0)

@@ -58,7 +58,7 @@ class MinionCardView : public QWidget, public CardMotions
     Q_OBJECT
 public:
     // Room around the card face for the hover lift, the punch and the glow.
-    static constexpr int MARGIN = 8;
+    static constexpr int MARGIN = card_motion::HoverLift::ROOM;
     // The idle breath's scale moves in steps of this size.
     static constexpr double BREATH_STEP = 0.002;
     // Steps per 2.4 s cycle of the moving looks (sweeps, and the rest).

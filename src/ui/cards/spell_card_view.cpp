@@ -31,8 +31,6 @@ QFont display_font(int px, double spacing)
 
 } // namespace
 
-static_assert(SpellCardView::MARGIN == MinionCardView::MARGIN);
-
 SpellCardView::SpellCardView(SpellCard* card, QWidget* parent) : QWidget(parent), _card(card)
 {
     setObjectName(QStringLiteral("SpellCardView"));

@@ -25,9 +25,8 @@ public:
     SpellCard* card() const { return _card; }
     // The face's size at the usual card size; the zone scales it.
     static constexpr QSize NATIVE{152, 210};
-    // Room around the face for the hover lift, as much as a unit face keeps,
-    // so both kinds of card stand alike in a zone.
-    static constexpr int MARGIN = 8;
+    // Room around the face for the hover lift, as much as a unit face keeps.
+    static constexpr int MARGIN = card_motion::HoverLift::ROOM;
     QSize sizeHint() const override { return size(); }
     void set_face_height(double height);
     // The face at rest, in this widget's coordinates.

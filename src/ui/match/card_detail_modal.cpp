@@ -2,9 +2,9 @@
 
 #include "ui/cards/card_picture.h"
 #include "ui/screens/end_screen_kit.h"
+#include "ui/region_paint.h"
 #include "ui/text_fit.h"
 #include "ui/ui_theme.h"
-#include "ui/region_paint.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
