@@ -5,7 +5,9 @@
 // second as `cpu_per_s`:
 //   - at rest: a round-1 shop phase with a full board and hand, the pointer
 //     still;
-//   - fight: a scripted fight of two full boards, from its first moment.
+//   - fight: a scripted fight of two full boards, from its first moment;
+//   - first shop: the round-1 shop as a player first sees it (the offer,
+//     nothing bought yet), the pointer still.
 // Both run at 1600x900, the window the game opens with. Another program
 // busy on the machine slows the screen's threads down but does not add to
 // this process's CPU time, so the figure holds up under load better than a
@@ -54,12 +56,12 @@ void run_for(int ms)
 // A fresh world with real time, and the full round-1 match screen shown in it.
 struct LiveScreen
 {
-    LiveScreen()
+    explicit LiveScreen(bool full = true)
     {
         const World::Options opt = seeded_bench_options(7, Pacer::Mode::RealTime);
         world = std::make_unique<World>(opt);
         world->frames->start();
-        board.reset(make_full_match_screen(world.get(), kWindow));
+        board.reset(full ? make_full_match_screen(world.get(), kWindow) : make_first_match_screen(world.get(), kWindow));
         board->show();
         // The entry fades and the first layout settle before anything is measured.
         run_for(1200);
@@ -162,6 +164,14 @@ void BM_MatchScreenAtRest(benchmark::State& state)
     measure(state, __func__, 4.0);
 }
 BENCHMARK(BM_MatchScreenAtRest)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The round-1 shop as a player first sees it (the offer, nothing bought yet).
+void BM_MatchScreenFirstShop(benchmark::State& state)
+{
+    LiveScreen s(false);
+    measure(state, __func__, 4.0);
+}
+BENCHMARK(BM_MatchScreenFirstShop)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void BM_MatchScreenFight(benchmark::State& state)
 {

@@ -16,13 +16,21 @@
 
 #include <QSize>
 
-inline MainBoard* make_full_match_screen(World* world, QSize size)
+// The round-1 match screen as a player first sees it: the shop's offer, an
+// empty board and hand, seven AI opponents.
+inline MainBoard* make_first_match_screen(World* world, QSize size)
 {
     world->database->load_builtin(Paths::resolve(QStringLiteral("data/card_database.json")));
     world->match->metadata.insert(QStringLiteral("custom_config"), QVariantMap{{QStringLiteral("num_ai"), 7}});
     auto* board = new MainBoard(world);
     board->resize(size);
     board->open_match();
+    return board;
+}
+
+inline MainBoard* make_full_match_screen(World* world, QSize size)
+{
+    MainBoard* board = make_first_match_screen(world, size);
     GameManager* gm = board->gm();
     const CardList units = world->database->get_cards_for_tier_filtered(6, world->match->active_factions);
     for (int i = 0; i < 7 && i < units.size(); ++i)
