@@ -8,7 +8,7 @@
 //   - fight: a scripted fight of two full boards, from its first moment;
 //   - first shop: the round-1 shop as a player first sees it (the offer,
 //     nothing bought yet), the pointer still.
-// Both run at 1600x900, the window the game opens with. Another program
+// All run at 1600x900, the window the game opens with. Another program
 // busy on the machine slows the screen's threads down but does not add to
 // this process's CPU time, so the figure holds up under load better than a
 // wall time would; repeat a row (--benchmark_repetitions) to see its spread.

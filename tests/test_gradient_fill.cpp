@@ -3,6 +3,7 @@
 // (a card in the fanned hand), over a picture with transparent parts.
 
 #include "ui/cards/gradient_fill.h"
+#include "image_compare.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -12,17 +13,6 @@ Q_DECLARE_METATYPE(QGradient::Spread)
 
 namespace {
 
-int max_channel_difference(const QImage& a, const QImage& b)
-{
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                              std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-        }
-    return worst;
-}
 
 // A picture with an opaque card in the middle and transparent margins, with
 // some detail to compose over.
@@ -117,7 +107,7 @@ void TestGradientFill::matches_the_painter()
                         mode);
 
     QVERIFY(actual != backdrop());
-    const int difference = max_channel_difference(expected, actual);
+    const int difference = max_channel_difference(expected, actual, true);
     QVERIFY2(difference <= 3, qPrintable(QStringLiteral("differs by %1").arg(difference)));
 }
 

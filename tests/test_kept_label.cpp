@@ -2,6 +2,7 @@
 // and follow every change of what they show.
 
 #include "ui/widgets/kept_label.h"
+#include "image_compare.h"
 
 #include <QPainter>
 #include <QTest>
@@ -16,19 +17,6 @@ QImage picture_of(QWidget& w)
     return img;
 }
 
-int max_difference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return 255;
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                              std::abs(qBlue(p) - qBlue(q))});
-        }
-    return worst;
-}
 
 } // namespace
 
@@ -73,9 +61,9 @@ void TestKeptLabel::looks_like_a_label()
         l->ensurePolished();
     }
     const QImage expected = picture_of(plain);
-    QVERIFY(max_difference(picture_of(kept), expected) <= 2);
+    QVERIFY(max_channel_difference(picture_of(kept), expected) <= 2);
     // The second paint copies the kept picture.
-    QVERIFY(max_difference(picture_of(kept), expected) <= 2);
+    QVERIFY(max_channel_difference(picture_of(kept), expected) <= 2);
 }
 
 void TestKeptLabel::follows_changes()
@@ -91,7 +79,7 @@ void TestKeptLabel::follows_changes()
         plain.setStyleSheet(kept.styleSheet());
         plain.setAlignment(kept.alignment());
         plain.resize(kept.size());
-        return max_difference(picture_of(kept), picture_of(plain)) <= 2;
+        return max_channel_difference(picture_of(kept), picture_of(plain)) <= 2;
     };
     kept.setText(QStringLiteral("2/3"));
     QVERIFY(same_as_plain());

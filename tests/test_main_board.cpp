@@ -32,6 +32,8 @@
 #include "ui/cards/card_motion.h"
 #include "ui/match/card_tooltip.h"
 #include "ui/region_paint.h"
+#include "ui/match/particle_floor.h"
+#include "image_compare.h"
 
 #include <QScreen>
 #include <cstring>
@@ -80,6 +82,12 @@ private slots:
     void particle_steps_name_every_changed_pixel_data();
     void particle_steps_name_every_changed_pixel();
     void screen_shows_what_a_whole_repaint_shows();
+    void floor_blends_as_the_painter_draws_data();
+    void floor_blends_as_the_painter_draws();
+    void floor_follows_the_particles_data();
+    void floor_follows_the_particles();
+    void vignette_shown_region_data();
+    void vignette_shown_region();
     void effects_repaint_only_changed_sprites();
 };
 
@@ -348,6 +356,47 @@ void TestMainBoard::background_tint()
     QCOMPARE(atmosphere::theme_tint(theme, accent).toRgb(), tint.toRgb());
 }
 
+namespace {
+
+// Sparks that glow, as the screen's, over a small screen.
+AmbientEmitter::Params glowing_sparks()
+{
+    AmbientEmitter::Params p;
+    p.amount = 60;
+    p.lifetime = 3.0;
+    p.preprocess = 2.0;
+    p.randomness = 0.5;
+    p.direction = QPointF(0.4, -1.0);
+    p.spread_degrees = 35;
+    p.speed_min = 6;
+    p.speed_max = 24;
+    p.damping_max = 1.5;
+    p.scale_min = 1;
+    p.scale_max = 4;
+    p.red = 2.6;
+    p.green = 1.6;
+    p.blue = 0.3;
+    p.alpha = 0.85;
+    p.fade_in_end = 0.1;
+    p.fade_out_start = 0.7;
+    p.star = true;
+    p.image_px = 6;
+    return p;
+}
+
+// A backdrop with something in every channel, so a blend's rounding shows.
+QImage busy_backdrop(QSize size)
+{
+    QImage img(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            img.setPixel(x, y, qRgb((x * 7 + y) % 256, (y * 5) % 256, (x * y) % 256));
+    return img;
+}
+
+
+} // namespace
+
 // The floor of each phase is kept while the size stays: back in the shop the
 // screen shows the same planks it showed before the fight, and a larger
 // window gets a floor of its own size, not a bare corner.
@@ -365,10 +414,12 @@ void TestMainBoard::backdrop_follows_the_phase_and_the_size()
     s.board->set_phase_background(QStringLiteral("combat"));
     const QImage combat = floor();
     QVERIFY(combat != shop);
+    // The same planks; the motes over them may be blended a level or so
+    // apart, drawn by the painter once and from the kept floor the next time.
     s.board->set_phase_background(QStringLiteral("shop"));
-    QCOMPARE(floor(), shop);
+    QVERIFY(max_channel_difference(floor(), shop) <= 3);
     s.board->set_phase_background(QStringLiteral("combat"));
-    QCOMPARE(floor(), combat);
+    QVERIFY(max_channel_difference(floor(), combat) <= 3);
     s.board->resize(1920, 1080);
     const QImage larger = floor();
     const QColor bare = s.board->palette().window().color();
@@ -924,26 +975,7 @@ void TestMainBoard::particle_steps_name_every_changed_pixel()
     // particles draw differently must lie in it.
     QFETCH(double, step);
     QFETCH(double, dpr);
-    AmbientEmitter::Params p;
-    p.amount = 60;
-    p.lifetime = 3.0;
-    p.preprocess = 2.0;
-    p.randomness = 0.5;
-    p.direction = QPointF(0.4, -1.0);
-    p.spread_degrees = 35;
-    p.speed_min = 6;
-    p.speed_max = 24;
-    p.damping_max = 1.5;
-    p.scale_min = 1;
-    p.scale_max = 4;
-    p.red = 2.6;
-    p.green = 1.6;
-    p.blue = 0.3;
-    p.alpha = 0.85;
-    p.fade_in_end = 0.1;
-    p.fade_out_start = 0.7;
-    p.star = true;
-    p.image_px = 6;
+    const AmbientEmitter::Params p = glowing_sparks();
     AmbientEmitter emitter(QStringLiteral("Sparks"), p, 0x5eedu);
     emitter.set_box(QRectF(0, 0, 320, 240));
     const auto picture = [&emitter, dpr] {
@@ -1000,15 +1032,157 @@ void TestMainBoard::screen_shows_what_a_whole_repaint_shows()
     const QImage shown = s.board->screen()->grabWindow(s.board->winId()).toImage().convertToFormat(QImage::Format_RGB32);
     const QImage whole = s.board->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.size(), whole.size());
-    int worst = 0;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x) {
-            const QRgb a = shown.pixel(x, y), b = whole.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                              std::abs(qBlue(a) - qBlue(b))});
-        }
+    const int worst = max_channel_difference(shown, whole);
     // Drawn in pieces or whole, a smoothed edge may round a step apart.
     QVERIFY2(worst <= 2, qPrintable(QStringLiteral("differs by %1").arg(worst)));
+    // The kept floor is what a floor built afresh shows, except where it is
+    // still stale: under the card faces too, which the particle steps did
+    // not repaint.
+    const ParticleFloor& kept = s.board->particle_floor();
+    QVERIFY(!kept.image().isNull());
+    ParticleFloor fresh;
+    fresh.follow(kept.backdrop(), kept.origin(), s.board->size(), 1.0);
+    QVERIFY(fresh.follow(kept.backdrop(), kept.origin(), s.board->size(), 1.0));
+    QList<AmbientEmitter*> emitters;
+    for (const char* name : {"DustMotes", "ReactorSparks"})
+        emitters.append(s.board->findChild<AmbientEmitter*>(QLatin1String(name)));
+    fresh.refresh(s.board->rect(), emitters, true);
+    int wrong = 0;
+    for (int y = 0; y < s.board->height(); ++y)
+        for (int x = 0; x < s.board->width(); ++x)
+            wrong += kept.image().pixel(x, y) != fresh.image().pixel(x, y) && !kept.stale().contains(QPoint(x, y));
+    QCOMPARE(wrong, 0);
+}
+
+void TestMainBoard::floor_blends_as_the_painter_draws_data()
+{
+    QTest::addColumn<bool>("glow");
+    QTest::addColumn<QRegion>("area");
+    QTest::newRow("cores and halos, everywhere") << true << QRegion(0, 0, 320, 240);
+    QTest::newRow("cores only") << false << QRegion(0, 0, 320, 240);
+    QTest::newRow("scattered cells") << true
+                                     << (QRegion(16, 16, 48, 32) + QRegion(96, 0, 16, 240) + QRegion(200, 120, 64, 64));
+}
+
+void TestMainBoard::floor_blends_as_the_painter_draws()
+{
+    // The kept floor blends the particles by hand; it must show what the
+    // painter draws, inside the area only.
+    QFETCH(bool, glow);
+    QFETCH(QRegion, area);
+    AmbientEmitter emitter(QStringLiteral("Sparks"), glowing_sparks(), 0x5eedu);
+    emitter.set_box(QRectF(0, 0, 320, 240));
+    emitter.advance(0.0);
+    emitter.advance(0.4);
+    const QImage backdrop = busy_backdrop(QSize(320, 240));
+    QImage painted = backdrop;
+    {
+        QPainter p(&painted);
+        p.setClipRegion(area);
+        emitter.paint(p, glow, area);
+    }
+    QImage blended = backdrop;
+    emitter.blend_into(blended, area, glow);
+    QVERIFY(painted != backdrop);
+    // Inside, a few levels of 255 apart at most where particles overlap
+    // (the painter's blends round their own way); untouched outside.
+    QVERIFY2(max_channel_difference(painted, blended) <= 3,
+             qPrintable(QStringLiteral("differs by %1").arg(max_channel_difference(painted, blended))));
+    int outside = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+            outside += !area.contains(QPoint(x, y)) && blended.pixel(x, y) != backdrop.pixel(x, y);
+    QCOMPARE(outside, 0);
+}
+
+void TestMainBoard::floor_follows_the_particles_data()
+{
+    // Per step: which part of the screen is repainted (the rest of it
+    // waits); after the last step the whole screen is.
+    QTest::addColumn<QRect>("repainted");
+    QTest::addColumn<int>("moves_at");
+    QTest::newRow("the whole screen every step") << QRect(0, 0, 320, 240) << -1;
+    QTest::newRow("a card face hides a part for a while") << QRect(0, 0, 320, 120) << -1;
+    QTest::newRow("the backdrop moves between steps") << QRect(0, 0, 320, 240) << 3;
+}
+
+void TestMainBoard::floor_follows_the_particles()
+{
+    // However the repaints fall, what the floor shows outside what is still
+    // stale is a floor built afresh for the particles as they are now.
+    QFETCH(QRect, repainted);
+    QFETCH(int, moves_at);
+    const QSize screen(320, 240);
+    const QImage backdrop = busy_backdrop(QSize(340, 260));
+    AmbientEmitter emitter(QStringLiteral("Sparks"), glowing_sparks(), 0x5eedu);
+    emitter.set_box(QRectF(QPointF(0, 0), QSizeF(screen)));
+    emitter.advance(0.0);
+    const QList<AmbientEmitter*> emitters{&emitter};
+    QPoint origin(-10, -10);
+    ParticleFloor floor;
+    QVERIFY(!floor.follow(backdrop, origin, screen, 1.0)); // first seen: painted directly
+    QVERIFY(floor.follow(backdrop, origin, screen, 1.0));
+    floor.refresh(QRect(QPoint(0, 0), screen), emitters, true);
+    QVERIFY(floor.stale().isEmpty());
+    for (int step = 0; step < 8; ++step) {
+        floor.mark(region_paint::snapped(emitter.advance(0.05), 16));
+        if (step == moves_at) {
+            origin += QPoint(2, -1);
+            QVERIFY(!floor.follow(backdrop, origin, screen, 1.0)); // moving: painted directly
+            QVERIFY(floor.follow(backdrop, origin, screen, 1.0));
+        }
+        floor.refresh(repainted, emitters, true);
+    }
+    const auto fresh_floor = [&] {
+        ParticleFloor fresh;
+        fresh.follow(backdrop, origin, screen, 1.0);
+        fresh.follow(backdrop, origin, screen, 1.0);
+        fresh.refresh(QRect(QPoint(0, 0), screen), emitters, true);
+        return fresh.image();
+    };
+    const QImage expected = fresh_floor();
+    int wrong = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            wrong += !floor.stale().contains(QPoint(x, y)) && floor.image().pixel(x, y) != expected.pixel(x, y);
+    QCOMPARE(wrong, 0);
+    floor.refresh(QRect(QPoint(0, 0), screen), emitters, true);
+    QVERIFY(floor.stale().isEmpty());
+    QCOMPARE(floor.image(), expected);
+    // A screen the floor cannot stand for is painted directly.
+    QVERIFY(!floor.follow(backdrop, origin, screen, 1.25));
+    QVERIFY(!floor.follow(backdrop, QPoint(5, 0), screen, 1.0));
+    QVERIFY(!floor.follow(backdrop, QPoint(5, 0), screen, 1.0)); // leaves a strip bare
+}
+
+void TestMainBoard::vignette_shown_region_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1280x720") << QSize(1280, 720);
+    QTest::newRow("1920x1080") << QSize(1920, 1080);
+    QTest::newRow("a sliver") << QSize(7, 300);
+    QTest::newRow("one pixel") << QSize(1, 1);
+}
+
+void TestMainBoard::vignette_shown_region()
+{
+    // Only the shown region of the vignette is drawn: everything outside it
+    // must be transparent, and on a screen the clear middle is left out.
+    QFETCH(QSize, size);
+    const QImage picture = atmosphere::paint_vignette(size, 0.42, 0.45);
+    const QRegion shown = atmosphere::vignette_shown_region(picture);
+    QVERIFY((shown - QRegion(picture.rect())).isEmpty());
+    int dark_outside = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            dark_outside += qAlpha(picture.pixel(x, y)) != 0 && !shown.contains(QPoint(x, y));
+    QCOMPARE(dark_outside, 0);
+    if (size.width() >= 1280) {
+        qint64 shown_px = 0;
+        for (const QRect& r : shown)
+            shown_px += qint64(r.width()) * r.height();
+        QVERIFY(shown_px < qint64(size.width()) * size.height() * 0.85);
+    }
 }
 
 void TestMainBoard::effects_repaint_only_changed_sprites()
@@ -1038,16 +1212,7 @@ void TestMainBoard::effects_repaint_only_changed_sprites()
     const auto shown = [&screen] {
         return screen.screen()->grabWindow(screen.winId()).toImage().convertToFormat(QImage::Format_RGB32);
     };
-    const auto differs_by = [](const QImage& a, const QImage& b) {
-        int worst = a.size() == b.size() ? 0 : 255;
-        for (int y = 0; worst < 255 && y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x) {
-                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-                worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                  std::abs(qBlue(p) - qBlue(q))});
-            }
-        return worst;
-    };
+    const auto differs_by = [](const QImage& a, const QImage& b) { return max_channel_difference(a, b); };
 
     EffectsLayer::Sprite title;
     title.kind = EffectsLayer::Sprite::Text;

@@ -1,14 +1,11 @@
 #include "ui/cards/gradient_fill.h"
+#include "ui/pixel_math.h"
 
 #include <QPainter>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -95,17 +92,8 @@ std::array<QRgb, 2 * RAMP> spread_table(const Ramp& table, QGradient::Spread spr
     return out;
 }
 
-// Each channel of a premultiplied pixel times a / 255, rounded.
-inline QRgb byte_mul(QRgb x, uint a)
-{
-    uint t = (x & 0xff00ff) * a;
-    t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
-    x = ((x >> 8) & 0xff00ff) * a;
-    x = (x + ((x >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
-    return x | t;
-}
-
-inline uint div_255(uint v) { return (v + (v >> 8) + 0x80) >> 8; }
+using pixel_math::byte_mul;
+using pixel_math::div_255;
 
 // One row of source pixels composed onto the destination, channel by
 // channel: screen is s + d - s*d, source-over is s + d * (1 - alpha of s).
@@ -113,11 +101,8 @@ void compose_row(QRgb* dst, const QRgb* src, int count, gradient_fill::Mode mode
 {
     int x = 0;
 #ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi16(0x80), full = _mm_set1_epi16(0xff);
-    const auto div = [bias](__m128i v) {
-        v = _mm_add_epi16(v, bias);
-        return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
-    };
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(0xff);
+    const auto div = pixel_math::div_255_epi16;
     for (; x + 4 <= count; x += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff)
@@ -130,9 +115,7 @@ void compose_row(QRgb* dst, const QRgb* src, int count, gradient_fill::Mode mode
             if (mode == gradient_fill::Mode::Screen) {
                 parts[half] = _mm_sub_epi16(_mm_add_epi16(s16, d16), div(_mm_mullo_epi16(s16, d16)));
             } else {
-                // The alpha of each pixel in all four of its lanes.
-                __m128i a = _mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
-                a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+                const __m128i a = pixel_math::alpha_epi16(s16);
                 parts[half] = _mm_add_epi16(s16, div(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a))));
             }
         }

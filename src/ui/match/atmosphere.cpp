@@ -1,5 +1,6 @@
 #include "ui/match/atmosphere.h"
 #include "ui/match/match_layout.h"
+#include "ui/pixel_math.h"
 #include "ui/region_paint.h"
 
 #include "core/world.h"
@@ -19,6 +20,7 @@
 #include <QStylePainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -261,14 +263,42 @@ QImage paint_vignette(QSize size, double intensity, double softness)
     return img;
 }
 
-QRect vignette_clear_rect(QSize size, double softness)
+QRegion vignette_shown_region(const QImage& picture)
 {
-    // The largest rectangle inside the ellipse where the darkening starts.
-    const double inner = std::max(0.0, 1.0 - softness) / std::sqrt(2.0);
-    const double hw = size.width() / 2.0 * inner - 2, hh = size.height() / 2.0 * inner - 2;
-    if (hw <= 0 || hh <= 0)
-        return {};
-    return QRectF(size.width() / 2.0 - hw, size.height() / 2.0 - hh, 2 * hw, 2 * hh).toAlignedRect().adjusted(1, 1, -1, -1);
+    // Band by band, the columns about the centre that are transparent in
+    // every row of the band are left out; the rest is what darkens.
+    QList<QRect> rects;
+    const int w = picture.width(), h = picture.height(), mid = w / 2;
+    for (int top = 0; top < h; top += region_paint::PIECE_ROWS) {
+        const int rows = std::min(region_paint::PIECE_ROWS, h - top);
+        int left = -1, right = w; // the clear run lies strictly between them
+        bool clear = w > 0;
+        for (int y = top; y < top + rows && clear; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            if (qAlpha(line[mid]) != 0) {
+                clear = false;
+                break;
+            }
+            int l = mid, r = mid;
+            while (l > 0 && qAlpha(line[l - 1]) == 0)
+                --l;
+            while (r < w - 1 && qAlpha(line[r + 1]) == 0)
+                ++r;
+            left = std::max(left, l - 1);
+            right = std::min(right, r + 1);
+        }
+        if (!clear) {
+            rects.append(QRect(0, top, w, rows));
+            continue;
+        }
+        if (left >= 0)
+            rects.append(QRect(0, top, left + 1, rows));
+        if (right < w)
+            rects.append(QRect(right, top, w - right, rows));
+    }
+    QRegion out;
+    out.setRects(rects.constData(), int(rects.size()));
+    return out;
 }
 
 QPixmap scanline_tile()
@@ -423,7 +453,7 @@ AmbientEmitter::Look AmbientEmitter::look(const Particle& q) const
     const int spare = dpr == std::floor(dpr) ? 0 : 1;
     Look l;
     l.px = px;
-    const auto place = [&q, dpr, spare, &l](const QPixmap& sprite, QPointF* corner) {
+    const auto place = [&q, dpr, spare, &l](const QImage& sprite, QPointF* corner) {
         *corner = QPointF(qRound((q.pos.x() - sprite.width() / 2.0) * dpr) / dpr,
                           qRound((q.pos.y() - sprite.height() / 2.0) * dpr) / dpr);
         l.area |= QRectF(*corner, QSizeF(sprite.size())).toAlignedRect().adjusted(-spare, -spare, spare, spare);
@@ -469,7 +499,7 @@ QList<QRect> AmbientEmitter::advance(double dt, qreal dpr)
     return dirty;
 }
 
-const QPixmap& AmbientEmitter::core_sprite(int px) const
+const QImage& AmbientEmitter::core_sprite(int px) const
 {
     auto it = _cores.find(px);
     if (it != _cores.end())
@@ -477,10 +507,10 @@ const QPixmap& AmbientEmitter::core_sprite(int px) const
     const QColor c = QColor::fromRgbF(float(std::min(1.0, _p.red)), float(std::min(1.0, _p.green)),
                                       float(std::min(1.0, _p.blue)));
     const QImage img = _p.star ? ParticleTextures::star_spark(px, c) : ParticleTextures::soft_circle(px, c);
-    return _cores.insert(px, QPixmap::fromImage(img)).value();
+    return _cores.insert(px, img.convertToFormat(QImage::Format_ARGB32_Premultiplied)).value();
 }
 
-const QPixmap& AmbientEmitter::halo_sprite(int px) const
+const QImage& AmbientEmitter::halo_sprite(int px) const
 {
     auto it = _halos.find(px);
     if (it != _halos.end())
@@ -488,7 +518,8 @@ const QPixmap& AmbientEmitter::halo_sprite(int px) const
     // The part of the colour above white becomes the glow around the core.
     const auto over = [](double c) { return float(std::clamp(c - 1.0, 0.0, 1.0)); };
     const QColor c = QColor::fromRgbF(over(_p.red), over(_p.green), over(_p.blue));
-    return _halos.insert(px, QPixmap::fromImage(ParticleTextures::soft_circle(px * 2, c))).value();
+    return _halos.insert(px, ParticleTextures::soft_circle(px * 2, c).convertToFormat(QImage::Format_ARGB32_Premultiplied))
+        .value();
 }
 
 void AmbientEmitter::paint(QPainter& p, bool glow, const QRegion& area) const
@@ -509,7 +540,7 @@ void AmbientEmitter::paint(QPainter& p, bool glow, const QRegion& area) const
         if (skipped(q.drawn))
             continue;
         p.setOpacity(old_opacity * q.drawn_strength);
-        p.drawPixmap(q.drawn.core, core_sprite(q.drawn.px));
+        p.drawImage(q.drawn.core, core_sprite(q.drawn.px));
     }
     if (has_glow) {
         const QPainter::CompositionMode mode = p.compositionMode();
@@ -518,11 +549,127 @@ void AmbientEmitter::paint(QPainter& p, bool glow, const QRegion& area) const
             if (skipped(q.drawn))
                 continue;
             p.setOpacity(old_opacity * q.drawn_strength * 0.45);
-            p.drawPixmap(q.drawn.halo, halo_sprite(q.drawn.px));
+            p.drawImage(q.drawn.halo, halo_sprite(q.drawn.px));
         }
         p.setCompositionMode(mode);
     }
     p.setOpacity(old_opacity);
+}
+
+namespace {
+
+// The painter's opacity as a blend's constant alpha (0..255).
+inline uint painter_alpha(double opacity)
+{
+    const int whole = std::clamp(int(std::lround(opacity * 256.0)), 0, 256);
+    return whole >= 256 ? 255u : uint(whole * 255) >> 8;
+}
+
+// One row of a sprite (premultiplied) laid on the floor at constant alpha
+// `ca`: source over, or added (each channel clamped at white) for a glow.
+void blend_row(QRgb* dst, const QRgb* src, int count, uint ca, bool plus)
+{
+    using pixel_math::byte_mul;
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(0xff), alpha = _mm_set1_epi16(short(ca));
+    for (; x + 4 <= count; x += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff)
+            continue;
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+        __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
+        const __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
+        __m128i out;
+        if (plus) {
+            // The sum, clamped at white, mixed with what was there by the
+            // constant alpha: a bright spot over a bright floor stays short
+            // of what adding the faded sprite would give.
+            const __m128i sum = _mm_adds_epu8(d, s);
+            if (ca == 255) {
+                out = sum;
+            } else {
+                const __m128i keep = _mm_set1_epi16(short(255 - ca));
+                lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(sum, zero), alpha), _mm_mullo_epi16(dlo, keep));
+                hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(sum, zero), alpha), _mm_mullo_epi16(dhi, keep));
+                out = _mm_packus_epi16(pixel_math::div_255_round_epi16(lo), pixel_math::div_255_round_epi16(hi));
+            }
+        } else {
+            if (ca != 255) {
+                lo = pixel_math::div_255_round_epi16(_mm_mullo_epi16(lo, alpha));
+                hi = pixel_math::div_255_round_epi16(_mm_mullo_epi16(hi, alpha));
+            }
+            lo = _mm_add_epi16(lo, pixel_math::div_255_round_epi16(_mm_mullo_epi16(dlo, _mm_sub_epi16(full, pixel_math::alpha_epi16(lo)))));
+            hi = _mm_add_epi16(hi, pixel_math::div_255_round_epi16(_mm_mullo_epi16(dhi, _mm_sub_epi16(full, pixel_math::alpha_epi16(hi)))));
+            out = _mm_packus_epi16(lo, hi);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), out);
+    }
+#endif
+    for (; x < count; ++x) {
+        if (src[x] == 0)
+            continue;
+        if (!plus) {
+            const QRgb s = ca == 255 ? src[x] : byte_mul(src[x], ca);
+            dst[x] = s + byte_mul(dst[x], 255 - qAlpha(s));
+            continue;
+        }
+        QRgb out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const uint d = (dst[x] >> shift) & 0xffu, sum = std::min<uint>(d + ((src[x] >> shift) & 0xffu), 0xffu);
+            out |= pixel_math::div_255(sum * ca + d * (255 - ca)) << shift;
+        }
+        dst[x] = out;
+    }
+}
+
+// Lays `sprite` with its corner at `corner` on `floor`, only inside `clip`.
+void blend_sprite(QImage& floor, const QImage& sprite, QPoint corner, const QRect& clip, uint ca, bool plus)
+{
+    const QRect hit = QRect(corner, sprite.size()) & clip;
+    if (hit.isEmpty() || ca == 0)
+        return;
+    for (int y = hit.top(); y <= hit.bottom(); ++y)
+        blend_row(reinterpret_cast<QRgb*>(floor.scanLine(y)) + hit.left(),
+                  reinterpret_cast<const QRgb*>(sprite.constScanLine(y - corner.y())) + (hit.left() - corner.x()),
+                  hit.width(), ca, plus);
+}
+
+// Calls `each(rect)` for the rectangles of `area` that touch `box`: the
+// rectangles lie in bands from the top, so only the bands `box` crosses
+// are looked at.
+template <class Each>
+void for_each_touching(const QRegion& area, const QRect& box, Each each)
+{
+    const QRect* first = area.begin();
+    const QRect* last = area.end();
+    first = std::lower_bound(first, last, box.top(), [](const QRect& r, int top) { return r.bottom() < top; });
+    for (const QRect* r = first; r != last && r->top() <= box.bottom(); ++r)
+        if (r->intersects(box))
+            each(*r);
+}
+
+} // namespace
+
+void AmbientEmitter::blend_into(QImage& floor, const QRegion& area, bool glow) const
+{
+    if (area.isEmpty())
+        return;
+    // The same order as `paint`: every core, then every halo over them.
+    const auto pass = [&](bool halo) {
+        for (const Particle& q : _particles) {
+            if (q.drawn.area.isEmpty())
+                continue;
+            const QImage& sprite = halo ? halo_sprite(q.drawn.px) : core_sprite(q.drawn.px);
+            const QPoint corner = (halo ? q.drawn.halo : q.drawn.core).toPoint();
+            const uint alpha = painter_alpha(halo ? q.drawn_strength * 0.45 : q.drawn_strength);
+            for_each_touching(area, q.drawn.area,
+                              [&](const QRect& r) { blend_sprite(floor, sprite, corner, r, alpha, halo); });
+        }
+    };
+    pass(false);
+    if (glow && glows())
+        pass(true);
 }
 
 // ---- Screen layers -----------------------------------------------------------
@@ -564,12 +711,12 @@ void ScreenLayer::paintEvent(QPaintEvent* event)
     }
     if (_picture.size() != size()) {
         _picture = atmosphere::paint_vignette(size(), _intensity, _softness);
-        _clear = atmosphere::vignette_clear_rect(size(), _softness);
+        _shown = atmosphere::vignette_shown_region(_picture);
     }
     // Only the darkened frame is drawn; the clear centre costs nothing. A
     // plain copy per rectangle: one copy clipped to a region of many
     // rectangles goes span by span through Qt's worker threads.
-    for (const QRect& r : region_paint::pieces(event->region() - QRegion(_clear)))
+    for (const QRect& r : region_paint::pieces(event->region() & _shown))
         p.drawImage(r.topLeft(), _picture, r);
 }
 

@@ -52,8 +52,10 @@ QImage paint_backdrop(QSize size, bool combat, int strips = 0);
 // The edge darkening: transparent inside, up to `intensity` black at the
 // edges; `softness` is how far in from the edges it starts.
 QImage paint_vignette(QSize size, double intensity, double softness);
-// The largest centred rectangle the vignette leaves untouched.
-QRect vignette_clear_rect(QSize size, double softness);
+// The part of a vignette picture that darkens anything: bands of
+// region_paint::PIECE_ROWS rows from the top, each less the run of columns
+// about the centre that is transparent in all of the band's rows.
+QRegion vignette_shown_region(const QImage& picture);
 // Scanlines: one dark line every third row, as a brush tile.
 QPixmap scanline_tile();
 // Small drawn icons: "coin", "fight" (crossed blades), "settings" (a gear).
@@ -122,6 +124,10 @@ public:
     QList<QRect> advance(double dt, qreal dpr = 1.0);
     // Draws the particles that touch `area` (all of them when it is empty).
     void paint(QPainter& p, bool glow, const QRegion& area = {}) const;
+    // Blends the particles into `floor`, an opaque picture (Format_RGB32) of
+    // the screen at one device pixel per pixel, inside `area` only: the
+    // pixels `paint` draws there, without a painter's cost per particle.
+    void blend_into(QImage& floor, const QRegion& area, bool glow) const;
 
 private:
     // What decides a particle's pixels: where its sprites lie, in whole
@@ -146,16 +152,17 @@ private:
     double strength(const Particle& q) const;
     Look look(const Particle& q) const;
     bool glows() const { return _p.red > 1.0 || _p.green > 1.0 || _p.blue > 1.0; }
-    const QPixmap& core_sprite(int px) const;
-    const QPixmap& halo_sprite(int px) const;
+    const QImage& core_sprite(int px) const;
+    const QImage& halo_sprite(int px) const;
 
     Params _p;
     QRectF _box{0, 0, 1280, 720};
     QList<Particle> _particles;
     QRandomGenerator _rng;
     qreal _dpr = 1.0;
-    mutable QHash<int, QPixmap> _cores, _halos;
+    mutable QHash<int, QImage> _cores, _halos; // premultiplied
 };
+
 
 // A full-screen layer that ignores the pointer and shows a cached picture:
 // the vignette, or the scanlines. The centre the vignette leaves untouched
@@ -176,7 +183,7 @@ private:
     Kind _kind;
     double _intensity = 0.42, _softness = 0.45;
     QImage _picture;
-    QRect _clear;
+    QRegion _shown; // what of the picture is not transparent
     QPixmap _tile;
 };
 

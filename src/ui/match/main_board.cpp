@@ -651,7 +651,7 @@ bool MainBoard::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-const QPixmap& MainBoard::backdrop()
+const QImage& MainBoard::backdrop()
 {
     const QSize want(int(std::ceil(width() * atmosphere::_PARALLAX_OVERSCAN)),
                      int(std::ceil(height() * atmosphere::_PARALLAX_OVERSCAN)));
@@ -659,7 +659,7 @@ const QPixmap& MainBoard::backdrop()
         _backdrops.clear();
         _backdrop_tint = _tint;
     }
-    QPixmap& kept = _backdrops[_phase];
+    QImage& kept = _backdrops[_phase];
     if (kept.isNull()) {
         QImage img = atmosphere::paint_backdrop(want, _phase == QStringLiteral("combat"));
         if (_tint != QColor(Qt::white)) {
@@ -667,7 +667,7 @@ const QPixmap& MainBoard::backdrop()
             t.setCompositionMode(QPainter::CompositionMode_Multiply);
             t.fillRect(img.rect(), _tint);
         }
-        kept = QPixmap::fromImage(img);
+        kept = img;
     }
     return kept;
 }
@@ -677,15 +677,24 @@ void MainBoard::paintEvent(QPaintEvent* event)
     QPainter p(this);
     // The backdrop, scaled up about the centre and offset by the parallax;
     // only the parts asked for are copied.
-    const QPixmap& bg = backdrop();
+    const QImage& bg = backdrop();
     const QPoint origin((width() - bg.width()) / 2 + _parallax_drawn.x(), (height() - bg.height()) / 2 + _parallax_drawn.y());
+    // At a device pixel per pixel the floor (the backdrop with the motes and
+    // sparks in it) is kept: a repaint copies it, blending the particles
+    // again only where a step changed them.
+    if (_floor.follow(bg, origin, size(), devicePixelRatioF())) {
+        _floor.refresh(event->region(), _emitters, _glow != nullptr);
+        for (const QRect& r : region_paint::pieces(event->region()))
+            p.drawImage(r.topLeft(), _floor.image(), r);
+        return;
+    }
     // On a screen too small for the overscan to take up the parallax, what
     // the backdrop leaves bare gets the window colour, as it would unpainted.
     if (const QRegion bare = event->region() - QRect(origin, bg.size()); !bare.isEmpty())
         for (const QRect& r : bare)
             p.fillRect(r, palette().window());
     for (const QRect& r : region_paint::pieces(event->region()))
-        p.drawPixmap(r, bg, r.translated(-origin));
+        p.drawImage(r, bg, r.translated(-origin));
     // The motes and sparks, just above the background.
     if (!_emitters.isEmpty()) {
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -801,6 +810,9 @@ void MainBoard::step_atmosphere(double delta)
         for (AmbientEmitter* e : std::as_const(_emitters))
             dirty += e->advance(_particle_clock, devicePixelRatioF());
         _particle_clock = 0.0;
+        // The kept floor is stale wherever a particle changed, under a card
+        // face too: the face may move off it before the next step.
+        _floor.mark(region_paint::snapped(dirty, PARTICLE_CELL));
         if (!moved && !dirty.isEmpty()) {
             // What a card face covers needs no repaint: the face hides it.
             QList<QRect> faces;

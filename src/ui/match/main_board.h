@@ -5,6 +5,7 @@
 
 #include "core/match_screen/match_presenter.h"
 #include "ui/match/match_layout.h"
+#include "ui/match/particle_floor.h"
 
 #include <QHash>
 #include <QImage>
@@ -60,6 +61,8 @@ public:
     SellZoneView* sell_view() const { return _sell; }
     // Where the screen's parts are, as last laid out.
     const match_layout::Layout& layout() const { return _layout; }
+    // The backdrop with the particles in it, as kept between repaints.
+    const ParticleFloor& particle_floor() const { return _floor; }
     // The background's parallax offset now (whole pixels, as drawn).
     QPoint parallax_offset() const { return _parallax_drawn; }
     // The background's tint (white, or the match theme's accent lightened).
@@ -147,7 +150,7 @@ private:
     void style_fight_button();
     void restack();
     void on_theme_rolled(const QString& theme, const QColor& accent);
-    const QPixmap& backdrop();
+    const QImage& backdrop();
     QPointF centre_of(const QWidget* w) const;
 
     World* _world;
@@ -213,6 +216,7 @@ private:
     // The floor of each phase, kept while the size and tint stay: the shop's
     // planks take a good part of a second to paint at 1920x1080, and the
     // phases alternate every round.
-    QHash<QString, QPixmap> _backdrops;
+    QHash<QString, QImage> _backdrops;
+    ParticleFloor _floor;
     QColor _backdrop_tint;
 };

@@ -1,0 +1,50 @@
+#pragma once
+// Premultiplied pixel arithmetic for the pictures composed by hand (the
+// cards' sweeps, the screen's particles): each channel times a / 255,
+// rounded, as the painter rounds it.
+
+#include <QRgb>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace pixel_math {
+
+// v / 255 for v up to 255 * 255, rounded.
+inline uint div_255(uint v) { return (v + (v >> 8) + 0x80) >> 8; }
+
+// Each channel of a premultiplied pixel times a / 255, rounded.
+inline QRgb byte_mul(QRgb x, uint a)
+{
+    uint t = (x & 0xff00ff) * a;
+    t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a;
+    x = (x + ((x >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return x | t;
+}
+
+#ifdef __SSE2__
+// Eight 16-bit lanes, each up to 255 * 255, divided by 255 and rounded.
+inline __m128i div_255_epi16(__m128i v)
+{
+    v = _mm_add_epi16(v, _mm_set1_epi16(0x80));
+    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+}
+
+// The same, rounded as the painter rounds: (v + v / 256 + 128) / 256.
+inline __m128i div_255_round_epi16(__m128i v)
+{
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), _mm_set1_epi16(0x80)), 8);
+}
+
+// The alpha of each of two pixels (unpacked to 16-bit lanes) in all four
+// of its lanes.
+inline __m128i alpha_epi16(__m128i pixels16)
+{
+    const __m128i a = _mm_shufflelo_epi16(pixels16, _MM_SHUFFLE(3, 3, 3, 3));
+    return _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+}
+#endif
+
+} // namespace pixel_math
