@@ -1,8 +1,13 @@
-// Labels kept as pictures: they look as a label of the same text and style,
-// and follow every change of what they show.
+// Labels and buttons kept as pictures: they look as a plain label or push
+// button of the same text and style, and follow every change of what they show.
 
 #include "ui/widgets/kept_label.h"
+#include "ui/match/atmosphere.h"
 #include "image_compare.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScreen>
 
 #include <QPainter>
 #include <QTest>
@@ -27,6 +32,8 @@ private slots:
     void looks_like_a_label_data();
     void looks_like_a_label();
     void follows_changes();
+    void kept_buttons_look_like_buttons_on_screen_data();
+    void kept_buttons_look_like_buttons_on_screen();
 };
 
 void TestKeptLabel::looks_like_a_label_data()
@@ -95,5 +102,76 @@ void TestKeptLabel::follows_changes()
     QVERIFY(same_as_plain());
 }
 
-QTEST_MAIN(TestKeptLabel)
+void TestKeptLabel::kept_buttons_look_like_buttons_on_screen_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<bool>("enabled");
+    const QString box = QStringLiteral("background:#3a3024; border:2px solid #806040; border-radius:6px; color:#e8dcc8;");
+    QTest::newRow("points") << "REFRESH" << box + QStringLiteral("font-size:13pt; font-weight:bold;") << true;
+    QTest::newRow("pixels") << "FIGHT!" << box + QStringLiteral("font-size:20px;") << true;
+    QTest::newRow("the window's font, disabled") << "FREEZE" << box << false;
+    QTest::newRow("the button's own font") << "FIGHT! 0:34" << box << true;
+}
+
+void TestKeptLabel::kept_buttons_look_like_buttons_on_screen()
+{
+    // A button keeps its box as a picture and draws its label over it; on
+    // the screen it must look as a push button drawn afresh, a label sized
+    // in points or in the button's own font included (the test runs on a
+    // screen of 120 dots an inch, not a picture's 96).
+    QFETCH(QString, text);
+    QFETCH(QString, sheet);
+    QFETCH(bool, enabled);
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* plain = new QPushButton(text);
+    auto* kept = new KeptBoxButton(text);
+    for (QPushButton* b : {plain, static_cast<QPushButton*>(kept)}) {
+        b->setStyleSheet(sheet);
+        b->setEnabled(enabled);
+        b->setFixedSize(200, 50);
+        if (text.endsWith(QLatin1String("0:34"))) {
+            QFont f(QStringLiteral("DejaVu Sans Mono"));
+            f.setPointSizeF(11.5);
+            f.setItalic(true);
+            b->setFont(f);
+        }
+        row->addWidget(b);
+    }
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto same_on_screen = [&] {
+        kept->update();
+        plain->update();
+        QCoreApplication::processEvents();
+        const QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal dpr = qreal(shown.width()) / window.width(); // the grab may be in pixels or device pixels
+        const QImage a = shown.copy(QRectF(QPointF(plain->pos()) * dpr, QSizeF(plain->size()) * dpr).toRect());
+        const QImage b = shown.copy(QRectF(QPointF(kept->pos()) * dpr, QSizeF(kept->size()) * dpr).toRect());
+        return max_channel_difference(a, b);
+    };
+    QCOMPARE(same_on_screen() <= 2, true); // drawn
+    QCOMPARE(same_on_screen() <= 2, true); // copied from the kept picture
+    // It follows what the label shows, and the state.
+    for (QPushButton* b : {plain, static_cast<QPushButton*>(kept)})
+        b->setText(text + QStringLiteral(" 2"));
+    QCOMPARE(same_on_screen() <= 2, true);
+    for (QPushButton* b : {plain, static_cast<QPushButton*>(kept)})
+        b->setEnabled(!enabled);
+    QCOMPARE(same_on_screen() <= 2, true);
+}
+
+int main(int argc, char** argv)
+{
+    // A screen of 120 dots an inch at one device pixel a pixel: a text sized
+    // in points must come out at the screen's size in a kept picture too.
+    qputenv("QT_FONT_DPI", "120");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    QApplication app(argc, argv);
+    TestKeptLabel test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_kept_label.moc"
