@@ -25,15 +25,9 @@ inline QRgb byte_mul(QRgb x, uint a)
 }
 
 #ifdef __SSE2__
-// Eight 16-bit lanes, each up to 255 * 255, divided by 255 and rounded.
+// Eight 16-bit lanes, each up to 255 * 255, divided by 255 and rounded as
+// `div_255` rounds.
 inline __m128i div_255_epi16(__m128i v)
-{
-    v = _mm_add_epi16(v, _mm_set1_epi16(0x80));
-    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
-}
-
-// The same, rounded as the painter rounds: (v + v / 256 + 128) / 256.
-inline __m128i div_255_round_epi16(__m128i v)
 {
     return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), _mm_set1_epi16(0x80)), 8);
 }

@@ -572,37 +572,37 @@ void blend_row(QRgb* dst, const QRgb* src, int count, uint ca, bool plus)
     using pixel_math::byte_mul;
     int x = 0;
 #ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(0xff), alpha = _mm_set1_epi16(short(ca));
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(0xff), alpha = _mm_set1_epi16(short(ca)),
+                  keep = _mm_set1_epi16(short(255 - ca));
+    const auto div = pixel_math::div_255_epi16;
     for (; x + 4 <= count; x += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff)
             continue;
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
-        __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
-        const __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
-        __m128i out;
-        if (plus) {
-            // The sum, clamped at white, mixed with what was there by the
-            // constant alpha: a bright spot over a bright floor stays short
-            // of what adding the faded sprite would give.
-            const __m128i sum = _mm_adds_epu8(d, s);
-            if (ca == 255) {
-                out = sum;
-            } else {
-                const __m128i keep = _mm_set1_epi16(short(255 - ca));
-                lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(sum, zero), alpha), _mm_mullo_epi16(dlo, keep));
-                hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(sum, zero), alpha), _mm_mullo_epi16(dhi, keep));
-                out = _mm_packus_epi16(pixel_math::div_255_round_epi16(lo), pixel_math::div_255_round_epi16(hi));
-            }
-        } else {
-            if (ca != 255) {
-                lo = pixel_math::div_255_round_epi16(_mm_mullo_epi16(lo, alpha));
-                hi = pixel_math::div_255_round_epi16(_mm_mullo_epi16(hi, alpha));
-            }
-            lo = _mm_add_epi16(lo, pixel_math::div_255_round_epi16(_mm_mullo_epi16(dlo, _mm_sub_epi16(full, pixel_math::alpha_epi16(lo)))));
-            hi = _mm_add_epi16(hi, pixel_math::div_255_round_epi16(_mm_mullo_epi16(dhi, _mm_sub_epi16(full, pixel_math::alpha_epi16(hi)))));
-            out = _mm_packus_epi16(lo, hi);
+        // The sum clamped at white, for a glow.
+        const __m128i sum = _mm_adds_epu8(d, s);
+        if (plus && ca == 255) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), sum);
+            continue;
         }
+        __m128i parts[2];
+        for (int half = 0; half < 2; ++half) {
+            const auto unpack = [half, zero](__m128i v) { return half ? _mm_unpackhi_epi8(v, zero) : _mm_unpacklo_epi8(v, zero); };
+            const __m128i d16 = unpack(d);
+            if (plus) {
+                // Mixed with what was there by the constant alpha: a bright
+                // spot over a bright floor stays short of what adding the
+                // faded sprite would give.
+                parts[half] = div(_mm_add_epi16(_mm_mullo_epi16(unpack(sum), alpha), _mm_mullo_epi16(d16, keep)));
+                continue;
+            }
+            __m128i s16 = unpack(s);
+            if (ca != 255)
+                s16 = div(_mm_mullo_epi16(s16, alpha));
+            parts[half] = _mm_add_epi16(s16, div(_mm_mullo_epi16(d16, _mm_sub_epi16(full, pixel_math::alpha_epi16(s16)))));
+        }
+        const __m128i out = _mm_packus_epi16(parts[0], parts[1]);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), out);
     }
 #endif

@@ -163,7 +163,6 @@ private:
     mutable QHash<int, QImage> _cores, _halos; // premultiplied
 };
 
-
 // A full-screen layer that ignores the pointer and shows a cached picture:
 // the vignette, or the scanlines. The centre the vignette leaves untouched
 // is never painted.

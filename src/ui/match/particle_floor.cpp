@@ -12,21 +12,18 @@ bool ParticleFloor::follow(const QImage& backdrop, QPoint origin, QSize size, qr
     // repaint is a whole new floor: painting it directly costs less than
     // building the floor first. It is kept again once the backdrop holds
     // still for a repaint.
-    const bool still = backdrop.cacheKey() == _seen_key && origin == _seen_origin && size == _seen_size;
-    _seen_key = backdrop.cacheKey();
-    _seen_origin = origin;
-    _seen_size = size;
+    const bool still = backdrop.cacheKey() == _backdrop.cacheKey() && origin == _origin && size == _size;
+    _backdrop = backdrop;
+    _origin = origin;
+    _size = size;
     if (!fits || !still) {
         _image = {};
-        _backdrop = {};
         _stale = {};
         return false;
     }
     if (_image.isNull()) {
         // Starting over: all of it stale, filled as the repaints reach it.
         _image = QImage(size, QImage::Format_RGB32);
-        _backdrop = backdrop;
-        _origin = origin;
         _stale = QRegion(QRect(QPoint(0, 0), size));
     }
     return true;

@@ -32,17 +32,16 @@ public:
     void refresh(const QRegion& area, const QList<AmbientEmitter*>& emitters, bool glow);
     const QImage& image() const { return _image; }
     const QRegion& stale() const { return _stale; }
-    // The backdrop the floor shows, and where its corner lies on the screen.
+    // The backdrop the floor shows (or was last asked to), and where its
+    // corner lies on the screen.
     const QImage& backdrop() const { return _backdrop; }
     QPoint origin() const { return _origin; }
 
 private:
-    QImage _image;
+    QImage _image; // null while not kept
+    QRegion _stale;
+    // What the last call to `follow` asked for; the kept floor's own.
     QImage _backdrop; // shared with the screen's kept backdrop
     QPoint _origin;
-    QRegion _stale;
-    // What the last call was asked for.
-    qint64 _seen_key = 0;
-    QPoint _seen_origin;
-    QSize _seen_size;
+    QSize _size;
 };
