@@ -32,7 +32,6 @@
 #include "ui/cards/card_motion.h"
 #include "ui/match/card_tooltip.h"
 #include "ui/region_paint.h"
-#include "ui/match/particle_floor.h"
 #include "image_compare.h"
 
 #include <QScreen>
@@ -82,10 +81,10 @@ private slots:
     void particle_steps_name_every_changed_pixel_data();
     void particle_steps_name_every_changed_pixel();
     void screen_shows_what_a_whole_repaint_shows();
-    void floor_blends_as_the_painter_draws_data();
-    void floor_blends_as_the_painter_draws();
-    void floor_follows_the_particles_data();
-    void floor_follows_the_particles();
+    void particles_blend_as_the_painter_draws_data();
+    void particles_blend_as_the_painter_draws();
+    void hand_painted_layers_match_the_painter_data();
+    void hand_painted_layers_match_the_painter();
     void vignette_shown_region_data();
     void vignette_shown_region();
     void effects_repaint_only_changed_sprites();
@@ -1035,41 +1034,29 @@ void TestMainBoard::screen_shows_what_a_whole_repaint_shows()
     const int worst = max_channel_difference(shown, whole);
     // Drawn in pieces or whole, a smoothed edge may round a step apart.
     QVERIFY2(worst <= 2, qPrintable(QStringLiteral("differs by %1").arg(worst)));
-    // The kept floor is what a floor built afresh shows, except where it is
-    // still stale: under the card faces too, which the particle steps did
-    // not repaint.
-    const ParticleFloor& kept = s.board->particle_floor();
-    QVERIFY(!kept.image().isNull());
-    ParticleFloor fresh;
-    fresh.follow(kept.backdrop(), kept.origin(), s.board->size(), 1.0);
-    QVERIFY(fresh.follow(kept.backdrop(), kept.origin(), s.board->size(), 1.0));
-    QList<AmbientEmitter*> emitters;
-    for (const char* name : {"DustMotes", "ReactorSparks"})
-        emitters.append(s.board->findChild<AmbientEmitter*>(QLatin1String(name)));
-    fresh.refresh(s.board->rect(), emitters, true);
-    int wrong = 0;
-    for (int y = 0; y < s.board->height(); ++y)
-        for (int x = 0; x < s.board->width(); ++x)
-            wrong += kept.image().pixel(x, y) != fresh.image().pixel(x, y) && !kept.stale().contains(QPoint(x, y));
-    QCOMPARE(wrong, 0);
 }
 
-void TestMainBoard::floor_blends_as_the_painter_draws_data()
+void TestMainBoard::particles_blend_as_the_painter_draws_data()
 {
     QTest::addColumn<bool>("glow");
     QTest::addColumn<QRegion>("area");
-    QTest::newRow("cores and halos, everywhere") << true << QRegion(0, 0, 320, 240);
-    QTest::newRow("cores only") << false << QRegion(0, 0, 320, 240);
+    QTest::addColumn<QPoint>("offset");
+    QTest::newRow("cores and halos, everywhere") << true << QRegion(0, 0, 320, 240) << QPoint();
+    QTest::newRow("cores only") << false << QRegion(0, 0, 320, 240) << QPoint();
     QTest::newRow("scattered cells") << true
-                                     << (QRegion(16, 16, 48, 32) + QRegion(96, 0, 16, 240) + QRegion(200, 120, 64, 64));
+                                     << (QRegion(16, 16, 48, 32) + QRegion(96, 0, 16, 240) + QRegion(200, 120, 64, 64))
+                                     << QPoint();
+    QTest::newRow("scattered cells, the screen lying inside a larger picture")
+        << true << (QRegion(0, 0, 48, 32) + QRegion(300, 200, 20, 40)) << QPoint(37, 11);
 }
 
-void TestMainBoard::floor_blends_as_the_painter_draws()
+void TestMainBoard::particles_blend_as_the_painter_draws()
 {
-    // The kept floor blends the particles by hand; it must show what the
-    // painter draws, inside the area only.
+    // The screen blends the particles into its window by hand; it must show
+    // what the painter draws, inside the area only.
     QFETCH(bool, glow);
     QFETCH(QRegion, area);
+    QFETCH(QPoint, offset);
     AmbientEmitter emitter(QStringLiteral("Sparks"), glowing_sparks(), 0x5eedu);
     emitter.set_box(QRectF(0, 0, 320, 240));
     emitter.advance(0.0);
@@ -1081,78 +1068,78 @@ void TestMainBoard::floor_blends_as_the_painter_draws()
         p.setClipRegion(area);
         emitter.paint(p, glow, area);
     }
-    QImage blended = backdrop;
-    emitter.blend_into(blended, area, glow);
+    // The screen at `offset` in a picture with a margin round it.
+    QImage picture(backdrop.size() + QSize(offset.x(), offset.y()) * 2, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    {
+        QPainter p(&picture);
+        p.drawImage(offset, backdrop);
+    }
+    emitter.blend_into(picture, area, glow, offset);
+    const QImage blended = picture.copy(QRect(offset, backdrop.size()));
     QVERIFY(painted != backdrop);
     // Inside, a few levels of 255 apart at most where particles overlap
     // (the painter's blends round their own way); untouched outside.
     QVERIFY2(max_channel_difference(painted, blended) <= 3,
              qPrintable(QStringLiteral("differs by %1").arg(max_channel_difference(painted, blended))));
     int outside = 0;
-    for (int y = 0; y < 240; ++y)
-        for (int x = 0; x < 320; ++x)
-            outside += !area.contains(QPoint(x, y)) && blended.pixel(x, y) != backdrop.pixel(x, y);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QPoint at = QPoint(x, y) - offset;
+            const QRgb was = backdrop.rect().contains(at) ? backdrop.pixel(at) : QColor(Qt::darkCyan).rgb();
+            outside += !area.contains(at) && picture.pixel(x, y) != was;
+        }
     QCOMPARE(outside, 0);
 }
 
-void TestMainBoard::floor_follows_the_particles_data()
+void TestMainBoard::hand_painted_layers_match_the_painter_data()
 {
-    // Per step: which part of the screen is repainted (the rest of it
-    // waits); after the last step the whole screen is.
-    QTest::addColumn<QRect>("repainted");
-    QTest::addColumn<int>("moves_at");
-    QTest::newRow("the whole screen every step") << QRect(0, 0, 320, 240) << -1;
-    QTest::newRow("a card face hides a part for a while") << QRect(0, 0, 320, 120) << -1;
-    QTest::newRow("the backdrop moves between steps") << QRect(0, 0, 320, 240) << 3;
+    // Where the screen is drawn into, and which part of it: the backdrop
+    // with its particles and the vignette are written by hand into an image
+    // the painter draws on plainly, and drawn by the painter otherwise.
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QRegion>("part");
+    QTest::addColumn<int>("format");
+    const QRegion cells = QRegion(0, 0, 160, 48) + QRegion(640, 400, 32, 32) + QRegion(1500, 820, 100, 80)
+                          + QRegion(24, 600, 16, 300);
+    QTest::newRow("the whole screen") << QPoint() << QRegion(0, 0, 1600, 900) << int(QImage::Format_RGB32);
+    QTest::newRow("scattered cells") << QPoint() << cells << int(QImage::Format_RGB32);
+    QTest::newRow("scattered cells, the screen placed inside the image")
+        << QPoint(41, 23) << cells << int(QImage::Format_RGB32);
+    QTest::newRow("scattered cells, into a picture with alpha")
+        << QPoint(41, 23) << cells << int(QImage::Format_ARGB32_Premultiplied);
 }
 
-void TestMainBoard::floor_follows_the_particles()
+void TestMainBoard::hand_painted_layers_match_the_painter()
 {
-    // However the repaints fall, what the floor shows outside what is still
-    // stale is a floor built afresh for the particles as they are now.
-    QFETCH(QRect, repainted);
-    QFETCH(int, moves_at);
-    const QSize screen(320, 240);
-    const QImage backdrop = busy_backdrop(QSize(340, 260));
-    AmbientEmitter emitter(QStringLiteral("Sparks"), glowing_sparks(), 0x5eedu);
-    emitter.set_box(QRectF(QPointF(0, 0), QSizeF(screen)));
-    emitter.advance(0.0);
-    const QList<AmbientEmitter*> emitters{&emitter};
-    QPoint origin(-10, -10);
-    ParticleFloor floor;
-    QVERIFY(!floor.follow(backdrop, origin, screen, 1.0)); // first seen: painted directly
-    QVERIFY(floor.follow(backdrop, origin, screen, 1.0));
-    floor.refresh(QRect(QPoint(0, 0), screen), emitters, true);
-    QVERIFY(floor.stale().isEmpty());
-    for (int step = 0; step < 8; ++step) {
-        floor.mark(region_paint::snapped(emitter.advance(0.05), 16));
-        if (step == moves_at) {
-            origin += QPoint(2, -1);
-            QVERIFY(!floor.follow(backdrop, origin, screen, 1.0)); // moving: painted directly
-            QVERIFY(floor.follow(backdrop, origin, screen, 1.0));
-        }
-        floor.refresh(repainted, emitters, true);
-    }
-    const auto fresh_floor = [&] {
-        ParticleFloor fresh;
-        fresh.follow(backdrop, origin, screen, 1.0);
-        fresh.follow(backdrop, origin, screen, 1.0);
-        fresh.refresh(QRect(QPoint(0, 0), screen), emitters, true);
-        return fresh.image();
-    };
-    const QImage expected = fresh_floor();
-    int wrong = 0;
-    for (int y = 0; y < screen.height(); ++y)
-        for (int x = 0; x < screen.width(); ++x)
-            wrong += !floor.stale().contains(QPoint(x, y)) && floor.image().pixel(x, y) != expected.pixel(x, y);
-    QCOMPARE(wrong, 0);
-    floor.refresh(QRect(QPoint(0, 0), screen), emitters, true);
-    QVERIFY(floor.stale().isEmpty());
-    QCOMPARE(floor.image(), expected);
-    // A screen the floor cannot stand for is painted directly.
-    QVERIFY(!floor.follow(backdrop, origin, screen, 1.25));
-    QVERIFY(!floor.follow(backdrop, QPoint(5, 0), screen, 1.0));
-    QVERIFY(!floor.follow(backdrop, QPoint(5, 0), screen, 1.0)); // leaves a strip bare
+    QFETCH(QPoint, at);
+    QFETCH(QRegion, part);
+    QFETCH(int, format);
+    Screen s;
+    for (int frame = 0; frame < 20; ++frame)
+        s.board->step_atmosphere(1.0 / 30.0);
+    QCoreApplication::processEvents();
+    const QSize size = s.board->size() + QSize(at.x(), at.y()) * 2;
+    const QColor margin(12, 200, 90);
+    // An image is drawn on plainly: the hand-written path. A pixmap is not.
+    QImage by_hand(size, QImage::Format(format));
+    by_hand.fill(margin);
+    s.board->render(&by_hand, at, part);
+    QPixmap by_painter(size);
+    by_painter.fill(margin);
+    s.board->render(&by_painter, at, part);
+    const QImage painted = by_painter.toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage written = by_hand.convertToFormat(QImage::Format_RGB32);
+    // The same inside, within the particles' rounding; nothing outside the
+    // part asked for.
+    const int worst = max_channel_difference(painted, written);
+    QVERIFY2(worst <= 3, qPrintable(QStringLiteral("differs by %1").arg(worst)));
+    const QRegion inside = part.translated(at);
+    int outside = 0;
+    for (int y = 0; y < written.height(); ++y)
+        for (int x = 0; x < written.width(); ++x)
+            outside += !inside.contains(QPoint(x, y)) && written.pixel(x, y) != margin.rgb();
+    QCOMPARE(outside, 0);
 }
 
 void TestMainBoard::vignette_shown_region_data()

@@ -2,7 +2,11 @@
 
 #include <QHash>
 #include <QList>
+#include <QPaintEngine>
+#include <QPainter>
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace region_paint {
@@ -10,6 +14,44 @@ namespace region_paint {
 namespace {
 int floor_div(int v, int d) { return v >= 0 ? v / d : (v - d + 1) / d; }
 } // namespace
+
+DirectTarget direct_target(QPainter& p)
+{
+    QPaintEngine* engine = p.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || p.hasClipping() || p.opacity() != 1.0
+        || p.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return {};
+    QPaintDevice* device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return {};
+    auto* image = static_cast<QImage*>(device);
+    if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied)
+        return {};
+    const QTransform t = p.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+        return {};
+    return {image, QPoint(int(t.dx()), int(t.dy()))};
+}
+
+void copy_rows(const DirectTarget& to, const QImage& from, QPoint from_origin, const QRegion& region)
+{
+    Q_ASSERT(from.depth() == 32);
+    uchar* base = to.image->bits();
+    const qsizetype stride = to.image->bytesPerLine();
+    const QRect into = to.image->rect();
+    const QRect source = QRect(from_origin, from.size());
+    for (const QRect& r : region) {
+        const QRect src = r & source;
+        const QRect dst = src.translated(to.offset) & into;
+        if (dst.isEmpty())
+            continue;
+        const QPoint at = dst.topLeft() - to.offset - from_origin;
+        for (int y = 0; y < dst.height(); ++y)
+            std::memcpy(reinterpret_cast<quint32*>(base + (dst.top() + y) * stride) + dst.left(),
+                        reinterpret_cast<const quint32*>(from.constScanLine(at.y() + y)) + at.x(),
+                        std::size_t(dst.width()) * sizeof(quint32));
+    }
+}
 
 QList<QRect> columns(const QRegion& region)
 {

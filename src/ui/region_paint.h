@@ -101,6 +101,27 @@ void draw_moved(QPainter& p, const QTransform& t, const Picture& pic, const QRec
     p.restore();
 }
 
+// The image a painter draws on, for a caller that writes its pixels by hand:
+// the window's backing store (or an image a widget is rendered into) when
+// the painter is a raster one that only moves by whole pixels and draws
+// plainly (source over, full opacity, no clip of its own). `offset` takes
+// the painter's coordinates to the image's. Null where that does not hold
+// (a pixmap, a scaled screen, a printer): the caller then paints as usual.
+// A hand-written pixel must lie inside the repaint region: the painter's
+// clip does not guard it.
+struct DirectTarget
+{
+    QImage* image = nullptr;
+    QPoint offset;
+    explicit operator bool() const { return image != nullptr; }
+};
+DirectTarget direct_target(QPainter& p);
+
+// Copies `from` (an opaque picture of 32 bits a pixel whose corner lies at
+// `from_origin` in the painter's coordinates) into `to` inside `region`:
+// plain rows, no painter.
+void copy_rows(const DirectTarget& to, const QImage& from, QPoint from_origin, const QRegion& region);
+
 // Rectangles snapped outwards to a grid of `cell` pixels, as one region: a
 // repaint of many small scattered rectangles (drifting motes) becomes one of
 // a few cells. Cells wholly inside one of `hidden` (where something opaque

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QSemaphore>
 #include <QThreadPool>
@@ -623,14 +624,43 @@ void blend_row(QRgb* dst, const QRgb* src, int count, uint ca, bool plus)
     }
 }
 
+// One row darkened by a black veil of alpha `alpha` per pixel: source over.
+void darken_row(QRgb* dst, const uchar* alpha, int count)
+{
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi8(char(0xff)), alpha_bytes = _mm_set1_epi32(int(0xff000000u));
+    for (; x + 4 <= count; x += 4) {
+        quint32 four;
+        std::memcpy(&four, alpha + x, sizeof(four));
+        if (four == 0)
+            continue;
+        __m128i a = _mm_cvtsi32_si128(int(four));
+        a = _mm_unpacklo_epi8(a, a);
+        a = _mm_unpacklo_epi16(a, a); // each pixel's alpha in its four bytes
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+        const __m128i keep = _mm_xor_si128(a, ones);
+        const __m128i lo = pixel_math::div_255_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(keep, zero)));
+        const __m128i hi = pixel_math::div_255_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(keep, zero)));
+        const __m128i out = _mm_add_epi8(_mm_packus_epi16(lo, hi), _mm_and_si128(a, alpha_bytes));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), out);
+    }
+#endif
+    for (; x < count; ++x)
+        if (const uint a = alpha[x])
+            dst[x] = (a << 24) + pixel_math::byte_mul(dst[x], 255 - a);
+}
+
 // Lays `sprite` with its corner at `corner` on `floor`, only inside `clip`.
-void blend_sprite(QImage& floor, const QImage& sprite, QPoint corner, const QRect& clip, uint ca, bool plus)
+void blend_sprite(QImage& image, QPoint offset, const QImage& sprite, QPoint corner, const QRect& clip, uint ca, bool plus)
 {
     const QRect hit = QRect(corner, sprite.size()) & clip;
     if (hit.isEmpty() || ca == 0)
         return;
+    uchar* const base = image.bits();
+    const qsizetype stride = image.bytesPerLine();
     for (int y = hit.top(); y <= hit.bottom(); ++y)
-        blend_row(reinterpret_cast<QRgb*>(floor.scanLine(y)) + hit.left(),
+        blend_row(reinterpret_cast<QRgb*>(base + (y + offset.y()) * stride) + (hit.left() + offset.x()),
                   reinterpret_cast<const QRgb*>(sprite.constScanLine(y - corner.y())) + (hit.left() - corner.x()),
                   hit.width(), ca, plus);
 }
@@ -651,10 +681,12 @@ void for_each_touching(const QRegion& area, const QRect& box, Each each)
 
 } // namespace
 
-void AmbientEmitter::blend_into(QImage& floor, const QRegion& area, bool glow) const
+void AmbientEmitter::blend_into(QImage& image, const QRegion& area, bool glow, QPoint offset) const
 {
     if (area.isEmpty())
         return;
+    // What of the screen lies on the picture.
+    const QRect inside = image.rect().translated(-offset);
     // The same order as `paint`: every core, then every halo over them.
     const auto pass = [&](bool halo) {
         for (const Particle& q : _particles) {
@@ -664,7 +696,7 @@ void AmbientEmitter::blend_into(QImage& floor, const QRegion& area, bool glow) c
             const QPoint corner = (halo ? q.drawn.halo : q.drawn.core).toPoint();
             const uint alpha = painter_alpha(halo ? q.drawn_strength * 0.45 : q.drawn_strength);
             for_each_touching(area, q.drawn.area,
-                              [&](const QRect& r) { blend_sprite(floor, sprite, corner, r, alpha, halo); });
+                              [&](const QRect& r) { blend_sprite(image, offset, sprite, corner, r & inside, alpha, halo); });
         }
     };
     pass(false);
@@ -687,6 +719,7 @@ void ScreenLayer::set_vignette(double intensity, double softness)
 {
     _intensity = intensity;
     _softness = softness;
+    _alpha = {};
     _picture = {};
     update();
 }
@@ -694,6 +727,7 @@ void ScreenLayer::set_vignette(double intensity, double softness)
 void ScreenLayer::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    _alpha = {};
     _picture = {};
 }
 
@@ -709,13 +743,33 @@ void ScreenLayer::paintEvent(QPaintEvent* event)
             p.fillRect(r, tile);
         return;
     }
-    if (_picture.size() != size()) {
-        _picture = atmosphere::paint_vignette(size(), _intensity, _softness);
-        _shown = atmosphere::vignette_shown_region(_picture);
+    if (_alpha.size() != size()) {
+        const QImage picture = atmosphere::paint_vignette(size(), _intensity, _softness);
+        _shown = atmosphere::vignette_shown_region(picture);
+        _alpha = picture.convertToFormat(QImage::Format_Alpha8);
+        _picture = {};
     }
-    // Only the darkened frame is drawn; the clear centre costs nothing. A
-    // plain copy per rectangle: one copy clipped to a region of many
+    // Only the darkened frame is drawn; the clear centre costs nothing.
+    // Where the painter draws plainly on an image (the window's backing
+    // store), the darkening is done by hand from one byte a pixel: it is the
+    // last layer over every repaint of the particles, and a picture of four
+    // bytes a pixel costs its reads from memory.
+    if (const region_paint::DirectTarget to = region_paint::direct_target(p)) {
+        uchar* const base = to.image->bits();
+        const qsizetype stride = to.image->bytesPerLine();
+        const QRect inside = to.image->rect().translated(-to.offset);
+        for (const QRect& r : event->region() & _shown) {
+            const QRect d = r & inside;
+            for (int y = d.top(); y <= d.bottom(); ++y)
+                darken_row(reinterpret_cast<QRgb*>(base + (y + to.offset.y()) * stride) + (d.left() + to.offset.x()),
+                           _alpha.constScanLine(y) + d.left(), d.width());
+        }
+        return;
+    }
+    // Else a plain copy per rectangle: one copy clipped to a region of many
     // rectangles goes span by span through Qt's worker threads.
+    if (_picture.isNull())
+        _picture = _alpha.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (const QRect& r : region_paint::pieces(event->region() & _shown))
         p.drawImage(r.topLeft(), _picture, r);
 }

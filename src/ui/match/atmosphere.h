@@ -124,10 +124,12 @@ public:
     QList<QRect> advance(double dt, qreal dpr = 1.0);
     // Draws the particles that touch `area` (all of them when it is empty).
     void paint(QPainter& p, bool glow, const QRegion& area = {}) const;
-    // Blends the particles into `floor`, an opaque picture (Format_RGB32) of
-    // the screen at one device pixel per pixel, inside `area` only: the
-    // pixels `paint` draws there, without a painter's cost per particle.
-    void blend_into(QImage& floor, const QRegion& area, bool glow) const;
+    // Blends the particles into `image`, an opaque picture of the screen
+    // (RGB32, or premultiplied and opaque) at one device pixel per pixel,
+    // inside `area` only: the pixels `paint` draws there, without a
+    // painter's cost per particle. The screen's pixel (x, y) is the
+    // picture's (x, y) + `offset`.
+    void blend_into(QImage& image, const QRegion& area, bool glow, QPoint offset = {}) const;
 
 private:
     // What decides a particle's pixels: where its sprites lie, in whole
@@ -181,8 +183,9 @@ protected:
 private:
     Kind _kind;
     double _intensity = 0.42, _softness = 0.45;
-    QImage _picture;
-    QRegion _shown; // what of the picture is not transparent
+    QImage _alpha;   // the vignette's darkness (it is black), one byte a pixel
+    QImage _picture; // the same as a picture for the painter, made when first needed
+    QRegion _shown;  // what of it is not transparent
     QPixmap _tile;
 };
 

@@ -679,13 +679,15 @@ void MainBoard::paintEvent(QPaintEvent* event)
     // only the parts asked for are copied.
     const QImage& bg = backdrop();
     const QPoint origin((width() - bg.width()) / 2 + _parallax_drawn.x(), (height() - bg.height()) / 2 + _parallax_drawn.y());
-    // At a device pixel per pixel the floor (the backdrop with the motes and
-    // sparks in it) is kept: a repaint copies it, blending the particles
-    // again only where a step changed them.
-    if (_floor.follow(bg, origin, size(), devicePixelRatioF())) {
-        _floor.refresh(event->region(), _emitters, _glow != nullptr);
-        for (const QRect& r : region_paint::pieces(event->region()))
-            p.drawImage(r.topLeft(), _floor.image(), r);
+    // Where the painter draws plainly on an image (the window's backing
+    // store), the backdrop is copied into it and the motes and sparks are
+    // blended in by hand: the painter's own copy and sprite draws under a
+    // repaint region of many cells cost several times as much.
+    if (const region_paint::DirectTarget to = region_paint::direct_target(p);
+        to && bg.format() == QImage::Format_RGB32 && QRect(origin, bg.size()).contains(rect())) {
+        region_paint::copy_rows(to, bg, origin, event->region());
+        for (const AmbientEmitter* e : std::as_const(_emitters))
+            e->blend_into(*to.image, event->region(), _glow != nullptr, to.offset);
         return;
     }
     // On a screen too small for the overscan to take up the parallax, what
@@ -810,9 +812,6 @@ void MainBoard::step_atmosphere(double delta)
         for (AmbientEmitter* e : std::as_const(_emitters))
             dirty += e->advance(_particle_clock, devicePixelRatioF());
         _particle_clock = 0.0;
-        // The kept floor is stale wherever a particle changed, under a card
-        // face too: the face may move off it before the next step.
-        _floor.mark(region_paint::snapped(dirty, PARTICLE_CELL));
         if (!moved && !dirty.isEmpty()) {
             // What a card face covers needs no repaint: the face hides it.
             QList<QRect> faces;

@@ -5,7 +5,6 @@
 
 #include "core/match_screen/match_presenter.h"
 #include "ui/match/match_layout.h"
-#include "ui/match/particle_floor.h"
 
 #include <QHash>
 #include <QImage>
@@ -61,8 +60,6 @@ public:
     SellZoneView* sell_view() const { return _sell; }
     // Where the screen's parts are, as last laid out.
     const match_layout::Layout& layout() const { return _layout; }
-    // The backdrop with the particles in it, as kept between repaints.
-    const ParticleFloor& particle_floor() const { return _floor; }
     // The background's parallax offset now (whole pixels, as drawn).
     QPoint parallax_offset() const { return _parallax_drawn; }
     // The background's tint (white, or the match theme's accent lightened).
@@ -217,6 +214,5 @@ private:
     // planks take a good part of a second to paint at 1920x1080, and the
     // phases alternate every round.
     QHash<QString, QImage> _backdrops;
-    ParticleFloor _floor;
     QColor _backdrop_tint;
 };
