@@ -83,6 +83,8 @@ private slots:
     void screen_shows_what_a_whole_repaint_shows();
     void particles_blend_as_the_painter_draws_data();
     void particles_blend_as_the_painter_draws();
+    void hand_blend_is_the_painters_data();
+    void hand_blend_is_the_painters();
     void hand_painted_layers_match_the_painter_data();
     void hand_painted_layers_match_the_painter();
     void vignette_shown_region_data();
@@ -1090,6 +1092,68 @@ void TestMainBoard::particles_blend_as_the_painter_draws()
             outside += !area.contains(at) && picture.pixel(x, y) != was;
         }
     QCOMPARE(outside, 0);
+}
+
+void TestMainBoard::hand_blend_is_the_painters_data()
+{
+    // Which picture is laid over which, and where: the hand-written source
+    // over must give the painter's pixels exactly, its four-pixel steps and
+    // its one-pixel tail alike.
+    QTest::addColumn<int>("under");
+    QTest::addColumn<QRegion>("where");
+    QTest::addColumn<QPoint>("at");
+    const QRegion odd = QRegion(0, 0, 1, 9) + QRegion(5, 3, 3, 20) + QRegion(11, 30, 7, 5) + QRegion(20, 40, 33, 12);
+    QTest::newRow("over an opaque picture, the whole of it") << int(QImage::Format_RGB32) << QRegion(0, 0, 96, 64)
+                                                              << QPoint();
+    QTest::newRow("over an opaque picture, rows of odd widths") << int(QImage::Format_RGB32) << odd << QPoint();
+    QTest::newRow("over a translucent picture") << int(QImage::Format_ARGB32_Premultiplied) << odd << QPoint();
+    QTest::newRow("laid at an offset, partly off the picture")
+        << int(QImage::Format_RGB32) << QRegion(0, 0, 96, 64) << QPoint(70, -9);
+}
+
+void TestMainBoard::hand_blend_is_the_painters()
+{
+    QFETCH(int, under);
+    QFETCH(QRegion, where);
+    QFETCH(QPoint, at);
+    // Every alpha from clear to opaque, and colours no brighter than it.
+    QImage picture(53, 41, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const int a = (x * 5 + y * 3) % 7 == 0 ? 0 : (x % 4 == 0 ? 255 : (x * 29 + y * 13) % 256);
+            picture.setPixel(x, y, qRgba((x * 41) % (a + 1), (y * 17) % (a + 1), ((x + y) * 7) % (a + 1), a));
+        }
+    QImage background(96, 64, QImage::Format(under));
+    for (int y = 0; y < background.height(); ++y)
+        for (int x = 0; x < background.width(); ++x) {
+            const int a = under == QImage::Format_RGB32 ? 255 : (x * 11 + y * 7) % 256;
+            background.setPixel(x, y, qRgba((x * 23) % (a + 1), (y * 31) % (a + 1), ((x * y) * 3) % (a + 1), a));
+        }
+    QImage by_painter = background;
+    {
+        QPainter p(&by_painter);
+        p.setClipRegion(where);
+        p.drawImage(at, picture);
+    }
+    QImage by_hand = background;
+    {
+        QPainter p(&by_hand);
+        const region_paint::DirectTarget to = region_paint::direct_target(p);
+        QVERIFY(to);
+        region_paint::blend_rows(to, picture, at, where);
+    }
+    QCOMPARE(max_channel_difference(by_hand, by_painter, true), 0);
+    // A painter that draws through its own clip, at half strength or scaled
+    // is not drawn on by hand.
+    QPainter p(&by_hand);
+    p.setClipRect(0, 0, 10, 10);
+    QVERIFY(!region_paint::direct_target(p));
+    p.setClipping(false);
+    p.setOpacity(0.5);
+    QVERIFY(!region_paint::direct_target(p));
+    p.setOpacity(1.0);
+    p.scale(1.5, 1.5);
+    QVERIFY(!region_paint::direct_target(p));
 }
 
 void TestMainBoard::hand_painted_layers_match_the_painter_data()

@@ -9,7 +9,7 @@
 #include "ui/region_paint.h"
 
 #include <QPainter>
-#include <QPixmap>
+#include <QImage>
 #include <QRegion>
 #include <QWidget>
 
@@ -28,7 +28,7 @@ public:
         if (size.isEmpty())
             return;
         if (_picture.size() != size || !(key == _key)) {
-            _picture = QPixmap(size);
+            _picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
             _picture.setDevicePixelRatio(dpr);
             _picture.fill(Qt::transparent);
             QPainter c(&_picture);
@@ -36,11 +36,17 @@ public:
             _key = key;
         }
         QPainter p(widget);
+        // Laid on by hand where the painter draws plainly on an image (the
+        // window's backing store at one device pixel per pixel).
+        if (const region_paint::DirectTarget to = region_paint::direct_target(p); to && dpr == 1.0) {
+            region_paint::blend_rows(to, _picture, QPoint(0, 0), region);
+            return;
+        }
         for (const QRect& r : region_paint::pieces(region))
-            p.drawPixmap(r, _picture, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+            p.drawImage(r, _picture, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
     }
 
 private:
-    QPixmap _picture;
+    QImage _picture;
     Key _key{};
 };

@@ -41,4 +41,32 @@ inline __m128i alpha_epi16(__m128i pixels16)
 }
 #endif
 
+// A row of premultiplied pixels laid over another, source over, rounded as
+// the painter rounds it; transparent pixels are skipped.
+inline void source_over_row(QRgb* dst, const QRgb* src, int count)
+{
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(0xff);
+    const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
+    for (; x + 4 <= count; x += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff)
+            continue;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, opaque), opaque)) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), s);
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+        const __m128i s_lo = _mm_unpacklo_epi8(s, zero), s_hi = _mm_unpackhi_epi8(s, zero);
+        const __m128i lo = div_255_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, alpha_epi16(s_lo))));
+        const __m128i hi = div_255_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, alpha_epi16(s_hi))));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_add_epi8(s, _mm_packus_epi16(lo, hi)));
+    }
+#endif
+    for (; x < count; ++x)
+        if (src[x] != 0)
+            dst[x] = src[x] + byte_mul(dst[x], 255 - qAlpha(src[x]));
+}
+
 } // namespace pixel_math

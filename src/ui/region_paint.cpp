@@ -1,5 +1,7 @@
 #include "ui/region_paint.h"
 
+#include "ui/pixel_math.h"
+
 #include <QHash>
 #include <QList>
 #include <QPaintEngine>
@@ -30,7 +32,9 @@ DirectTarget direct_target(QPainter& p)
     const QTransform t = p.deviceTransform();
     if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
         return {};
-    return {image, QPoint(int(t.dx()), int(t.dy()))};
+    const QPoint offset(int(t.dx()), int(t.dy()));
+    const QRegion system = engine->systemClip();
+    return {image, offset, (system.isEmpty() ? QRegion(image->rect()) : system).translated(-offset)};
 }
 
 void copy_rows(const DirectTarget& to, const QImage& from, QPoint from_origin, const QRegion& region)
@@ -40,7 +44,7 @@ void copy_rows(const DirectTarget& to, const QImage& from, QPoint from_origin, c
     const qsizetype stride = to.image->bytesPerLine();
     const QRect into = to.image->rect();
     const QRect source = QRect(from_origin, from.size());
-    for (const QRect& r : region) {
+    for (const QRect& r : region & to.clip) {
         const QRect src = r & source;
         const QRect dst = src.translated(to.offset) & into;
         if (dst.isEmpty())
@@ -50,6 +54,26 @@ void copy_rows(const DirectTarget& to, const QImage& from, QPoint from_origin, c
             std::memcpy(reinterpret_cast<quint32*>(base + (dst.top() + y) * stride) + dst.left(),
                         reinterpret_cast<const quint32*>(from.constScanLine(at.y() + y)) + at.x(),
                         std::size_t(dst.width()) * sizeof(quint32));
+    }
+}
+
+void blend_rows(const DirectTarget& to, const QImage& picture, QPoint origin, const QRegion& region)
+{
+    Q_ASSERT(picture.format() == QImage::Format_ARGB32_Premultiplied);
+    uchar* base = to.image->bits();
+    const qsizetype stride = to.image->bytesPerLine();
+    const QRect into = to.image->rect();
+    const QRect source = QRect(origin, picture.size());
+    for (const QRect& r : region & to.clip) {
+        const QRect src = r & source;
+        const QRect dst = src.translated(to.offset) & into;
+        if (dst.isEmpty())
+            continue;
+        const QPoint at = dst.topLeft() - to.offset - origin;
+        for (int y = 0; y < dst.height(); ++y)
+            pixel_math::source_over_row(reinterpret_cast<QRgb*>(base + (dst.top() + y) * stride) + dst.left(),
+                                        reinterpret_cast<const QRgb*>(picture.constScanLine(at.y() + y)) + at.x(),
+                                        dst.width());
     }
 }
 

@@ -113,6 +113,9 @@ struct DirectTarget
 {
     QImage* image = nullptr;
     QPoint offset;
+    // What the painter may draw on, in its own coordinates (the repaint
+    // region): the hand-written rows never leave it.
+    QRegion clip;
     explicit operator bool() const { return image != nullptr; }
 };
 DirectTarget direct_target(QPainter& p);
@@ -121,6 +124,11 @@ DirectTarget direct_target(QPainter& p);
 // `from_origin` in the painter's coordinates) into `to` inside `region`:
 // plain rows, no painter.
 void copy_rows(const DirectTarget& to, const QImage& from, QPoint from_origin, const QRegion& region);
+
+// Lays `picture` (premultiplied, 32 bits a pixel, at one device pixel per
+// pixel, its corner at `origin` in the painter's coordinates) over `to`
+// inside `region`, as the painter's source over would.
+void blend_rows(const DirectTarget& to, const QImage& picture, QPoint origin, const QRegion& region);
 
 // Rectangles snapped outwards to a grid of `cell` pixels, as one region: a
 // repaint of many small scattered rectangles (drifting motes) becomes one of

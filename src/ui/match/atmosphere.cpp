@@ -955,7 +955,7 @@ void BevelCache::paint(QPainter& p, QPushButton* button, const QStyleOptionButto
     const Key key{opt.state, button->size(), dpr, t, button->styleSheet()};
     if (!(key == _key) || _picture.isNull()) {
         _key = key;
-        _picture = QPixmap(button->size() * dpr);
+        _picture = QImage(button->size() * dpr, QImage::Format_ARGB32_Premultiplied);
         _picture.setDevicePixelRatio(dpr);
         _picture.fill(Qt::transparent);
         QPainter q(&_picture);
@@ -964,7 +964,10 @@ void BevelCache::paint(QPainter& p, QPushButton* button, const QStyleOptionButto
         button->style()->drawControl(QStyle::CE_PushButtonBevel, &opt, &q, button);
     }
     p.resetTransform();
-    p.drawPixmap(0, 0, _picture);
+    if (const region_paint::DirectTarget to = region_paint::direct_target(p); to && dpr == 1.0)
+        region_paint::blend_rows(to, _picture, QPoint(0, 0), to.clip);
+    else
+        p.drawImage(0, 0, _picture);
     p.setTransform(t);
     p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     button->style()->drawControl(QStyle::CE_PushButtonLabel, &opt, &p, button);
@@ -1053,7 +1056,7 @@ void SlotFrames::paintEvent(QPaintEvent* event)
 {
     if (_cache.size() != size()) {
         // Drawn once per size; a repaint copies only what it needs.
-        _cache = QPixmap(size());
+        _cache = QImage(size(), QImage::Format_ARGB32_Premultiplied);
         _cache.fill(Qt::transparent);
         QPainter c(&_cache);
         c.setRenderHint(QPainter::Antialiasing);
@@ -1076,6 +1079,11 @@ void SlotFrames::paintEvent(QPaintEvent* event)
         }
     }
     QPainter p(this);
-    for (const QRect& r : region_paint::pieces(_bands.intersected(event->region())))
-        p.drawPixmap(r.topLeft(), _cache, r);
+    const QRegion asked = _bands.intersected(event->region());
+    if (const region_paint::DirectTarget to = region_paint::direct_target(p)) {
+        region_paint::blend_rows(to, _cache, QPoint(0, 0), asked);
+        return;
+    }
+    for (const QRect& r : region_paint::pieces(asked))
+        p.drawImage(r.topLeft(), _cache, r);
 }

@@ -208,7 +208,7 @@ private:
         bool operator==(const Key&) const = default;
     };
     Key _key;
-    QPixmap _picture;
+    QImage _picture;
 };
 
 // A plain push button that keeps its box (see BevelCache).
@@ -296,7 +296,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap _cache;
+    QImage _cache;
     QRegion _bands;
     QSize _bands_size;
     QSizeF _frame{FRAME_W, FRAME_H};
