@@ -37,44 +37,42 @@ DirectTarget direct_target(QPainter& p)
     return {image, offset, (system.isEmpty() ? QRegion(image->rect()) : system).translated(-offset)};
 }
 
-void copy_rows(const DirectTarget& to, const QImage& from, QPoint from_origin, const QRegion& region)
+namespace {
+
+// Calls `row(into, from, count)` for each row of `region` (inside what the
+// painter may draw on) where `from`, its corner at `origin`, lies on `to`.
+template <class Row>
+void each_row(const DirectTarget& to, const QImage& from, QPoint origin, const QRegion& region, Row row)
 {
     Q_ASSERT(from.depth() == 32);
     uchar* base = to.image->bits();
     const qsizetype stride = to.image->bytesPerLine();
     const QRect into = to.image->rect();
-    const QRect source = QRect(from_origin, from.size());
+    const QRect source = QRect(origin, from.size());
     for (const QRect& r : region & to.clip) {
-        const QRect src = r & source;
-        const QRect dst = src.translated(to.offset) & into;
+        const QRect dst = (r & source).translated(to.offset) & into;
         if (dst.isEmpty())
             continue;
-        const QPoint at = dst.topLeft() - to.offset - from_origin;
+        const QPoint at = dst.topLeft() - to.offset - origin;
         for (int y = 0; y < dst.height(); ++y)
-            std::memcpy(reinterpret_cast<quint32*>(base + (dst.top() + y) * stride) + dst.left(),
-                        reinterpret_cast<const quint32*>(from.constScanLine(at.y() + y)) + at.x(),
-                        std::size_t(dst.width()) * sizeof(quint32));
+            row(reinterpret_cast<QRgb*>(base + (dst.top() + y) * stride) + dst.left(),
+                reinterpret_cast<const QRgb*>(from.constScanLine(at.y() + y)) + at.x(), dst.width());
     }
+}
+
+} // namespace
+
+void copy_rows(const DirectTarget& to, const QImage& from, QPoint from_origin, const QRegion& region)
+{
+    each_row(to, from, from_origin, region, [](QRgb* into, const QRgb* row, int count) {
+        std::memcpy(into, row, std::size_t(count) * sizeof(QRgb));
+    });
 }
 
 void blend_rows(const DirectTarget& to, const QImage& picture, QPoint origin, const QRegion& region)
 {
     Q_ASSERT(picture.format() == QImage::Format_ARGB32_Premultiplied);
-    uchar* base = to.image->bits();
-    const qsizetype stride = to.image->bytesPerLine();
-    const QRect into = to.image->rect();
-    const QRect source = QRect(origin, picture.size());
-    for (const QRect& r : region & to.clip) {
-        const QRect src = r & source;
-        const QRect dst = src.translated(to.offset) & into;
-        if (dst.isEmpty())
-            continue;
-        const QPoint at = dst.topLeft() - to.offset - origin;
-        for (int y = 0; y < dst.height(); ++y)
-            pixel_math::source_over_row(reinterpret_cast<QRgb*>(base + (dst.top() + y) * stride) + dst.left(),
-                                        reinterpret_cast<const QRgb*>(picture.constScanLine(at.y() + y)) + at.x(),
-                                        dst.width());
-    }
+    each_row(to, picture, origin, region, pixel_math::source_over_row);
 }
 
 QList<QRect> columns(const QRegion& region)
