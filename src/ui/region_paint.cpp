@@ -17,10 +17,14 @@ namespace {
 int floor_div(int v, int d) { return v >= 0 ? v / d : (v - d + 1) / d; }
 } // namespace
 
-DirectTarget direct_target(QPainter& p)
+DirectTarget direct_target(QPainter& p) { return direct_target(p, QRect()); }
+
+DirectTarget direct_target(QPainter& p, const QRect& confined)
 {
     QPaintEngine* engine = p.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || p.hasClipping() || p.opacity() != 1.0
+    if (!engine || engine->type() != QPaintEngine::Raster
+        || (p.hasClipping() && (confined.isNull() || !p.clipBoundingRect().contains(QRectF(confined))))
+        || p.opacity() != 1.0
         || p.compositionMode() != QPainter::CompositionMode_SourceOver)
         return {};
     QPaintDevice* device = engine->paintDevice();

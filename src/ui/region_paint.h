@@ -34,6 +34,38 @@ QList<QRect> pieces(const QRegion& region);
 // Qt's worker threads span by span.
 void fill(QPainter& p, const QRegion& region, const QBrush& brush);
 
+// The image a painter draws on, for a caller that writes its pixels by hand:
+// the window's backing store (or an image a widget is rendered into) when
+// the painter is a raster one that only moves by whole pixels and draws
+// plainly (source over, full opacity, no clip of its own). `offset` takes
+// the painter's coordinates to the image's. Null where that does not hold
+// (a pixmap, a scaled screen, a printer): the caller then paints as usual.
+// A hand-written pixel must lie inside the repaint region: the painter's
+// clip does not guard it.
+struct DirectTarget
+{
+    QImage* image = nullptr;
+    QPoint offset;
+    // What the painter may draw on, in its own coordinates (the repaint
+    // region): the hand-written rows never leave it.
+    QRegion clip;
+    explicit operator bool() const { return image != nullptr; }
+};
+DirectTarget direct_target(QPainter& p);
+// The same for a caller that writes only inside `confined`, a rectangle the
+// painter's own clip (a piece it was clipped to) holds whole.
+DirectTarget direct_target(QPainter& p, const QRect& confined);
+
+// Copies `from` (an opaque picture of 32 bits a pixel whose corner lies at
+// `from_origin` in the painter's coordinates) into `to` inside `region`:
+// plain rows, no painter.
+void copy_rows(const DirectTarget& to, const QImage& from, QPoint from_origin, const QRegion& region);
+
+// Lays `picture` (premultiplied, 32 bits a pixel, at one device pixel per
+// pixel, its corner at `origin` in the painter's coordinates) over `to`
+// inside `region`, as the painter's source over would.
+void blend_rows(const DirectTarget& to, const QImage& picture, QPoint origin, const QRegion& region);
+
 // Calls `draw(piece)` once per piece of `region`, the painter clipped to
 // the piece (unclipped when the region is one low rectangle). The painter's
 // state is restored after each piece.
@@ -65,6 +97,26 @@ void draw_moved(QPainter& p, const QTransform& t, const Picture& pic, const QRec
     const QRect target = t.mapRect(pic_rect).toAlignedRect() & piece;
     if (target.isEmpty())
         return;
+    // Moved by whole pixels on a screen of one device pixel per pixel: laid
+    // on by hand where the painter draws plainly on an image.
+    if (pic_dpr == 1.0 && t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx())
+        && t.dy() == std::floor(t.dy())) {
+        QImage image;
+        if constexpr (std::is_same_v<Picture, QImage>)
+            image = pic;
+        else
+            image = pic.toImage();
+        if (image.format() == QImage::Format_ARGB32_Premultiplied) {
+            p.save();
+            p.resetTransform();
+            const DirectTarget to = direct_target(p, piece);
+            p.restore();
+            if (to) {
+                blend_rows(to, image, QPoint(int(t.dx()), int(t.dy())), target);
+                return;
+            }
+        }
+    }
     const auto copy = [&p, &pic](const QRectF& to, const QRectF& from_logical, qreal dpr) {
         const QRectF from(from_logical.topLeft() * dpr, from_logical.size() * dpr);
         if constexpr (std::is_same_v<Picture, QImage>)
@@ -100,35 +152,6 @@ void draw_moved(QPainter& p, const QTransform& t, const Picture& pic, const QRec
     }
     p.restore();
 }
-
-// The image a painter draws on, for a caller that writes its pixels by hand:
-// the window's backing store (or an image a widget is rendered into) when
-// the painter is a raster one that only moves by whole pixels and draws
-// plainly (source over, full opacity, no clip of its own). `offset` takes
-// the painter's coordinates to the image's. Null where that does not hold
-// (a pixmap, a scaled screen, a printer): the caller then paints as usual.
-// A hand-written pixel must lie inside the repaint region: the painter's
-// clip does not guard it.
-struct DirectTarget
-{
-    QImage* image = nullptr;
-    QPoint offset;
-    // What the painter may draw on, in its own coordinates (the repaint
-    // region): the hand-written rows never leave it.
-    QRegion clip;
-    explicit operator bool() const { return image != nullptr; }
-};
-DirectTarget direct_target(QPainter& p);
-
-// Copies `from` (an opaque picture of 32 bits a pixel whose corner lies at
-// `from_origin` in the painter's coordinates) into `to` inside `region`:
-// plain rows, no painter.
-void copy_rows(const DirectTarget& to, const QImage& from, QPoint from_origin, const QRegion& region);
-
-// Lays `picture` (premultiplied, 32 bits a pixel, at one device pixel per
-// pixel, its corner at `origin` in the painter's coordinates) over `to`
-// inside `region`, as the painter's source over would.
-void blend_rows(const DirectTarget& to, const QImage& picture, QPoint origin, const QRegion& region);
 
 // Rectangles snapped outwards to a grid of `cell` pixels, as one region: a
 // repaint of many small scattered rectangles (drifting motes) becomes one of
