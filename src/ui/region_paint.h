@@ -50,6 +50,11 @@ struct DirectTarget
     // region): the hand-written rows never leave it.
     QRegion clip;
     explicit operator bool() const { return image != nullptr; }
+    // Whether a picture is better laid on by hand than by the painter: under
+    // a repaint of several rectangles the painter goes span by span, at
+    // several times the cost of the hand-written rows; one rectangle it
+    // blends with its own wider vector code, faster than ours.
+    bool scattered() const { return image != nullptr && clip.rectCount() > 1; }
 };
 DirectTarget direct_target(QPainter& p);
 // The same for a caller that writes only inside `confined`, a rectangle the
@@ -111,6 +116,8 @@ void draw_moved(QPainter& p, const QTransform& t, const Picture& pic, const QRec
             p.resetTransform();
             const DirectTarget to = direct_target(p, piece);
             p.restore();
+            // Always by hand: the painter's way goes through the clip
+            // to the piece, set anew for each piece.
             if (to) {
                 blend_rows(to, image, QPoint(int(t.dx()), int(t.dy())), target);
                 return;
