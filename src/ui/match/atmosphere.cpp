@@ -571,6 +571,10 @@ inline uint painter_alpha(double opacity)
 void blend_row(QRgb* dst, const QRgb* src, int count, uint ca, bool plus)
 {
     using pixel_math::byte_mul;
+    if (!plus && ca == 255) {
+        pixel_math::source_over_row(dst, src, count);
+        return;
+    }
     int x = 0;
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(0xff), alpha = _mm_set1_epi16(short(ca)),
@@ -598,9 +602,7 @@ void blend_row(QRgb* dst, const QRgb* src, int count, uint ca, bool plus)
                 parts[half] = div(_mm_add_epi16(_mm_mullo_epi16(unpack(sum), alpha), _mm_mullo_epi16(d16, keep)));
                 continue;
             }
-            __m128i s16 = unpack(s);
-            if (ca != 255)
-                s16 = div(_mm_mullo_epi16(s16, alpha));
+            const __m128i s16 = div(_mm_mullo_epi16(unpack(s), alpha));
             parts[half] = _mm_add_epi16(s16, div(_mm_mullo_epi16(d16, _mm_sub_epi16(full, pixel_math::alpha_epi16(s16)))));
         }
         const __m128i out = _mm_packus_epi16(parts[0], parts[1]);
@@ -611,7 +613,7 @@ void blend_row(QRgb* dst, const QRgb* src, int count, uint ca, bool plus)
         if (src[x] == 0)
             continue;
         if (!plus) {
-            const QRgb s = ca == 255 ? src[x] : byte_mul(src[x], ca);
+            const QRgb s = byte_mul(src[x], ca);
             dst[x] = s + byte_mul(dst[x], 255 - qAlpha(s));
             continue;
         }
@@ -651,7 +653,8 @@ void darken_row(QRgb* dst, const uchar* alpha, int count)
             dst[x] = (a << 24) + pixel_math::byte_mul(dst[x], 255 - a);
 }
 
-// Lays `sprite` with its corner at `corner` on `floor`, only inside `clip`.
+// Lays `sprite` with its corner at `corner` on `image`, where the screen's
+// pixel (x, y) is the image's (x, y) + `offset`, only inside `clip`.
 void blend_sprite(QImage& image, QPoint offset, const QImage& sprite, QPoint corner, const QRect& clip, uint ca, bool plus)
 {
     const QRect hit = QRect(corner, sprite.size()) & clip;
