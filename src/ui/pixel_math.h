@@ -1,7 +1,11 @@
 #pragma once
 // Premultiplied pixel arithmetic for the pictures composed by hand (the
-// cards' sweeps, the screen's particles): each channel times a / 255,
-// rounded, as the painter rounds it.
+// cards' sweeps, the screen's particles, the vignette, kept pictures laid
+// on the window): each channel times a / 255, rounded, as the painter
+// rounds it.
+//
+// The row functions run eight pixels a step where the processor has AVX2
+// and four (SSE2) elsewhere; both give the same pixels, to the bit.
 
 #include <QRgb>
 
@@ -41,32 +45,33 @@ inline __m128i alpha_epi16(__m128i pixels16)
 }
 #endif
 
-// A row of premultiplied pixels laid over another, source over, rounded as
-// the painter rounds it; transparent pixels are skipped.
-inline void source_over_row(QRgb* dst, const QRgb* src, int count)
+// A row of premultiplied pixels laid over another, source over; transparent
+// pixels are skipped.
+void source_over_row(QRgb* dst, const QRgb* src, int count);
+
+// A row darkened by a black veil of alpha `alpha[x]` per pixel: source over.
+void darken_row(QRgb* dst, const uchar* alpha, int count);
+
+// A row of a sprite laid on at constant alpha `ca` (0..255): source over, or
+// with `plus` added (each channel clamped at white) and mixed with what was
+// there by `ca`, for a glow.
+void blend_row(QRgb* dst, const QRgb* src, int count, uint ca, bool plus);
+
+// A row composed in screen mode, channel by channel: s + d - s * d.
+void screen_row(QRgb* dst, const QRgb* src, int count);
+
+// The row functions of one width, for the tests that hold the two against
+// each other.
+struct Rows
 {
-    int x = 0;
-#ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(0xff);
-    const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
-    for (; x + 4 <= count; x += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff)
-            continue;
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, opaque), opaque)) == 0xffff) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), s);
-            continue;
-        }
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
-        const __m128i s_lo = _mm_unpacklo_epi8(s, zero), s_hi = _mm_unpackhi_epi8(s, zero);
-        const __m128i lo = div_255_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, alpha_epi16(s_lo))));
-        const __m128i hi = div_255_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, alpha_epi16(s_hi))));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_add_epi8(s, _mm_packus_epi16(lo, hi)));
-    }
-#endif
-    for (; x < count; ++x)
-        if (src[x] != 0)
-            dst[x] = src[x] + byte_mul(dst[x], 255 - qAlpha(src[x]));
-}
+    void (*source_over)(QRgb*, const QRgb*, int);
+    void (*darken)(QRgb*, const uchar*, int);
+    void (*blend)(QRgb*, const QRgb*, int, uint, bool);
+    void (*screen)(QRgb*, const QRgb*, int);
+};
+// Four pixels a step (SSE2 where built for it, else one by one).
+const Rows& narrow_rows();
+// Eight pixels a step, or null where the processor has no AVX2.
+const Rows* wide_rows();
 
 } // namespace pixel_math

@@ -93,45 +93,15 @@ std::array<QRgb, 2 * RAMP> spread_table(const Ramp& table, QGradient::Spread spr
 }
 
 using pixel_math::byte_mul;
-using pixel_math::div_255;
 
-// One row of source pixels composed onto the destination, channel by
-// channel: screen is s + d - s*d, source-over is s + d * (1 - alpha of s).
+// One row of source pixels composed onto the destination: screen is
+// s + d - s*d, source-over is s + d * (1 - alpha of s).
 void compose_row(QRgb* dst, const QRgb* src, int count, gradient_fill::Mode mode)
 {
-    if (mode == gradient_fill::Mode::SourceOver) {
+    if (mode == gradient_fill::Mode::SourceOver)
         pixel_math::source_over_row(dst, src, count);
-        return;
-    }
-    int x = 0;
-#ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128();
-    const auto div = pixel_math::div_255_epi16;
-    for (; x + 4 <= count; x += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff)
-            continue;
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
-        __m128i parts[2];
-        for (int half = 0; half < 2; ++half) {
-            const __m128i s16 = half ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
-            const __m128i d16 = half ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
-            parts[half] = _mm_sub_epi16(_mm_add_epi16(s16, d16), div(_mm_mullo_epi16(s16, d16)));
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_packus_epi16(parts[0], parts[1]));
-    }
-#endif
-    for (; x < count; ++x) {
-        const QRgb s = src[x], d = dst[x];
-        if (s == 0)
-            continue;
-        QRgb out = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-            const uint a = (s >> shift) & 0xff, b = (d >> shift) & 0xff;
-            out |= (a + b - div_255(a * b)) << shift;
-        }
-        dst[x] = out;
-    }
+    else
+        pixel_math::screen_row(dst, src, count);
 }
 
 } // namespace

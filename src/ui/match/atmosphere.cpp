@@ -566,93 +566,6 @@ inline uint painter_alpha(double opacity)
     return whole >= 256 ? 255u : uint(whole * 255) >> 8;
 }
 
-// One row of a sprite (premultiplied) laid on the floor at constant alpha
-// `ca`: source over, or added (each channel clamped at white) for a glow.
-void blend_row(QRgb* dst, const QRgb* src, int count, uint ca, bool plus)
-{
-    using pixel_math::byte_mul;
-    if (!plus && ca == 255) {
-        pixel_math::source_over_row(dst, src, count);
-        return;
-    }
-    int x = 0;
-#ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(0xff), alpha = _mm_set1_epi16(short(ca)),
-                  keep = _mm_set1_epi16(short(255 - ca));
-    const auto div = pixel_math::div_255_epi16;
-    for (; x + 4 <= count; x += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff)
-            continue;
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
-        // The sum clamped at white, for a glow.
-        const __m128i sum = _mm_adds_epu8(d, s);
-        if (plus && ca == 255) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), sum);
-            continue;
-        }
-        __m128i parts[2];
-        for (int half = 0; half < 2; ++half) {
-            const auto unpack = [half, zero](__m128i v) { return half ? _mm_unpackhi_epi8(v, zero) : _mm_unpacklo_epi8(v, zero); };
-            const __m128i d16 = unpack(d);
-            if (plus) {
-                // Mixed with what was there by the constant alpha: a bright
-                // spot over a bright floor stays short of what adding the
-                // faded sprite would give.
-                parts[half] = div(_mm_add_epi16(_mm_mullo_epi16(unpack(sum), alpha), _mm_mullo_epi16(d16, keep)));
-                continue;
-            }
-            const __m128i s16 = div(_mm_mullo_epi16(unpack(s), alpha));
-            parts[half] = _mm_add_epi16(s16, div(_mm_mullo_epi16(d16, _mm_sub_epi16(full, pixel_math::alpha_epi16(s16)))));
-        }
-        const __m128i out = _mm_packus_epi16(parts[0], parts[1]);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), out);
-    }
-#endif
-    for (; x < count; ++x) {
-        if (src[x] == 0)
-            continue;
-        if (!plus) {
-            const QRgb s = byte_mul(src[x], ca);
-            dst[x] = s + byte_mul(dst[x], 255 - qAlpha(s));
-            continue;
-        }
-        QRgb out = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-            const uint d = (dst[x] >> shift) & 0xffu, sum = std::min<uint>(d + ((src[x] >> shift) & 0xffu), 0xffu);
-            out |= pixel_math::div_255(sum * ca + d * (255 - ca)) << shift;
-        }
-        dst[x] = out;
-    }
-}
-
-// One row darkened by a black veil of alpha `alpha` per pixel: source over.
-void darken_row(QRgb* dst, const uchar* alpha, int count)
-{
-    int x = 0;
-#ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi8(char(0xff)), alpha_bytes = _mm_set1_epi32(int(0xff000000u));
-    for (; x + 4 <= count; x += 4) {
-        quint32 four;
-        std::memcpy(&four, alpha + x, sizeof(four));
-        if (four == 0)
-            continue;
-        __m128i a = _mm_cvtsi32_si128(int(four));
-        a = _mm_unpacklo_epi8(a, a);
-        a = _mm_unpacklo_epi16(a, a); // each pixel's alpha in its four bytes
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
-        const __m128i keep = _mm_xor_si128(a, ones);
-        const __m128i lo = pixel_math::div_255_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(keep, zero)));
-        const __m128i hi = pixel_math::div_255_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(keep, zero)));
-        const __m128i out = _mm_add_epi8(_mm_packus_epi16(lo, hi), _mm_and_si128(a, alpha_bytes));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), out);
-    }
-#endif
-    for (; x < count; ++x)
-        if (const uint a = alpha[x])
-            dst[x] = (a << 24) + pixel_math::byte_mul(dst[x], 255 - a);
-}
-
 // Lays `sprite` with its corner at `corner` on `image`, where the screen's
 // pixel (x, y) is the image's (x, y) + `offset`, only inside `clip`.
 void blend_sprite(QImage& image, QPoint offset, const QImage& sprite, QPoint corner, const QRect& clip, uint ca, bool plus)
@@ -663,7 +576,7 @@ void blend_sprite(QImage& image, QPoint offset, const QImage& sprite, QPoint cor
     uchar* const base = image.bits();
     const qsizetype stride = image.bytesPerLine();
     for (int y = hit.top(); y <= hit.bottom(); ++y)
-        blend_row(reinterpret_cast<QRgb*>(base + (y + offset.y()) * stride) + (hit.left() + offset.x()),
+        pixel_math::blend_row(reinterpret_cast<QRgb*>(base + (y + offset.y()) * stride) + (hit.left() + offset.x()),
                   reinterpret_cast<const QRgb*>(sprite.constScanLine(y - corner.y())) + (hit.left() - corner.x()),
                   hit.width(), ca, plus);
 }
@@ -765,7 +678,7 @@ void ScreenLayer::paintEvent(QPaintEvent* event)
         for (const QRect& r : event->region() & _shown) {
             const QRect d = r & inside;
             for (int y = d.top(); y <= d.bottom(); ++y)
-                darken_row(reinterpret_cast<QRgb*>(base + (y + to.offset.y()) * stride) + (d.left() + to.offset.x()),
+                pixel_math::darken_row(reinterpret_cast<QRgb*>(base + (y + to.offset.y()) * stride) + (d.left() + to.offset.x()),
                            _alpha.constScanLine(y) + d.left(), d.width());
         }
         return;

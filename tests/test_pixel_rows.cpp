@@ -1,0 +1,93 @@
+// The rows composed by hand run eight pixels a step where the processor has
+// AVX2: they must give the four-a-step rows' pixels to the bit, over every
+// kind of run (transparent, opaque, translucent) and every row length, the
+// tails after the last eight included.
+
+#include "ui/pixel_math.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+#include <vector>
+
+namespace {
+
+enum class Row { SourceOver, Darken, Faded, Glow, GlowFull, Screen };
+
+// Premultiplied pixels in runs: clear, opaque and translucent, so that the
+// rows' shortcuts for a step of clear or opaque pixels are taken and missed.
+std::vector<QRgb> pixels(QRandomGenerator& rng, int count)
+{
+    std::vector<QRgb> out;
+    while (int(out.size()) < count) {
+        const int kind = rng.bounded(3), run = 1 + rng.bounded(12);
+        for (int i = 0; i < run && int(out.size()) < count; ++i) {
+            const int a = kind == 0 ? 0 : kind == 1 ? 255 : 1 + rng.bounded(254);
+            out.push_back(qPremultiply(qRgba(rng.bounded(256), rng.bounded(256), rng.bounded(256), a)));
+        }
+    }
+    return out;
+}
+
+void run(const pixel_math::Rows& rows, Row row, QRgb* dst, const QRgb* src, const uchar* alpha, int count)
+{
+    switch (row) {
+    case Row::SourceOver: rows.source_over(dst, src, count); break;
+    case Row::Darken: rows.darken(dst, alpha, count); break;
+    case Row::Faded: rows.blend(dst, src, count, 150, false); break;
+    case Row::Glow: rows.blend(dst, src, count, 97, true); break;
+    case Row::GlowFull: rows.blend(dst, src, count, 255, true); break;
+    case Row::Screen: rows.screen(dst, src, count); break;
+    }
+}
+
+} // namespace
+
+class TestPixelRows : public QObject
+{
+    Q_OBJECT
+private slots:
+    void wide_rows_match_the_narrow_data();
+    void wide_rows_match_the_narrow();
+};
+
+void TestPixelRows::wide_rows_match_the_narrow_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("shift"); // where the row starts: unaligned on purpose
+    const std::pair<const char*, Row> kinds[] = {{"source over", Row::SourceOver}, {"darken", Row::Darken},
+                                                 {"faded sprite", Row::Faded},     {"glow", Row::Glow},
+                                                 {"glow at full", Row::GlowFull},  {"screen", Row::Screen}};
+    for (const auto& [name, row] : kinds)
+        for (const int count : {1, 7, 8, 9, 15, 16, 31, 200, 1923})
+            QTest::addRow("%s, %d px", name, count) << int(row) << count << (count % 3);
+}
+
+void TestPixelRows::wide_rows_match_the_narrow()
+{
+    const pixel_math::Rows* wide = pixel_math::wide_rows();
+    if (!wide)
+        QSKIP("this processor has no AVX2");
+    QFETCH(int, row);
+    QFETCH(int, count);
+    QFETCH(int, shift);
+    QRandomGenerator rng(quint32(row * 7919 + count));
+    const std::vector<QRgb> src = pixels(rng, count + shift), under = pixels(rng, count + shift);
+    std::vector<uchar> alpha(std::size_t(count + shift));
+    for (uchar& a : alpha)
+        a = rng.bounded(3) == 0 ? 0 : uchar(rng.bounded(256));
+    std::vector<QRgb> narrow = under, by_wide = under;
+    run(pixel_math::narrow_rows(), Row(row), narrow.data() + shift, src.data() + shift, alpha.data() + shift, count);
+    run(*wide, Row(row), by_wide.data() + shift, src.data() + shift, alpha.data() + shift, count);
+    for (int x = 0; x < count + shift; ++x)
+        if (narrow[std::size_t(x)] != by_wide[std::size_t(x)])
+            QFAIL(qPrintable(QStringLiteral("pixel %1: %2 by four, %3 by eight")
+                                 .arg(x)
+                                 .arg(narrow[std::size_t(x)], 8, 16, QLatin1Char('0'))
+                                 .arg(by_wide[std::size_t(x)], 8, 16, QLatin1Char('0'))));
+    if (count >= 31)
+        QVERIFY(narrow != under); // the data reaches the arithmetic, not only the shortcuts
+}
+
+QTEST_APPLESS_MAIN(TestPixelRows)
+#include "test_pixel_rows.moc"
