@@ -39,7 +39,7 @@ public:
         // Laid on by hand where the painter draws plainly on an image (the
         // window's backing store at one device pixel per pixel) under a
         // scattered repaint.
-        if (const region_paint::DirectTarget to = region_paint::direct_target(p); to.scattered() && dpr == 1.0) {
+        if (const region_paint::DirectTarget to = region_paint::direct_target(p); to.by_hand() && dpr == 1.0) {
             region_paint::blend_rows(to, _picture, QPoint(0, 0), region);
             return;
         }

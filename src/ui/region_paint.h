@@ -7,6 +7,8 @@
 // piece by piece, in bands lower than that, each clipped to a rectangle,
 // every draw stays a simple one done at once.
 
+#include "ui/pixel_math.h"
+
 #include <QImage>
 #include <QList>
 #include <QPainter>
@@ -52,9 +54,10 @@ struct DirectTarget
     explicit operator bool() const { return image != nullptr; }
     // Whether a picture is better laid on by hand than by the painter: under
     // a repaint of several rectangles the painter goes span by span, at
-    // several times the cost of the hand-written rows; one rectangle it
-    // blends with its own wider vector code, faster than ours.
-    bool scattered() const { return image != nullptr && clip.rectCount() > 1; }
+    // several times the cost of the hand-written rows. Under one rectangle
+    // the painter's own eight-pixel rows beat the four-pixel ones, so that
+    // holds there only where ours run eight a step too.
+    bool by_hand() const { return image != nullptr && (clip.rectCount() > 1 || pixel_math::wide_rows()); }
 };
 DirectTarget direct_target(QPainter& p);
 // The same for a caller that writes only inside `confined`, a rectangle the

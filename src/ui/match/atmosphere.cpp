@@ -671,7 +671,7 @@ void ScreenLayer::paintEvent(QPaintEvent* event)
     // is done by hand from one byte a pixel: it is the last layer over every
     // repaint of the particles, and a picture of four bytes a pixel costs its
     // reads from memory.
-    if (const region_paint::DirectTarget to = region_paint::direct_target(p); to.scattered()) {
+    if (const region_paint::DirectTarget to = region_paint::direct_target(p); to.by_hand()) {
         uchar* const base = to.image->bits();
         const qsizetype stride = to.image->bytesPerLine();
         const QRect inside = to.image->rect().translated(-to.offset);
@@ -881,7 +881,7 @@ void BevelCache::paint(QPainter& p, QPushButton* button, const QStyleOptionButto
         button->style()->drawControl(QStyle::CE_PushButtonBevel, &opt, &q, button);
     }
     p.resetTransform();
-    if (const region_paint::DirectTarget to = region_paint::direct_target(p); to.scattered() && dpr == 1.0)
+    if (const region_paint::DirectTarget to = region_paint::direct_target(p); to.by_hand() && dpr == 1.0)
         region_paint::blend_rows(to, _picture, QPoint(0, 0), to.clip);
     else
         p.drawImage(0, 0, _picture);
@@ -997,7 +997,7 @@ void SlotFrames::paintEvent(QPaintEvent* event)
     }
     QPainter p(this);
     const QRegion asked = _bands.intersected(event->region());
-    if (const region_paint::DirectTarget to = region_paint::direct_target(p); to.scattered()) {
+    if (const region_paint::DirectTarget to = region_paint::direct_target(p); to.by_hand()) {
         region_paint::blend_rows(to, _cache, QPoint(0, 0), asked);
         return;
     }
