@@ -72,6 +72,12 @@ private slots:
     void snapped_repaint_cells();
     void united_rectangles_data();
     void united_rectangles();
+    void opaque_core_data();
+    void opaque_core();
+    void inside_mapped_data();
+    void inside_mapped();
+    void floor_left_out_only_under_opaque_faces_data();
+    void floor_left_out_only_under_opaque_faces();
     void region_columns_data();
     void region_columns();
     void pointer_watch_data();
@@ -780,6 +786,112 @@ void TestMainBoard::snapped_repaint_cells()
     QVERIFY2((snapped ^ cells).isEmpty(), qPrintable(QStringLiteral("%1 rectangles over %2 pixels")
                                                          .arg(snapped.rectCount())
                                                          .arg(snapped.boundingRect().width())));
+}
+
+void TestMainBoard::opaque_core_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<double>("least"); // the share of the picture the core must reach
+    const auto card = [](int alpha, bool hole) {
+        QImage img(120, 160, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(40, 30, 20, alpha));
+        p.drawRoundedRect(QRectF(6, 6, 108, 148), 10, 10);
+        if (hole) {
+            p.setCompositionMode(QPainter::CompositionMode_Clear);
+            p.drawRect(50, 70, 20, 20);
+        }
+        return img;
+    };
+    QImage plain(40, 30, QImage::Format_RGB32);
+    plain.fill(Qt::darkGray);
+    QTest::newRow("a rounded face") << card(255, false) << 0.7;
+    QTest::newRow("a translucent face") << card(254, false) << 0.0;
+    QTest::newRow("a hole in the middle: the larger part beside it") << card(255, true) << 0.3;
+    QTest::newRow("no alpha channel: all of it") << plain << 1.0;
+}
+
+void TestMainBoard::opaque_core()
+{
+    QFETCH(QImage, picture);
+    QFETCH(double, least);
+    const QRect core = region_paint::opaque_core(picture);
+    QVERIFY(picture.rect().contains(core) || core.isEmpty());
+    for (int y = core.top(); y <= core.bottom(); ++y)
+        for (int x = core.left(); x <= core.right(); ++x)
+            QCOMPARE(qAlpha(picture.pixel(x, y)), 255);
+    const double share = double(core.width()) * core.height() / (double(picture.width()) * picture.height());
+    QVERIFY2(share >= least, qPrintable(QString::number(share)));
+    if (least == 0.0)
+        QVERIFY(core.isEmpty());
+}
+
+void TestMainBoard::inside_mapped_data()
+{
+    QTest::addColumn<QTransform>("t");
+    QTest::addColumn<QRect>("inside");
+    QTest::newRow("moved by whole pixels: exactly") << QTransform::fromTranslate(5, -3) << QRect(15, 17, 100, 50);
+    QTest::newRow("moved by a fraction: a pixel less round it")
+        << QTransform::fromTranslate(0.5, 0) << QRect(12, 21, 97, 48);
+    QTest::newRow("scaled") << QTransform::fromScale(2, 2) << QRect(21, 41, 198, 98);
+    QTest::newRow("turned: nothing") << QTransform().rotate(2) << QRect();
+}
+
+void TestMainBoard::inside_mapped()
+{
+    QFETCH(QTransform, t);
+    QFETCH(QRect, inside);
+    QCOMPARE(region_paint::inside_mapped(t, QRectF(10, 20, 100, 50)), inside);
+}
+
+void TestMainBoard::floor_left_out_only_under_opaque_faces_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::newRow("at rest") << "rest";
+    QTest::newRow("a face fading in") << "fading";
+    QTest::newRow("a raised face") << "raised";
+}
+
+void TestMainBoard::floor_left_out_only_under_opaque_faces()
+{
+    // The floor is not painted under a card face's opaque core, so the face
+    // must cover it there with opaque pixels in the same repaint: the screen
+    // rendered over black and over white must come out the same.
+    QFETCH(QString, state);
+    Screen s;
+    GameManager* gm = s.board->gm();
+    MinionCard* unit = gm->spawn_card_in_container(unit_record(QStringLiteral("rig_gold"), 6), gm->player_board);
+    gm->spawn_card_in_container(unit_record(QStringLiteral("rig_plated"), 2, QStringLiteral("Rigs"), 1, 1,
+                                            {QStringLiteral("Plating")}),
+                                gm->hand_area);
+    QTest::qWait(600);
+    MinionCardView* view = nullptr;
+    for (MinionCardView* v : s.board->findChildren<MinionCardView*>())
+        if (v->card() == unit)
+            view = v;
+    QVERIFY(view);
+    const auto render = [&s](const QColor& under) {
+        QImage img(s.board->size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(under);
+        s.board->render(&img);
+        return img;
+    };
+    // Painted once, so that every face has its picture.
+    render(Qt::black);
+    QVERIFY(!view->opaque_face().isEmpty());
+    if (state == QLatin1String("fading"))
+        view->set_motion_opacity(0.5);
+    if (state == QLatin1String("raised")) {
+        view->show_hover_look(view->width() * 0.8);
+        QTest::qWait(300);
+    }
+    if (state != QLatin1String("rest"))
+        QVERIFY(view->opaque_face().isEmpty());
+    const QImage over_black = render(Qt::black), over_white = render(Qt::white);
+    QCOMPARE(max_channel_difference(over_black, over_white), 0);
 }
 
 void TestMainBoard::united_rectangles_data()

@@ -79,6 +79,67 @@ void blend_rows(const DirectTarget& to, const QImage& picture, QPoint origin, co
     each_row(to, picture, origin, region, pixel_math::source_over_row);
 }
 
+QRect opaque_core(const QImage& picture)
+{
+    if (picture.isNull() || picture.depth() != 32)
+        return {};
+    if (!picture.hasAlphaChannel())
+        return picture.rect();
+    // Each row's run of opaque pixels through the middle column.
+    const int w = picture.width(), h = picture.height(), mid = w / 2;
+    std::vector<std::pair<int, int>> runs(std::size_t(h), {0, -1});
+    int widest = 0;
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        if (qAlpha(line[mid]) != 255)
+            continue;
+        int l = mid, r = mid;
+        while (l > 0 && qAlpha(line[l - 1]) == 255)
+            --l;
+        while (r < w - 1 && qAlpha(line[r + 1]) == 255)
+            ++r;
+        runs[std::size_t(y)] = {l, r};
+        widest = std::max(widest, r - l + 1);
+    }
+    // Of each block of rows whose runs are nearly the widest (rounded
+    // corners narrow the first and last few), the rectangle all of its runs
+    // hold; the largest one.
+    QRect best;
+    const int enough = std::max(1, widest - widest / 10);
+    for (int y = 0; y < h;) {
+        if (runs[std::size_t(y)].second - runs[std::size_t(y)].first + 1 < enough) {
+            ++y;
+            continue;
+        }
+        int left = runs[std::size_t(y)].first, right = runs[std::size_t(y)].second, end = y;
+        while (end < h && runs[std::size_t(end)].second - runs[std::size_t(end)].first + 1 >= enough) {
+            left = std::max(left, runs[std::size_t(end)].first);
+            right = std::min(right, runs[std::size_t(end)].second);
+            ++end;
+        }
+        const QRect block(QPoint(left, y), QPoint(right, end - 1));
+        if (right >= left && qint64(block.width()) * block.height() > qint64(best.width()) * best.height())
+            best = block;
+        y = end;
+    }
+    return best;
+}
+
+QRect inside_mapped(const QTransform& t, const QRectF& r)
+{
+    if (r.isEmpty() || t.type() > QTransform::TxScale)
+        return {};
+    const QRectF m = t.mapRect(r);
+    const bool whole = t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx())
+                       && t.dy() == std::floor(t.dy()) && r.left() == std::floor(r.left())
+                       && r.top() == std::floor(r.top()) && r.right() == std::floor(r.right())
+                       && r.bottom() == std::floor(r.bottom());
+    const int spare = whole ? 0 : 1;
+    const QRect out(QPoint(int(std::ceil(m.left())) + spare, int(std::ceil(m.top())) + spare),
+                    QPoint(int(std::floor(m.right())) - 1 - spare, int(std::floor(m.bottom())) - 1 - spare));
+    return out.isValid() ? out : QRect();
+}
+
 QList<QRect> columns(const QRegion& region)
 {
     // A region keeps its rectangles in bands: wherever any rectangle starts

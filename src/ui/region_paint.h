@@ -74,6 +74,17 @@ void copy_rows(const DirectTarget& to, const QImage& from, QPoint from_origin, c
 // inside `region`, as the painter's source over would.
 void blend_rows(const DirectTarget& to, const QImage& picture, QPoint origin, const QRegion& region);
 
+// The largest rectangle found of fully opaque pixels of `picture` (32 bits
+// a pixel) about its middle: every pixel inside it has alpha 255. Empty
+// when the middle is not opaque.
+QRect opaque_core(const QImage& picture);
+
+// The whole pixels that `t` lays `r` (a picture's opaque core, in logical
+// pixels) over wholly: exactly `r` moved when `t` moves by whole pixels, a
+// pixel less round it (the smoothed edge) when it scales or moves by a
+// fraction; empty when it turns.
+QRect inside_mapped(const QTransform& t, const QRectF& r);
+
 // Calls `draw(piece)` once per piece of `region`, the painter clipped to
 // the piece (unclipped when the region is one low rectangle). The painter's
 // state is restored after each piece.

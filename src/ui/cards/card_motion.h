@@ -29,6 +29,10 @@ public:
     // The frozen shop's tint, frost and label, without the pulse.
     virtual void set_frozen_marks(bool on) = 0;
     virtual bool frozen_marks() const = 0;
+    // The part of the widget its face, as it is drawn now, covers with
+    // opaque pixels (whatever lies under it there never shows); empty where
+    // that is not known, or the face is faded, turned or not yet painted.
+    virtual QRect opaque_face() const { return {}; }
 
     static CardMotions* of(QWidget* view);
 };

@@ -1001,6 +1001,24 @@ void MinionCardView::ensure_cache(const CacheKey& key)
         _sheen_base = {};
         _sheen_mask = {};
     }
+    // What is laid over the picture later (the sweeps, the numbers, a glow
+    // or the tint) is laid on by source over and its like, which keep an
+    // opaque pixel opaque.
+    const QImage drawn = key.split ? _sheen_base : _cache_base.toImage();
+    const QRect core = region_paint::opaque_core(drawn);
+    const qreal dpr = drawn.devicePixelRatio();
+    _opaque_core = core.isEmpty() ? QRectF() : QRectF(QPointF(core.topLeft()) / dpr, QSizeF(core.size()) / dpr);
+}
+
+QRect MinionCardView::opaque_face() const
+{
+    if (!_card || _motion_opacity < 1.0 || !face_cache_enabled() || !_cache_valid || size().isEmpty())
+        return {};
+    // Only the picture the next paint draws counts.
+    const double opacity = std::clamp(double(_modulate.w()), 0.0, 1.0) * _drag_dim;
+    if (!(wanted_cache_key(opacity) == _cache_key))
+        return {};
+    return region_paint::inside_mapped(rest_transform().inverted() * visuals_transform(), _opaque_core) & rect();
 }
 
 void MinionCardView::paint_live_face(const CacheKey& key, double opacity, const QVector4D& k)

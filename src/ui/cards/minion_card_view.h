@@ -171,6 +171,7 @@ public:
     double motion_opacity() const override { return _motion_opacity; }
     void set_frozen_marks(bool on) override;
     bool frozen_marks() const override { return _face.shop_frozen; }
+    QRect opaque_face() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -278,6 +279,8 @@ private:
     QImage _sheen_top;
     gradient_fill::Mask _sheen_mask;
     QImage _live;
+    // The cached face's opaque core, in logical pixels of the picture.
+    QRectF _opaque_core;
     // What `_live` was composed from: it is composed again only when this changes.
     struct LiveKey
     {

@@ -107,10 +107,14 @@ void SpellCardView::paintEvent(QPaintEvent* event)
         _face = QPixmap(face * dpr);
         _face.setDevicePixelRatio(dpr);
         _face.fill(Qt::transparent);
-        QPainter f(&_face);
-        // Laid out at the usual size, drawn at the size the zone gives.
-        f.scale(face.width() / double(NATIVE.width()), face.height() / double(NATIVE.height()));
-        paint_face(f);
+        {
+            QPainter f(&_face);
+            // Laid out at the usual size, drawn at the size the zone gives.
+            f.scale(face.width() / double(NATIVE.width()), face.height() / double(NATIVE.height()));
+            paint_face(f);
+        }
+        const QRect core = region_paint::opaque_core(_face.toImage());
+        _opaque_core = core.isEmpty() ? QRectF() : QRectF(QPointF(core.topLeft()) / dpr, QSizeF(core.size()) / dpr);
     }
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -120,6 +124,14 @@ void SpellCardView::paintEvent(QPaintEvent* event)
     region_paint::for_each_piece(p, event->region(), [this, &p, &placed](const QRect& piece) {
         region_paint::draw_moved(p, placed, _face, piece);
     });
+}
+
+QRect SpellCardView::opaque_face() const
+{
+    const qreal dpr = devicePixelRatioF();
+    if (!_card || _face.isNull() || _face.size() != face_rect().size().toSize() * dpr || _drag_dim * _motion_opacity < 1.0)
+        return {};
+    return region_paint::inside_mapped(_hover.transform(face_rect().topLeft(), 1.0), _opaque_core) & rect();
 }
 
 void SpellCardView::set_motion_opacity(double opacity)

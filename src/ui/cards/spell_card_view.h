@@ -75,6 +75,7 @@ public:
     double motion_opacity() const override { return _motion_opacity; }
     void set_frozen_marks(bool on) override;
     bool frozen_marks() const override { return _frozen; }
+    QRect opaque_face() const override;
 
 signals:
     void clicked();
@@ -95,6 +96,8 @@ private:
     Face _look;
     QPixmap _art;
     QPixmap _face;
+    // The face's opaque core, in logical pixels of the picture.
+    QRectF _opaque_core;
     QPoint _press_pos;
     bool _armed = false;
     QColor _tint = Qt::white;

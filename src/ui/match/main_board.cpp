@@ -683,26 +683,51 @@ void MainBoard::paintEvent(QPaintEvent* event)
     // store), the backdrop is copied into it and the motes and sparks are
     // blended in by hand: the painter's own copy and sprite draws under a
     // repaint region of many cells cost several times as much.
+    // What an opaque card face covers is left out: the face is painted over
+    // it in this same repaint, and a whole frame has a third of the screen
+    // under cards.
+    const QList<QRect> faces = opaque_faces();
+    const QRegion floor = faces.isEmpty() ? event->region() : event->region() - region_paint::united(faces);
     if (const region_paint::DirectTarget to = region_paint::direct_target(p);
         to && bg.format() == QImage::Format_RGB32 && QRect(origin, bg.size()).contains(rect())) {
-        region_paint::copy_rows(to, bg, origin, event->region());
+        region_paint::copy_rows(to, bg, origin, floor);
         for (const AmbientEmitter* e : std::as_const(_emitters))
-            e->blend_into(*to.image, event->region(), _glow != nullptr, to.offset);
+            e->blend_into(*to.image, floor, _glow != nullptr, to.offset);
         return;
     }
     // On a screen too small for the overscan to take up the parallax, what
     // the backdrop leaves bare gets the window colour, as it would unpainted.
-    if (const QRegion bare = event->region() - QRect(origin, bg.size()); !bare.isEmpty())
+    if (const QRegion bare = floor - QRect(origin, bg.size()); !bare.isEmpty())
         for (const QRect& r : bare)
             p.fillRect(r, palette().window());
-    for (const QRect& r : region_paint::pieces(event->region()))
+    for (const QRect& r : region_paint::pieces(floor))
         p.drawImage(r, bg, r.translated(-origin));
     // The motes and sparks, just above the background.
     if (!_emitters.isEmpty()) {
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
         for (const AmbientEmitter* e : std::as_const(_emitters))
-            e->paint(p, _glow != nullptr, event->region());
+            e->paint(p, _glow != nullptr, floor);
     }
+}
+
+QList<QRect> MainBoard::opaque_faces() const
+{
+    QList<QRect> out;
+    for (ZoneView* v : {_shop, _opponent, _board, _hand}) {
+        if (!v || !v->isVisible())
+            continue;
+        for (QWidget* face : v->card_views()) {
+            const CardMotions* motions = face->isVisible() ? CardMotions::of(face) : nullptr;
+            const QRect core = motions ? motions->opaque_face() : QRect();
+            if (core.isEmpty())
+                continue;
+            // Only where the face shows: a zone scrolled or clipped cuts it.
+            const QPoint at = face->mapTo(this, QPoint(0, 0));
+            for (const QRect& r : face->visibleRegion() & core)
+                out.append(r.translated(at));
+        }
+    }
+    return out;
 }
 
 void MainBoard::build_atmosphere()
@@ -814,19 +839,9 @@ void MainBoard::step_atmosphere(double delta)
         _particle_clock = 0.0;
         if (!moved && !dirty.isEmpty()) {
             // What a card face covers needs no repaint: the face hides it.
-            QList<QRect> faces;
-            for (ZoneView* v : {_shop, _opponent, _board, _hand}) {
-                if (!v->isVisible())
-                    continue;
-                for (QWidget* face : v->card_views())
-                    if (face->isVisible())
-                        faces.append(QRect(face->mapTo(this, QPoint(0, 0)), face->size())
-                                         .adjusted(MinionCardView::MARGIN + 6, MinionCardView::MARGIN + 6,
-                                                   -MinionCardView::MARGIN - 6, -MinionCardView::MARGIN - 6));
-            }
             // Hundreds of mote-sized pieces become a few dozen cells: every
             // layer repaints a region piece by piece, so fewer pieces cost less.
-            update(region_paint::snapped(dirty, PARTICLE_CELL, faces));
+            update(region_paint::snapped(dirty, PARTICLE_CELL, opaque_faces()));
         }
     }
     if (moved)

@@ -148,6 +148,9 @@ private:
     void restack();
     void on_theme_rolled(const QString& theme, const QColor& accent);
     const QImage& backdrop();
+    // Where a card face covers the screen with opaque pixels now: the floor
+    // under it never shows.
+    QList<QRect> opaque_faces() const;
     QPointF centre_of(const QWidget* w) const;
 
     World* _world;
