@@ -116,8 +116,8 @@ void TestKeptLabel::kept_buttons_look_like_buttons_on_screen_data()
 
 void TestKeptLabel::kept_buttons_look_like_buttons_on_screen()
 {
-    // A button keeps its box as a picture and draws its label over it; on
-    // the screen it must look as a push button drawn afresh, a label sized
+    // A button keeps its box and its label as a picture; on the screen it
+    // must look as a push button drawn afresh, a label sized
     // in points or in the button's own font included (the test runs on a
     // screen of 120 dots an inch, not a picture's 96).
     QFETCH(QString, text);

@@ -863,31 +863,35 @@ void TactileButton::paint_button(QPaintDevice* device)
 void BevelCache::paint(QPainter& p, QPushButton* button, const QStyleOptionButton& opt, const QTransform& t,
                        bool smooth)
 {
-    // A button's box (its style sheet's background and rounded border) is
-    // the costly part to draw, so it is kept as a picture for as long as the
-    // state, the size, the sheet and the face's transform stay the same;
-    // the label is drawn over it each time. A push button is its box, then
-    // its label.
+    // A button's box (its style sheet's background and rounded border) and
+    // its label (text shaped and drawn glyph by glyph) are the costly parts
+    // to draw, and a repaint mostly only passes over the button (a mote
+    // drifting behind the bar), so both are kept as a picture for as long as
+    // what they are drawn from stays the same. A push button is its box,
+    // then its label.
     const qreal dpr = button->devicePixelRatioF();
-    const Key key{opt.state, button->size(), dpr, t, button->styleSheet()};
+    const Key key{opt.state,           button->size(),         dpr,          t,
+                  button->styleSheet(), opt.text,              opt.icon.cacheKey(), opt.iconSize,
+                  button->font(),      button->palette().cacheKey(), opt.features, opt.direction};
     if (!(key == _key) || _picture.isNull()) {
         _key = key;
         _picture = QImage(button->size() * dpr, QImage::Format_ARGB32_Premultiplied);
         _picture.setDevicePixelRatio(dpr);
         _picture.fill(Qt::transparent);
         QPainter q(&_picture);
+        // A painter on the button starts with its font; one on a picture
+        // does not.
+        q.setFont(button->font());
         q.setTransform(t);
         q.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
         button->style()->drawControl(QStyle::CE_PushButtonBevel, &opt, &q, button);
+        button->style()->drawControl(QStyle::CE_PushButtonLabel, &opt, &q, button);
     }
     p.resetTransform();
     if (const region_paint::DirectTarget to = region_paint::direct_target(p); to.by_hand() && dpr == 1.0)
         region_paint::blend_rows(to, _picture, QPoint(0, 0), to.clip);
     else
         p.drawImage(0, 0, _picture);
-    p.setTransform(t);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-    button->style()->drawControl(QStyle::CE_PushButtonLabel, &opt, &p, button);
 }
 
 void KeptBoxButton::paintEvent(QPaintEvent*)
