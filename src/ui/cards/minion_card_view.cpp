@@ -1170,6 +1170,8 @@ void MinionCardView::paintEvent(QPaintEvent* event)
         return;
     if (_motion_opacity >= 1.0) {
         QPainter p(this);
+        if (lay_on_at_rest(p, event->region()))
+            return;
         // Piece by piece: each a simple clipped copy (see region_paint).
         region_paint::for_each_piece(p, event->region(), [this, &p](const QRect& piece) { paint_card(p, piece); });
         return;
@@ -1208,6 +1210,37 @@ void MinionCardView::set_frozen_marks(bool on)
         return;
     _face.shop_frozen = on;
     update();
+}
+
+bool MinionCardView::lay_on_at_rest(QPainter& p, const QRegion& region)
+{
+    // A face whose picture is all there is to draw (no glow, tint, slash or
+    // punched number painted over it), moved by whole pixels, is laid on by
+    // hand over the whole repaint at once, as `paint_card` would lay it on
+    // piece by piece.
+    if (!face_cache_enabled() || size().isEmpty() || _action_glow > 0.0 || _face.dead)
+        return false;
+    const double opacity = std::clamp(double(_modulate.w()), 0.0, 1.0) * _drag_dim;
+    const CacheKey key = wanted_cache_key(opacity);
+    if (!key.tint_baked || (!key.split && !(key.attack && key.health)) || key.dpr != 1.0)
+        return false;
+    const QTransform moved = rest_transform().inverted() * visuals_transform();
+    if (moved.type() > QTransform::TxTranslate || moved.dx() != std::floor(moved.dx())
+        || moved.dy() != std::floor(moved.dy()))
+        return false;
+    const region_paint::DirectTarget to = region_paint::direct_target(p);
+    if (!to)
+        return false;
+    ensure_cache(key);
+    if (key.split) {
+        const QVector4D k(key.tint[0] / 255.0f, key.tint[1] / 255.0f, key.tint[2] / 255.0f, 1.0f);
+        paint_live_face(key, opacity, k);
+    }
+    const QImage picture = key.split ? _live : _cache_base.toImage();
+    if (picture.format() != QImage::Format_ARGB32_Premultiplied || picture.devicePixelRatio() != 1.0)
+        return false;
+    region_paint::blend_rows(to, picture, QPoint(int(moved.dx()), int(moved.dy())), region);
+    return true;
 }
 
 void MinionCardView::paint_card(QPainter& p, const QRect& piece)

@@ -188,6 +188,9 @@ protected:
 private:
     // The card, for one piece of a repaint (widget coordinates).
     void paint_card(QPainter& p, const QRect& piece);
+    // The face at rest laid on over all of `region` at once, where it can
+    // be (see the definition); false where it must be painted piece by piece.
+    bool lay_on_at_rest(QPainter& p, const QRegion& region);
     void on_data_applied();
     void punch_number(double* scale);
     void animate_modulate(const QList<std::tuple<QVector4D, int, QEasingCurve>>& steps);
