@@ -103,6 +103,35 @@ void for_each_piece(QPainter& p, const QRegion& region, Draw draw)
     }
 }
 
+// Lays `pic` (a kept picture, its border transparent) moved by `t` over
+// `region` by hand, where `t` moves it by whole pixels, the picture has one
+// device pixel per pixel and the painter draws plainly on an image (see
+// `direct_target`; `confined` as there). False where it cannot: then nothing
+// was drawn.
+template <class Picture>
+bool lay_on_moved(QPainter& p, const QTransform& t, const Picture& pic, const QRegion& region,
+                  const QRect& confined = QRect())
+{
+    if (pic.devicePixelRatio() != 1.0 || t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx())
+        || t.dy() != std::floor(t.dy()))
+        return false;
+    QImage image;
+    if constexpr (std::is_same_v<Picture, QImage>)
+        image = pic;
+    else
+        image = pic.toImage();
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    p.save();
+    p.resetTransform();
+    const DirectTarget to = direct_target(p, confined);
+    p.restore();
+    if (!to)
+        return false;
+    blend_rows(to, image, QPoint(int(t.dx()), int(t.dy())), region);
+    return true;
+}
+
 // A kept picture (a card face painted once) drawn under transform `t` into
 // `piece`, the part of the widget being repainted, as plain copies of just
 // that part: at once when `t` moves it by whole pixels, else (a breath, a
@@ -117,27 +146,11 @@ void draw_moved(QPainter& p, const QTransform& t, const Picture& pic, const QRec
     if (target.isEmpty())
         return;
     // Moved by whole pixels on a screen of one device pixel per pixel: laid
-    // on by hand where the painter draws plainly on an image.
-    if (pic_dpr == 1.0 && t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx())
-        && t.dy() == std::floor(t.dy())) {
-        QImage image;
-        if constexpr (std::is_same_v<Picture, QImage>)
-            image = pic;
-        else
-            image = pic.toImage();
-        if (image.format() == QImage::Format_ARGB32_Premultiplied) {
-            p.save();
-            p.resetTransform();
-            const DirectTarget to = direct_target(p, piece);
-            p.restore();
-            // Always by hand: the painter's way goes through the clip
-            // to the piece, set anew for each piece.
-            if (to) {
-                blend_rows(to, image, QPoint(int(t.dx()), int(t.dy())), target);
-                return;
-            }
-        }
-    }
+    // on by hand where the painter draws plainly on an image, always, for
+    // the painter's way goes through the clip to the piece, set anew for
+    // each piece.
+    if (lay_on_moved(p, t, pic, QRegion(target), piece))
+        return;
     const auto copy = [&p, &pic](const QRectF& to, const QRectF& from_logical, qreal dpr) {
         const QRectF from(from_logical.topLeft() * dpr, from_logical.size() * dpr);
         if constexpr (std::is_same_v<Picture, QImage>)

@@ -1225,22 +1225,13 @@ bool MinionCardView::lay_on_at_rest(QPainter& p, const QRegion& region)
     if (!key.tint_baked || (!key.split && !(key.attack && key.health)) || key.dpr != 1.0)
         return false;
     const QTransform moved = rest_transform().inverted() * visuals_transform();
-    if (moved.type() > QTransform::TxTranslate || moved.dx() != std::floor(moved.dx())
-        || moved.dy() != std::floor(moved.dy()))
-        return false;
-    const region_paint::DirectTarget to = region_paint::direct_target(p);
-    if (!to)
+    if (moved.type() > QTransform::TxTranslate)
         return false;
     ensure_cache(key);
-    if (key.split) {
-        const QVector4D k(key.tint[0] / 255.0f, key.tint[1] / 255.0f, key.tint[2] / 255.0f, 1.0f);
-        paint_live_face(key, opacity, k);
-    }
-    const QImage picture = key.split ? _live : _cache_base.toImage();
-    if (picture.format() != QImage::Format_ARGB32_Premultiplied || picture.devicePixelRatio() != 1.0)
-        return false;
-    region_paint::blend_rows(to, picture, QPoint(int(moved.dx()), int(moved.dy())), region);
-    return true;
+    if (!key.split)
+        return region_paint::lay_on_moved(p, moved, _cache_base, region);
+    paint_live_face(key, opacity, QVector4D(key.tint[0] / 255.0f, key.tint[1] / 255.0f, key.tint[2] / 255.0f, 1.0f));
+    return region_paint::lay_on_moved(p, moved, _live, region);
 }
 
 void MinionCardView::paint_card(QPainter& p, const QRect& piece)

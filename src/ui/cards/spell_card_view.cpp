@@ -120,6 +120,9 @@ void SpellCardView::paintEvent(QPaintEvent* event)
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setOpacity(_drag_dim * _motion_opacity);
     const QTransform placed = _hover.transform(face_rect().topLeft(), 1.0);
+    // At rest, undimmed: laid on over the whole repaint at once.
+    if (region_paint::lay_on_moved(p, placed, _face, event->region()))
+        return;
     // Piece by piece: see region_paint.
     region_paint::for_each_piece(p, event->region(), [this, &p, &placed](const QRect& piece) {
         region_paint::draw_moved(p, placed, _face, piece);
