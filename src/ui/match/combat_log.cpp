@@ -5,6 +5,7 @@
 #include "core/ports.h"
 #include "core/world.h"
 #include "services/network_manager.h"
+#include "ui/match/atmosphere.h"
 #include "ui/ui_theme.h"
 
 #include <QEvent>
@@ -121,7 +122,7 @@ CombatLog::CombatLog(World* world, QWidget* parent) : QWidget(parent), _world(wo
     auto* header = new QHBoxLayout();
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(2);
-    _toggle = new QPushButton(this);
+    _toggle = new KeptBoxButton(this);
     _toggle->setObjectName(QStringLiteral("ToggleButton"));
     UITheme::style_button_secondary(_toggle);
     _log_tab = new QPushButton(QStringLiteral("Log"), this);

@@ -304,7 +304,7 @@ SellZoneView::SellZoneView(Zone* zone, GameManager* gm, QWidget* parent) : BoxFr
     auto* lay = new QVBoxLayout(this);
     lay->setObjectName(QStringLiteral("SalvageLayout"));
     lay->setContentsMargins(6, 8, 6, 8);
-    auto* icon = new QLabel(QStringLiteral("♻"), this);
+    auto* icon = new KeptLabel(QStringLiteral("♻"), this);
     icon->setObjectName(QStringLiteral("RecycleIcon"));
     icon->setAlignment(Qt::AlignCenter);
     icon->setStyleSheet(QStringLiteral("color:#b06a3a; font-size:30px; background:transparent; border:none;"));
