@@ -679,15 +679,15 @@ void MainBoard::paintEvent(QPaintEvent* event)
     // only the parts asked for are copied.
     const QImage& bg = backdrop();
     const QPoint origin((width() - bg.width()) / 2 + _parallax_drawn.x(), (height() - bg.height()) / 2 + _parallax_drawn.y());
-    // Where the painter draws plainly on an image (the window's backing
-    // store), the backdrop is copied into it and the motes and sparks are
-    // blended in by hand: the painter's own copy and sprite draws under a
-    // repaint region of many cells cost several times as much.
     // What an opaque card face covers is left out: the face is painted over
     // it in this same repaint, and a whole frame has a third of the screen
     // under cards.
     const QList<QRect> faces = opaque_faces();
     const QRegion floor = faces.isEmpty() ? event->region() : event->region() - region_paint::united(faces);
+    // Where the painter draws plainly on an image (the window's backing
+    // store), the backdrop is copied into it and the motes and sparks are
+    // blended in by hand: the painter's own copy and sprite draws under a
+    // repaint region of many cells cost several times as much.
     if (const region_paint::DirectTarget to = region_paint::direct_target(p);
         to && bg.format() == QImage::Format_RGB32 && QRect(origin, bg.size()).contains(rect())) {
         region_paint::copy_rows(to, bg, origin, floor);
