@@ -143,6 +143,7 @@ private slots:
 
     void cached_face_looks_like_the_painted_face_data();
     void cached_face_looks_like_the_painted_face();
+    void breathing_face_laid_on_as_painted();
     void cached_face_follows_every_change_data();
     void cached_face_follows_every_change();
     void cached_face_is_reused_until_something_changes();
@@ -549,6 +550,41 @@ void TestMinionCardView::cached_face_looks_like_the_painted_face()
     }
     const int difference = max_channel_difference(a, b);
     QVERIFY2(difference <= 4, qPrintable(QStringLiteral("differs by %1").arg(difference)));
+}
+
+void TestMinionCardView::breathing_face_laid_on_as_painted()
+{
+    // A breathing face is drawn at its scale once and laid on by hand where
+    // the painter draws plainly on an image; it must look as the painter
+    // draws it scaled (through a clipped painter, which takes the painter's
+    // way).
+    Fixture f(unit("Scrap Hound", "Rigs", 2));
+    f.view->resize(f.view->sizeHint());
+    f.view->start_idle_breathing();
+    QTRY_VERIFY_WITH_TIMEOUT(f.view->card_scale() > 1.003, 3000);
+    const auto into_image = [&f] {
+        QImage img(f.view->size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        f.view->render(&img);
+        return img;
+    };
+    const auto through_painter = [&f] {
+        QImage img(f.view->size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        p.setClipRect(img.rect());
+        f.view->render(&p);
+        return img;
+    };
+    const QImage by_hand = into_image();
+    int difference = max_channel_difference(by_hand, through_painter());
+    QVERIFY2(difference <= 2, qPrintable(QStringLiteral("differs by %1").arg(difference)));
+    // Again from the kept picture; then at the breath's next size.
+    QCOMPARE(into_image(), by_hand);
+    const double first = f.view->card_scale();
+    QTRY_VERIFY_WITH_TIMEOUT(f.view->card_scale() != first && f.view->card_scale() > 1.0, 3000);
+    difference = max_channel_difference(into_image(), through_painter());
+    QVERIFY2(difference <= 2, qPrintable(QStringLiteral("differs by %1 at the next size").arg(difference)));
 }
 
 void TestMinionCardView::cached_face_follows_every_change_data()

@@ -1225,13 +1225,28 @@ bool MinionCardView::lay_on_at_rest(QPainter& p, const QRegion& region)
     if (!key.tint_baked || (!key.split && !(key.attack && key.health)) || key.dpr != 1.0)
         return false;
     const QTransform moved = rest_transform().inverted() * visuals_transform();
-    if (moved.type() > QTransform::TxTranslate)
+    if (moved.type() > QTransform::TxScale)
         return false;
     ensure_cache(key);
-    if (!key.split)
-        return region_paint::lay_on_moved(p, moved, _cache_base, region);
-    paint_live_face(key, opacity, QVector4D(key.tint[0] / 255.0f, key.tint[1] / 255.0f, key.tint[2] / 255.0f, 1.0f));
-    return region_paint::lay_on_moved(p, moved, _live, region);
+    if (key.split)
+        paint_live_face(key, opacity, QVector4D(key.tint[0] / 255.0f, key.tint[1] / 255.0f, key.tint[2] / 255.0f, 1.0f));
+    const QImage face = key.split ? _live : _cache_base.toImage();
+    if (moved.type() <= QTransform::TxTranslate)
+        return region_paint::lay_on_moved(p, moved, face, region);
+    // Scaled (a breath, a punch): the face is drawn at that scale once, into
+    // a picture of the widget, and kept while the scale and the face stay;
+    // a breathing card holds each of its few sizes for a good part of a
+    // second while the particles repaint pieces of it.
+    const ScaledKey scaled{moved, face.cacheKey()};
+    if (_scaled.size() != size() || !(scaled == _scaled_key)) {
+        _scaled = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+        _scaled.fill(Qt::transparent);
+        QPainter q(&_scaled);
+        q.setRenderHint(QPainter::SmoothPixmapTransform);
+        region_paint::draw_moved(q, moved, face, _scaled.rect());
+        _scaled_key = scaled;
+    }
+    return region_paint::lay_on_moved(p, QTransform(), _scaled, region);
 }
 
 void MinionCardView::paint_card(QPainter& p, const QRect& piece)

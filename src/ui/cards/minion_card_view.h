@@ -138,6 +138,8 @@ public:
     void start_idle_breathing();
     void stop_idle_breathing();
     bool is_breathing() const { return _breathing != nullptr; }
+    // The breath's and the punch's scale of the face now (1: at rest).
+    double card_scale() const { return _card_scale; }
     void show_hover_look(double pointer_x);
     void hide_hover_look();
     // The per-frame status check: redraws the status look when the key changed.
@@ -284,6 +286,15 @@ private:
     QImage _live;
     // The cached face's opaque core, in logical pixels of the picture.
     QRectF _opaque_core;
+    // The face as last drawn scaled (see `lay_on_at_rest`), and what from.
+    struct ScaledKey
+    {
+        QTransform transform;
+        qint64 face = 0;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    QImage _scaled;
+    ScaledKey _scaled_key;
     // What `_live` was composed from: it is composed again only when this changes.
     struct LiveKey
     {
