@@ -1236,7 +1236,10 @@ bool MinionCardView::lay_on_at_rest(QPainter& p, const QRegion& region)
     // Scaled (a breath, a punch): the face is drawn at that scale once, into
     // a picture of the widget, and kept while the scale and the face stay;
     // a breathing card holds each of its few sizes for a good part of a
-    // second while the particles repaint pieces of it.
+    // second while the particles repaint pieces of it. A face whose sweeps
+    // move changes every step: it is scaled piece by piece as it repaints.
+    if (key.split)
+        return false;
     const ScaledKey scaled{moved, face.cacheKey()};
     if (_scaled.size() != size() || !(scaled == _scaled_key)) {
         _scaled = QImage(size(), QImage::Format_ARGB32_Premultiplied);
