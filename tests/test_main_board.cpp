@@ -818,7 +818,7 @@ void TestMainBoard::opaque_core()
 {
     QFETCH(QImage, picture);
     QFETCH(double, least);
-    const QRect core = region_paint::opaque_core(picture);
+    const QRect core = region_paint::opaque_core(picture).toRect();
     QVERIFY(picture.rect().contains(core) || core.isEmpty());
     for (int y = core.top(); y <= core.bottom(); ++y)
         for (int x = core.left(); x <= core.right(); ++x)

@@ -36,15 +36,7 @@ public:
             _key = key;
         }
         QPainter p(widget);
-        // Laid on by hand where the painter draws plainly on an image (the
-        // window's backing store at one device pixel per pixel) under a
-        // scattered repaint.
-        if (const region_paint::DirectTarget to = region_paint::direct_target(p); to.by_hand() && dpr == 1.0) {
-            region_paint::blend_rows(to, _picture, QPoint(0, 0), region);
-            return;
-        }
-        for (const QRect& r : region_paint::pieces(region))
-            p.drawImage(r, _picture, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+        region_paint::lay_on(p, _picture, region);
     }
 
 private:

@@ -34,7 +34,7 @@ DirectTarget direct_target(QPainter& p, const QRect& confined)
     if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied)
         return {};
     const QTransform t = p.deviceTransform();
-    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+    if (!moves_by_whole_pixels(t))
         return {};
     const QPoint offset(int(t.dx()), int(t.dy()));
     const QRegion system = engine->systemClip();
@@ -79,12 +79,24 @@ void blend_rows(const DirectTarget& to, const QImage& picture, QPoint origin, co
     each_row(to, picture, origin, region, pixel_math::source_over_row);
 }
 
-QRect opaque_core(const QImage& picture)
+void lay_on(QPainter& p, const QImage& picture, const QRegion& region)
+{
+    const qreal dpr = picture.devicePixelRatio();
+    if (const DirectTarget to = direct_target(p); to.by_hand() && dpr == 1.0) {
+        blend_rows(to, picture, QPoint(0, 0), region);
+        return;
+    }
+    for (const QRect& r : pieces(region))
+        p.drawImage(r, picture, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+}
+
+QRectF opaque_core(const QImage& picture)
 {
     if (picture.isNull() || picture.depth() != 32)
         return {};
+    const qreal dpr = picture.devicePixelRatio();
     if (!picture.hasAlphaChannel())
-        return picture.rect();
+        return QRectF(QPointF(0, 0), QSizeF(picture.size()) / dpr);
     // Each row's run of opaque pixels through the middle column.
     const int w = picture.width(), h = picture.height(), mid = w / 2;
     std::vector<std::pair<int, int>> runs(std::size_t(h), {0, -1});
@@ -122,7 +134,7 @@ QRect opaque_core(const QImage& picture)
             best = block;
         y = end;
     }
-    return best;
+    return best.isEmpty() ? QRectF() : QRectF(QPointF(best.topLeft()) / dpr, QSizeF(best.size()) / dpr);
 }
 
 QRect inside_mapped(const QTransform& t, const QRectF& r)
@@ -130,10 +142,8 @@ QRect inside_mapped(const QTransform& t, const QRectF& r)
     if (r.isEmpty() || t.type() > QTransform::TxScale)
         return {};
     const QRectF m = t.mapRect(r);
-    const bool whole = t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx())
-                       && t.dy() == std::floor(t.dy()) && r.left() == std::floor(r.left())
-                       && r.top() == std::floor(r.top()) && r.right() == std::floor(r.right())
-                       && r.bottom() == std::floor(r.bottom());
+    const bool whole = moves_by_whole_pixels(t) && r.left() == std::floor(r.left()) && r.top() == std::floor(r.top())
+                       && r.right() == std::floor(r.right()) && r.bottom() == std::floor(r.bottom());
     const int spare = whole ? 0 : 1;
     const QRect out(QPoint(int(std::ceil(m.left())) + spare, int(std::ceil(m.top())) + spare),
                     QPoint(int(std::floor(m.right())) - 1 - spare, int(std::floor(m.bottom())) - 1 - spare));

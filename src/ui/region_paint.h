@@ -36,6 +36,12 @@ QList<QRect> pieces(const QRegion& region);
 // Qt's worker threads span by span.
 void fill(QPainter& p, const QRegion& region, const QBrush& brush);
 
+// Whether `t` only moves by whole pixels.
+inline bool moves_by_whole_pixels(const QTransform& t)
+{
+    return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
+}
+
 // The image a painter draws on, for a caller that writes its pixels by hand:
 // the window's backing store (or an image a widget is rendered into) when
 // the painter is a raster one that only moves by whole pixels and draws
@@ -74,10 +80,16 @@ void copy_rows(const DirectTarget& to, const QImage& from, QPoint from_origin, c
 // inside `region`, as the painter's source over would.
 void blend_rows(const DirectTarget& to, const QImage& picture, QPoint origin, const QRegion& region);
 
+// Lays a kept picture (premultiplied, its corner at the painter's origin)
+// on inside `region`: by hand where that is better (`DirectTarget::by_hand`)
+// and the picture has one device pixel per pixel, else piece by piece by
+// the painter.
+void lay_on(QPainter& p, const QImage& picture, const QRegion& region);
+
 // The largest rectangle found of fully opaque pixels of `picture` (32 bits
-// a pixel) about its middle: every pixel inside it has alpha 255. Empty
-// when the middle is not opaque.
-QRect opaque_core(const QImage& picture);
+// a pixel) about its middle, in the picture's logical pixels: every pixel
+// inside it has alpha 255. Empty when the middle is not opaque.
+QRectF opaque_core(const QImage& picture);
 
 // The whole pixels that `t` lays `r` (a picture's opaque core, in logical
 // pixels) over wholly: exactly `r` moved when `t` moves by whole pixels, a
@@ -112,8 +124,7 @@ template <class Picture>
 bool lay_on_moved(QPainter& p, const QTransform& t, const Picture& pic, const QRegion& region,
                   const QRect& confined = QRect())
 {
-    if (pic.devicePixelRatio() != 1.0 || t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx())
-        || t.dy() != std::floor(t.dy()))
+    if (pic.devicePixelRatio() != 1.0 || !moves_by_whole_pixels(t))
         return false;
     QImage image;
     if constexpr (std::is_same_v<Picture, QImage>)
@@ -166,9 +177,7 @@ void draw_moved(QPainter& p, const QTransform& t, const Picture& pic, const QRec
     if (t.type() <= QTransform::TxScale) {
         const QTransform back = t.inverted();
         const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-        const int band = t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy())
-                             ? target.height()
-                             : std::max(8, int(PIECE_ROWS / dpr));
+        const int band = moves_by_whole_pixels(t) ? target.height() : std::max(8, int(PIECE_ROWS / dpr));
         for (int y = target.top(); y <= target.bottom(); y += band) {
             const QRectF to(target.left(), y, target.width(), std::min(band, target.bottom() + 1 - y));
             copy(to, back.mapRect(to), pic_dpr);

@@ -1004,10 +1004,14 @@ void MinionCardView::ensure_cache(const CacheKey& key)
     // What is laid over the picture later (the sweeps, the numbers, a glow
     // or the tint) is laid on by source over and its like, which keep an
     // opaque pixel opaque.
-    const QImage drawn = key.split ? _sheen_base : _cache_base.toImage();
-    const QRect core = region_paint::opaque_core(drawn);
-    const qreal dpr = drawn.devicePixelRatio();
-    _opaque_core = core.isEmpty() ? QRectF() : QRectF(QPointF(core.topLeft()) / dpr, QSizeF(core.size()) / dpr);
+    _opaque_core = region_paint::opaque_core(key.split ? _sheen_base : _cache_base.toImage());
+}
+
+double MinionCardView::face_opacity() const { return std::clamp(double(_modulate.w()), 0.0, 1.0) * _drag_dim; }
+
+QVector4D MinionCardView::baked_tint(const CacheKey& key)
+{
+    return QVector4D(key.tint[0] / 255.0f, key.tint[1] / 255.0f, key.tint[2] / 255.0f, 1.0f);
 }
 
 QRect MinionCardView::opaque_face() const
@@ -1015,7 +1019,7 @@ QRect MinionCardView::opaque_face() const
     if (!_card || _motion_opacity < 1.0 || !face_cache_enabled() || !_cache_valid || size().isEmpty())
         return {};
     // Only the picture the next paint draws counts.
-    const double opacity = std::clamp(double(_modulate.w()), 0.0, 1.0) * _drag_dim;
+    const double opacity = face_opacity();
     if (!(wanted_cache_key(opacity) == _cache_key))
         return {};
     return region_paint::inside_mapped(rest_transform().inverted() * visuals_transform(), _opaque_core) & rect();
@@ -1220,7 +1224,7 @@ bool MinionCardView::lay_on_at_rest(QPainter& p, const QRegion& region)
     // piece by piece.
     if (!face_cache_enabled() || size().isEmpty() || _action_glow > 0.0 || _face.dead)
         return false;
-    const double opacity = std::clamp(double(_modulate.w()), 0.0, 1.0) * _drag_dim;
+    const double opacity = face_opacity();
     const CacheKey key = wanted_cache_key(opacity);
     if (!key.tint_baked || (!key.split && !(key.attack && key.health)) || key.dpr != 1.0)
         return false;
@@ -1229,7 +1233,7 @@ bool MinionCardView::lay_on_at_rest(QPainter& p, const QRegion& region)
         return false;
     ensure_cache(key);
     if (key.split)
-        paint_live_face(key, opacity, QVector4D(key.tint[0] / 255.0f, key.tint[1] / 255.0f, key.tint[2] / 255.0f, 1.0f));
+        paint_live_face(key, opacity, baked_tint(key));
     const QImage face = key.split ? _live : _cache_base.toImage();
     if (moved.type() <= QTransform::TxTranslate)
         return region_paint::lay_on_moved(p, moved, face, region);
@@ -1256,7 +1260,7 @@ void MinionCardView::paint_card(QPainter& p, const QRect& piece)
 {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const double opacity = std::clamp(double(_modulate.w()), 0.0, 1.0) * _drag_dim;
+    const double opacity = face_opacity();
     const QTransform v = visuals_transform();
     if (!face_cache_enabled() || size().isEmpty()) {
         p.setTransform(v);
@@ -1273,10 +1277,7 @@ void MinionCardView::paint_card(QPainter& p, const QRect& piece)
     const auto draw_cached = [&p, &moved, &piece](const QPixmap& pix) {
         region_paint::draw_moved(p, moved, pix, piece);
     };
-    const QVector4D none(1, 1, 1, 1);
-    const QVector4D k = key.tint_baked ? QVector4D(key.tint[0] / 255.0f, key.tint[1] / 255.0f,
-                                                   key.tint[2] / 255.0f, 1.0f)
-                                       : none;
+    const QVector4D k = key.tint_baked ? baked_tint(key) : QVector4D(1, 1, 1, 1);
     if (key.split) {
         paint_live_face(key, opacity, k);
         region_paint::draw_moved(p, moved, _live, piece);

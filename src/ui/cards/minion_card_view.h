@@ -266,6 +266,10 @@ private:
         bool operator==(const CacheKey&) const = default;
     };
     CacheKey wanted_cache_key(double opacity) const;
+    // The face's own opacity (its modulate's alpha, dimmed while dragged).
+    double face_opacity() const;
+    // The tint a key bakes into the picture, as the painted tint's factors.
+    static QVector4D baked_tint(const CacheKey& key);
     void ensure_cache(const CacheKey& key);
     QImage render_layer(const CacheKey& key, bool base_layer) const;
     // A face with moving overlays is composed at rest in `_live` each step

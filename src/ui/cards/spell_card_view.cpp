@@ -113,8 +113,7 @@ void SpellCardView::paintEvent(QPaintEvent* event)
             f.scale(face.width() / double(NATIVE.width()), face.height() / double(NATIVE.height()));
             paint_face(f);
         }
-        const QRect core = region_paint::opaque_core(_face.toImage());
-        _opaque_core = core.isEmpty() ? QRectF() : QRectF(QPointF(core.topLeft()) / dpr, QSizeF(core.size()) / dpr);
+        _opaque_core = region_paint::opaque_core(_face.toImage());
     }
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);

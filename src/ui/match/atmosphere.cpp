@@ -13,7 +13,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPaintEngine>
 #include <QPainterPath>
 #include <QSemaphore>
 #include <QThreadPool>
@@ -888,10 +887,7 @@ void BevelCache::paint(QPainter& p, QPushButton* button, const QStyleOptionButto
         button->style()->drawControl(QStyle::CE_PushButtonLabel, &opt, &q, button);
     }
     p.resetTransform();
-    if (const region_paint::DirectTarget to = region_paint::direct_target(p); to.by_hand() && dpr == 1.0)
-        region_paint::blend_rows(to, _picture, QPoint(0, 0), to.clip);
-    else
-        p.drawImage(0, 0, _picture);
+    region_paint::lay_on(p, _picture, QRect(QPoint(0, 0), button->size()));
 }
 
 void KeptBoxButton::paintEvent(QPaintEvent*)
@@ -1000,11 +996,5 @@ void SlotFrames::paintEvent(QPaintEvent* event)
         }
     }
     QPainter p(this);
-    const QRegion asked = _bands.intersected(event->region());
-    if (const region_paint::DirectTarget to = region_paint::direct_target(p); to.by_hand()) {
-        region_paint::blend_rows(to, _cache, QPoint(0, 0), asked);
-        return;
-    }
-    for (const QRect& r : region_paint::pieces(asked))
-        p.drawImage(r.topLeft(), _cache, r);
+    region_paint::lay_on(p, _cache, _bands.intersected(event->region()));
 }
