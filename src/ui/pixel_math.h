@@ -8,7 +8,6 @@
 // and four (SSE2) elsewhere; both give the same pixels, to the bit.
 
 #include <QRgb>
-#include <QtGlobal>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -45,23 +44,6 @@ inline __m128i alpha_epi16(__m128i pixels16)
     return _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
 }
 #endif
-
-// Asks the processor to bring `rows` rows, `stride` bytes apart, into its
-// cache before they are read: the layers composed by hand read scattered
-// cells of pictures larger than the cache, and a row that waits for memory
-// costs more than the arithmetic on it. The first few lines of each of the
-// first 32 rows are asked for: the processor streams the rest of a long row
-// by itself, and by the 32nd row it has seen the stride; the rows of a
-// taller piece asked for at once would only push each other out again.
-inline void prefetch_rows(const void* first, qsizetype stride, int rows, int bytes)
-{
-    const char* const top = static_cast<const char*>(first);
-    const int head = bytes < 256 ? bytes : 256;
-    const int ahead = rows < 32 ? rows : 32;
-    for (int y = 0; y < ahead; ++y)
-        for (int b = 0; b < head; b += 64)
-            __builtin_prefetch(top + y * stride + b);
-}
 
 // A row of premultiplied pixels laid over another, source over; transparent
 // pixels are skipped.

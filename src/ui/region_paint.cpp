@@ -58,9 +58,6 @@ void each_row(const DirectTarget& to, const QImage& from, QPoint origin, const Q
         if (dst.isEmpty())
             continue;
         const QPoint at = dst.topLeft() - to.offset - origin;
-        const int bytes = dst.width() * int(sizeof(QRgb));
-        pixel_math::prefetch_rows(from.constScanLine(at.y()) + at.x() * sizeof(QRgb), from.bytesPerLine(), dst.height(), bytes);
-        pixel_math::prefetch_rows(base + dst.top() * stride + dst.left() * sizeof(QRgb), stride, dst.height(), bytes);
         for (int y = 0; y < dst.height(); ++y)
             row(reinterpret_cast<QRgb*>(base + (dst.top() + y) * stride) + dst.left(),
                 reinterpret_cast<const QRgb*>(from.constScanLine(at.y() + y)) + at.x(), dst.width());

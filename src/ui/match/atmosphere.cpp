@@ -574,8 +574,6 @@ void blend_sprite(QImage& image, QPoint offset, const QImage& sprite, QPoint cor
         return;
     uchar* const base = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    pixel_math::prefetch_rows(base + (hit.top() + offset.y()) * stride + (hit.left() + offset.x()) * 4, stride, hit.height(),
-                              hit.width() * 4);
     for (int y = hit.top(); y <= hit.bottom(); ++y)
         pixel_math::blend_row(reinterpret_cast<QRgb*>(base + (y + offset.y()) * stride) + (hit.left() + offset.x()),
                   reinterpret_cast<const QRgb*>(sprite.constScanLine(y - corner.y())) + (hit.left() - corner.x()),
@@ -678,11 +676,6 @@ void ScreenLayer::paintEvent(QPaintEvent* event)
         const QRect inside = to.image->rect().translated(-to.offset);
         for (const QRect& r : event->region() & _shown) {
             const QRect d = r & inside;
-            if (d.isEmpty())
-                continue;
-            pixel_math::prefetch_rows(_alpha.constScanLine(d.top()) + d.left(), _alpha.bytesPerLine(), d.height(), d.width());
-            pixel_math::prefetch_rows(base + (d.top() + to.offset.y()) * stride + (d.left() + to.offset.x()) * 4, stride,
-                                      d.height(), d.width() * 4);
             for (int y = d.top(); y <= d.bottom(); ++y)
                 pixel_math::darken_row(reinterpret_cast<QRgb*>(base + (y + to.offset.y()) * stride) + (d.left() + to.offset.x()),
                            _alpha.constScanLine(y) + d.left(), d.width());
