@@ -112,6 +112,8 @@ void TestKeptLabel::kept_buttons_look_like_buttons_on_screen_data()
     QTest::newRow("pixels") << "FIGHT!" << box + QStringLiteral("font-size:20px;") << true;
     QTest::newRow("the window's font, disabled") << "FREEZE" << box << false;
     QTest::newRow("the button's own font") << "FIGHT! 0:34" << box << true;
+    QTest::newRow("the button's own family, the sheet's size")
+        << "FIGHT! 0:34" << box + QStringLiteral("font-size:20px; font-weight:bold;") << true;
 }
 
 void TestKeptLabel::kept_buttons_look_like_buttons_on_screen()

@@ -128,6 +128,8 @@ private slots:
     void sandbox_banner();
     void labels_show_server_text_plainly();
     void update_dialog_on_the_hub();
+    void window_opens_inside_the_screen_data();
+    void window_opens_inside_the_screen();
     void program_opens_on_the_hub_and_signs_in();
     void accepted_invite_opens_the_lobby();
     void no_server_at_all_plays_offline_to_the_end();
@@ -871,6 +873,28 @@ void TestMainMenu::update_dialog_on_the_hub()
     QTRY_COMPARE(removed.size(), 1); // both downloads answer 404
     QTRY_VERIFY(!menu.findChild<QWidget*>(QStringLiteral("UpdateOverlay")));
     qunsetenv("OSTREVANE_SERVER_URL");
+}
+
+void TestMainMenu::window_opens_inside_the_screen_data()
+{
+    QTest::addColumn<QSize>("available");
+    QTest::addColumn<QSize>("opened");
+    QTest::newRow("a large screen") << QSize(1920, 1080) << QSize(1600, 900);
+    QTest::newRow("the size itself") << QSize(1600, 900) << QSize(1600, 900);
+    QTest::newRow("a laptop screen") << QSize(1366, 728) << QSize(1366, 728);
+    QTest::newRow("a small screen") << QSize(1280, 720) << QSize(1280, 720);
+    QTest::newRow("wide but short, a bar below") << QSize(2560, 860) << QSize(1600, 860);
+    QTest::newRow("the screen unknown") << QSize() << QSize(1600, 900);
+}
+
+// The window opens at 1600x900, and never larger than the screen's free
+// area: a window wider or taller than a laptop's screen would cut the
+// match screen's right bar or its hand off.
+void TestMainMenu::window_opens_inside_the_screen()
+{
+    QFETCH(QSize, available);
+    QFETCH(QSize, opened);
+    QCOMPARE(AppWindow::opening_size(available), opened);
 }
 
 void TestMainMenu::program_opens_on_the_hub_and_signs_in()

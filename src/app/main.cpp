@@ -27,7 +27,7 @@ int main(int argc, char** argv)
     AppServices services;
     UITheme::ensure_fonts();
     AppWindow window(services.world.get());
-    window.resize(1600, 900);
+    window.resize_for_screen();
     // The UI scale is the window's content scale (applied at start and by
     // the settings screen at once).
     services.world->save->ui_scale_applier = [&window](double scale) { ui_scale::apply(&window, scale); };

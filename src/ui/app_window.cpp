@@ -16,6 +16,7 @@
 #include "ui/effects/phase_overlay.h"
 
 #include <QCoreApplication>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -71,6 +72,18 @@ void AppWindow::register_creative_screens()
         connect(screen, &SandboxScreen::scene_requested, this, go);
         return screen;
     });
+}
+
+QSize AppWindow::opening_size(const QSize& available)
+{
+    const QSize wanted(1600, 900);
+    return available.isEmpty() ? wanted : wanted.boundedTo(available);
+}
+
+void AppWindow::resize_for_screen()
+{
+    const QScreen* on = screen();
+    resize(opening_size(on ? on->availableGeometry().size() : QSize()));
 }
 
 bool AppWindow::stored_fullscreen() const

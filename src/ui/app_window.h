@@ -19,6 +19,13 @@ public:
     SceneTransition* transition() const { return _transition; }
     QStackedWidget* stack() const { return _stack; }
 
+    // The size the window opens at: 1600x900, or as much of it as the
+    // screen's free area (`available`, empty when unknown) holds, so that
+    // the whole window is on a smaller screen.
+    static QSize opening_size(const QSize& available);
+    // Gives the window its opening size on the screen it opens on.
+    void resize_for_screen();
+
     // Shows the first screen without a fade.
     void open_first_screen();
     // Shows the window full screen or as a window, as the settings hold it.

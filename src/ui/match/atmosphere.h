@@ -19,7 +19,6 @@
 #include <QRandomGenerator>
 #include <QRectF>
 #include <QRegion>
-#include <QFont>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTransform>
@@ -191,9 +190,9 @@ private:
     QPixmap _tile;
 };
 
-// A push button's box (background and border from its style sheet) and its
-// label, kept as a picture while the button's state, size, sheet, face
-// transform and label stay the same.
+// A push button's box (background and border from its style sheet), kept as
+// a picture while the button's state, size, sheet and face transform stay
+// the same; the label is drawn over it each time.
 class BevelCache
 {
 public:
@@ -207,13 +206,6 @@ private:
         qreal dpr = 0;
         QTransform transform;
         QString sheet;
-        QString text;
-        qint64 icon = 0;
-        QSize icon_size;
-        QFont font;
-        qint64 palette = 0;
-        QStyleOptionButton::ButtonFeatures features;
-        Qt::LayoutDirection direction = Qt::LeftToRight;
         bool operator==(const Key&) const = default;
     };
     Key _key;
