@@ -118,10 +118,11 @@ void TestKeptLabel::kept_buttons_look_like_buttons_on_screen_data()
 
 void TestKeptLabel::kept_buttons_look_like_buttons_on_screen()
 {
-    // A button keeps its box and its label as a picture; on the screen it
-    // must look as a push button drawn afresh, a label sized
-    // in points or in the button's own font included (the test runs on a
-    // screen of 120 dots an inch, not a picture's 96).
+    // A button keeps its box as a picture and draws its label over it; on
+    // the screen it must look as a push button drawn afresh, a label sized
+    // in points or in the button's own font included, and one whose sheet
+    // gives only a size (the test runs on a screen of 120 dots an inch, not
+    // a picture's 96).
     QFETCH(QString, text);
     QFETCH(QString, sheet);
     QFETCH(bool, enabled);

@@ -20,7 +20,6 @@
 #include <QRectF>
 #include <QRegion>
 #include <QStyle>
-#include <QStyleOptionButton>
 #include <QTransform>
 #include <QVariantAnimation>
 #include <QWidget>
