@@ -2,7 +2,7 @@
 // button of the same text and style, and follow every change of what they show.
 
 #include "ui/widgets/kept_label.h"
-#include "ui/match/atmosphere.h"
+#include "ui/widgets/kept_button.h"
 #include "image_compare.h"
 
 #include <QHBoxLayout>
@@ -11,6 +11,7 @@
 
 #include <QPainter>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -118,11 +119,11 @@ void TestKeptLabel::kept_buttons_look_like_buttons_on_screen_data()
 
 void TestKeptLabel::kept_buttons_look_like_buttons_on_screen()
 {
-    // A button keeps its box as a picture and draws its label over it; on
-    // the screen it must look as a push button drawn afresh, a label sized
-    // in points or in the button's own font included, and one whose sheet
-    // gives only a size (the test runs on a screen of 120 dots an inch, not
-    // a picture's 96).
+    // A button keeps its box as a picture and draws its label over it, or
+    // keeps the label in the picture too; on the screen it must look as a
+    // push button drawn afresh, a label sized in points or in the button's
+    // own font included, and one whose sheet gives only a size (the test
+    // runs on a screen of 120 dots an inch, not a picture's 96).
     QFETCH(QString, text);
     QFETCH(QString, sheet);
     QFETCH(bool, enabled);
@@ -132,7 +133,10 @@ void TestKeptLabel::kept_buttons_look_like_buttons_on_screen()
     row->setSpacing(0);
     auto* plain = new QPushButton(text);
     auto* kept = new KeptBoxButton(text);
-    for (QPushButton* b : {plain, static_cast<QPushButton*>(kept)}) {
+    auto* kept_label = new KeptBoxButton(text);
+    kept_label->keep_label(true);
+    const QList<QPushButton*> buttons{plain, kept, kept_label};
+    for (QPushButton* b : buttons) {
         b->setStyleSheet(sheet);
         b->setEnabled(enabled);
         b->setFixedSize(200, 50);
@@ -146,24 +150,34 @@ void TestKeptLabel::kept_buttons_look_like_buttons_on_screen()
     }
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // The largest difference of either kept button from the plain one.
     const auto same_on_screen = [&] {
-        kept->update();
-        plain->update();
+        for (QPushButton* b : buttons)
+            b->update();
         QCoreApplication::processEvents();
         const QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
         const qreal dpr = qreal(shown.width()) / window.width(); // the grab may be in pixels or device pixels
-        const QImage a = shown.copy(QRectF(QPointF(plain->pos()) * dpr, QSizeF(plain->size()) * dpr).toRect());
-        const QImage b = shown.copy(QRectF(QPointF(kept->pos()) * dpr, QSizeF(kept->size()) * dpr).toRect());
-        return max_channel_difference(a, b);
+        const auto of = [&](QPushButton* b) {
+            return shown.copy(QRectF(QPointF(b->pos()) * dpr, QSizeF(b->size()) * dpr).toRect());
+        };
+        const QImage a = of(plain);
+        return std::max(max_channel_difference(a, of(kept)), max_channel_difference(a, of(kept_label)));
     };
     QCOMPARE(same_on_screen() <= 2, true); // drawn
     QCOMPARE(same_on_screen() <= 2, true); // copied from the kept picture
     // It follows what the label shows, and the state.
-    for (QPushButton* b : {plain, static_cast<QPushButton*>(kept)})
+    for (QPushButton* b : buttons)
         b->setText(text + QStringLiteral(" 2"));
     QCOMPARE(same_on_screen() <= 2, true);
-    for (QPushButton* b : {plain, static_cast<QPushButton*>(kept)})
+    for (QPushButton* b : buttons)
         b->setEnabled(!enabled);
+    QCOMPARE(same_on_screen() <= 2, true);
+    // And the font the label is drawn in.
+    for (QPushButton* b : buttons) {
+        QFont f = b->font();
+        f.setBold(!f.bold());
+        b->setFont(f);
+    }
     QCOMPARE(same_on_screen() <= 2, true);
 }
 

@@ -859,43 +859,6 @@ void TactileButton::paint_button(QPaintDevice* device)
 
 // ---- Buttons with a kept box ---------------------------------------------
 
-void BevelCache::paint(QPainter& p, QPushButton* button, const QStyleOptionButton& opt, const QTransform& t,
-                       bool smooth)
-{
-    // A button's box (its style sheet's background and rounded border) is
-    // the costly part to draw, so it is kept as a picture for as long as the
-    // state, the size, the sheet and the face's transform stay the same. A
-    // push button is its box, then its label.
-    const qreal dpr = button->devicePixelRatioF();
-    const Key key{opt.state, button->size(), dpr, t, button->styleSheet()};
-    if (!(key == _key) || _picture.isNull()) {
-        _key = key;
-        _picture = QImage(button->size() * dpr, QImage::Format_ARGB32_Premultiplied);
-        _picture.setDevicePixelRatio(dpr);
-        _picture.fill(Qt::transparent);
-        QPainter q(&_picture);
-        q.setTransform(t);
-        q.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-        button->style()->drawControl(QStyle::CE_PushButtonBevel, &opt, &q, button);
-    }
-    p.resetTransform();
-    region_paint::lay_on(p, _picture, QRect(QPoint(0, 0), button->size()));
-    // The label is drawn over it each time, by the button's own painter: a
-    // style sheet that gives the label only a size takes the rest of its
-    // font from the painter's device, and a picture is not the button.
-    p.setTransform(t);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-    button->style()->drawControl(QStyle::CE_PushButtonLabel, &opt, &p, button);
-}
-
-void KeptBoxButton::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    QStyleOptionButton opt;
-    initStyleOption(&opt);
-    _bevel.paint(p, this, opt, {}, false);
-}
-
 void TactileButton::enterEvent(QEnterEvent* event)
 {
     QPushButton::enterEvent(event);

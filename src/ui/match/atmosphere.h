@@ -8,6 +8,8 @@
 // Everything here is painted once into a cached picture and then only
 // blitted, so a frame of the screen costs copies, not painting.
 
+#include "ui/widgets/kept_button.h"
+
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -187,42 +189,6 @@ private:
     QImage _picture; // the same as a picture for the painter, made when first needed
     QRegion _shown;  // what of it is not transparent
     QPixmap _tile;
-};
-
-// A push button's box (background and border from its style sheet), kept as
-// a picture while the button's state, size, sheet and face transform stay
-// the same; the label is drawn over it each time.
-class BevelCache
-{
-public:
-    void paint(QPainter& p, QPushButton* button, const QStyleOptionButton& opt, const QTransform& t, bool smooth);
-
-private:
-    struct Key
-    {
-        QStyle::State state;
-        QSize size;
-        qreal dpr = 0;
-        QTransform transform;
-        QString sheet;
-        bool operator==(const Key&) const = default;
-    };
-    Key _key;
-    QImage _picture;
-};
-
-// A plain push button that keeps its box (see BevelCache).
-class KeptBoxButton : public QPushButton
-{
-    Q_OBJECT
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    BevelCache _bevel;
 };
 
 // The action buttons' tactile feel, drawn rather than moved so the layout

@@ -13,6 +13,8 @@
 #include "ui/region_paint.h"
 #include "ui/scene_transition.h"
 #include "ui/ui_theme.h"
+#include "ui/widgets/kept_button.h"
+#include "ui/widgets/kept_label.h"
 
 #include <QEasingCurve>
 #include <QFrame>
@@ -75,7 +77,10 @@ protected:
 };
 
 // The backdrop: a warm dark gradient, a rusted glow on the horizon, plate
-// seams and the title, drawn once per size and copied after that.
+// seams and the title, with a vignette darkening the edges, drawn once per
+// size and copied after that. Both fade in as the menu opens (`opacity`,
+// then `veil`); once they are in, the two are one opaque picture, copied
+// where the embers and twinkles ask for a repaint.
 class Backdrop : public QWidget
 {
 public:
@@ -86,31 +91,57 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
     double opacity = 0.0;
+    double veil = 0.0; // the vignette's strength
 
 protected:
     void paintEvent(QPaintEvent* event) override
     {
-        if (_cache.size() != size())
+        if (_plain.size() != size())
             draw_cache();
+        QPainter p(this);
+        const QRegion& region = event->region();
+        if (opacity >= 1.0 && veil >= 1.0) {
+            if (_veiled.isNull()) {
+                _veiled = _plain.copy();
+                QPainter v(&_veiled);
+                v.drawImage(0, 0, _vignette);
+            }
+            // Where the painter draws plainly on the window's backing
+            // store, the rows are copied by hand: a frame's embers ask for
+            // a hundred scattered rectangles or more, each one a draw of
+            // the painter's own otherwise.
+            if (const region_paint::DirectTarget to = region_paint::direct_target(p)) {
+                region_paint::copy_rows(to, _veiled, QPoint(), region);
+                return;
+            }
+            for (const QRect& r : region_paint::pieces(region))
+                p.drawImage(r, _veiled, r);
+            return;
+        }
         // Only what is repainted, piece by piece: the bounding rectangle of
         // a frame's embers is most of the screen, and one draw clipped to
         // their scattered region goes span by span through Qt's worker
         // threads (see region_paint).
-        QPainter p(this);
-        const QList<QRect> pieces = region_paint::pieces(event->region());
+        const QList<QRect> pieces = region_paint::pieces(region);
         if (opacity < 1.0)
             for (const QRect& r : pieces)
                 p.fillRect(r, Qt::black);
         p.setOpacity(opacity);
         for (const QRect& r : pieces)
-            p.drawPixmap(r, _cache, r);
+            p.drawImage(r, _plain, r);
+        if (veil <= 0.0)
+            return;
+        p.setOpacity(veil);
+        for (const QRect& r : pieces)
+            p.drawImage(r, _vignette, r);
     }
 
 private:
     void draw_cache()
     {
-        _cache = QPixmap(size());
-        QPainter p(&_cache);
+        _plain = QImage(size(), QImage::Format_RGB32);
+        _veiled = QImage();
+        QPainter p(&_plain);
         p.setRenderHint(QPainter::Antialiasing);
         const double w = width(), h = height();
         QLinearGradient sky(0, 0, 0, h);
@@ -148,50 +179,28 @@ private:
         p.drawText(title_box.translated(0, h * 0.006), Qt::AlignCenter, QStringLiteral("OSTREVANE"));
         p.setPen(QColor(0xD0, 0x8A, 0x4A));
         p.drawText(title_box, Qt::AlignCenter, QStringLiteral("OSTREVANE"));
+        p.end();
+        // The vignette over the edges: clear in the middle, 170 of 255 dark
+        // at the far corners.
+        _vignette = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+        _vignette.fill(Qt::transparent);
+        QPainter v(&_vignette);
+        QRadialGradient g(QPointF(w / 2.0, h / 2.0), std::max(w, h) * 0.75);
+        g.setColorAt(0.45, QColor(0, 0, 0, 0));
+        g.setColorAt(1.0, QColor(0, 0, 0, 170));
+        v.fillRect(_vignette.rect(), g);
     }
 
-    QPixmap _cache;
+    QImage _plain;    // the backdrop alone, opaque
+    QImage _vignette; // the darkening, translucent
+    QImage _veiled;   // the two together, made when first needed
 };
 
-// The darkening layer: a vignette over the edges, faded in at open.
-class Vignette : public QWidget
-{
-public:
-    explicit Vignette(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("DarkOverlay"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-    }
-    double opacity = 0.0;
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        if (opacity <= 0.0)
-            return;
-        if (_cache.size() != size()) {
-            _cache = QPixmap(size());
-            _cache.fill(Qt::transparent);
-            QPainter c(&_cache);
-            QRadialGradient g(QPointF(width() / 2.0, height() / 2.0), std::max(width(), height()) * 0.75);
-            g.setColorAt(0.45, QColor(0, 0, 0, 0));
-            g.setColorAt(1.0, QColor(0, 0, 0, 170));
-            c.fillRect(_cache.rect(), g);
-        }
-        QPainter p(this);
-        p.setOpacity(opacity);
-        for (const QRect& r : region_paint::pieces(event->region()))
-            p.drawPixmap(r, _cache, r);
-    }
-
-private:
-    QPixmap _cache;
-};
-
+// A label of plain text, kept as a picture while it shows the same (the
+// embers pass behind the hub's lines all the time).
 QLabel* plain_label(const QString& name, QWidget* parent)
 {
-    auto* l = new QLabel(parent);
+    auto* l = new KeptLabel(parent);
     l->setObjectName(name);
     l->setTextFormat(Qt::PlainText);
     return l;
@@ -262,7 +271,6 @@ MainMenu::~MainMenu() { _model->close(); }
 void MainMenu::build()
 {
     _logo = new Backdrop(this);
-    _dark = new Vignette(this);
     _embers = new EmberParticles(&_world->rng, this);
 
     _stats = plain_label(QStringLiteral("StatsLabel"), this);
@@ -288,7 +296,9 @@ void MainMenu::build()
     _sync_line->hide();
     _buttons_layout->addWidget(_sync_line);
     const auto make = [this](const QString& name, const QString& caption, void (MainMenuModel::*press)()) {
-        auto* b = new QPushButton(caption, _buttons);
+        // The embers pass behind these all the time: each keeps its look.
+        auto* b = new KeptBoxButton(caption, _buttons);
+        b->keep_label(true);
         b->setObjectName(name);
         b->setMinimumHeight(48);
         b->setFocusPolicy(Qt::NoFocus);
@@ -783,7 +793,7 @@ void MainMenu::layout_children()
 {
     apply_scale();
     const QRect all = rect();
-    for (QWidget* layer : {_logo, _dark, static_cast<QWidget*>(_embers), static_cast<QWidget*>(_twinkles), _login})
+    for (QWidget* layer : {_logo, static_cast<QWidget*>(_embers), static_cast<QWidget*>(_twinkles), _login})
         layer->setGeometry(all);
     if (_update_dialog)
         _update_dialog->setGeometry(all);
@@ -875,9 +885,8 @@ void MainMenu::start_intro()
     // an overshoot, over its 0.25 s; the column's layout puts it back after.
     const auto apply = [this, effects](double t) {
         auto* logo = static_cast<Backdrop*>(_logo);
-        auto* dark = static_cast<Vignette*>(_dark);
         logo->opacity = std::clamp(t / 0.8, 0.0, 1.0);
-        dark->opacity = std::clamp((t - 0.3) / 0.5, 0.0, 1.0);
+        logo->veil = std::clamp((t - 0.3) / 0.5, 0.0, 1.0);
         _logo->update();
         const QList<QPushButton*> buttons{_rumble, _duel, _creative, _settings, _quit};
         static const QEasingCurve back(QEasingCurve::OutBack);

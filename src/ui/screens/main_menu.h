@@ -74,7 +74,6 @@ private:
     UpdateFlow* _updates = nullptr;
 
     QWidget* _logo = nullptr;
-    QWidget* _dark = nullptr;
     EmberParticles* _embers = nullptr;
     TwinkleLayer* _twinkles = nullptr;
     QLabel* _stats = nullptr;

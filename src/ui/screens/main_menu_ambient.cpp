@@ -99,15 +99,18 @@ void EmberParticles::advance(double delta)
     for (Ember& e : _embers) {
         if (!e.live)
             continue;
-        dirty += bounds(e);
+        const QRect was = bounds(e);
         e.age += delta;
         if (e.age >= LIFETIME) {
             e.live = false;
+            dirty += was;
             continue;
         }
         e.vel.ry() += 22.0 * _scale * delta;
         e.pos += e.vel * delta;
-        dirty += bounds(e);
+        // An ember moves a pixel or two a frame: where it was and where it
+        // is now make one rectangle, half as many for the union below.
+        dirty += was.united(bounds(e));
     }
     // One ember every lifetime / amount seconds, each slot in turn.
     _emit_clock += delta;
