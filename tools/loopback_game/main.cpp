@@ -197,6 +197,8 @@ int main(int argc, char** argv)
         return 1;
     }
     server.auto_auth_ok = false;
+    // The combat log goes up at the game over, as to the real server.
+    server.http().route(QByteArrayLiteral("/api/combat-logs"), 200, QByteArrayLiteral("{\"ok\":true}"));
     AppServices services;
     World* world = services.world.get();
     LoopbackReferee::Options options;
