@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QTimer>
+#include <cmath>
 
 void BevelCache::paint(QPainter& p, QPushButton* button, const QStyleOptionButton& opt, const QTransform& t,
                        bool smooth)
@@ -67,13 +68,19 @@ void KeptBoxButton::paintEvent(QPaintEvent* event)
         _bevel.paint(p, this, opt, {}, false);
         return;
     }
-    if (!_drawing_picture && !_picture.isNull() && !graphicsEffect() && look_now() == _look) {
+    // At a fractional scale a picture of whole device pixels would be laid
+    // on a button of fractional ones a pixel or so off (notched borders,
+    // and at the repaint's edges pixels left as they were): there the
+    // button paints itself each time.
+    const qreal dpr = devicePixelRatioF();
+    const bool whole_pixels = dpr == std::floor(dpr);
+    if (whole_pixels && !_drawing_picture && !_picture.isNull() && !graphicsEffect() && look_now() == _look) {
         QPainter p(this);
         region_paint::lay_on(p, _picture, event->region());
         return;
     }
     QPushButton::paintEvent(event);
-    if (_drawing_picture || _picture_due || graphicsEffect())
+    if (!whole_pixels || _drawing_picture || _picture_due || graphicsEffect())
         return;
     // Rendered once this paint is over: a widget cannot be rendered from
     // inside its own paint event.

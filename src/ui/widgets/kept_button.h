@@ -43,7 +43,8 @@ private:
 // would otherwise be shaped anew each time. The button paints itself afresh
 // the first time after a change and is then rendered into its picture, by
 // its own painter: a painter on a picture would take the rest of a font
-// that the sheet gives only a size of from the picture, not the button.
+// that the sheet gives only a size of from the picture, not the button. At a
+// fractional scale it paints itself each time.
 class KeptBoxButton : public QPushButton
 {
     Q_OBJECT
