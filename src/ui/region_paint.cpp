@@ -86,7 +86,7 @@ void lay_on(QPainter& p, const QImage& picture, const QRegion& region)
         blend_rows(to, picture, QPoint(0, 0), region);
         return;
     }
-    for (const QRect& r : pieces(region))
+    for (const QRect& r : pieces(region, device_ratio(p)))
         p.drawImage(r, picture, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
 }
 
@@ -172,18 +172,20 @@ QList<QRect> columns(const QRegion& region)
     return out;
 }
 
-QList<QRect> pieces(const QRegion& region)
+QList<QRect> pieces(const QRegion& region, qreal dpr)
 {
+    // What counts for Qt's threads is device rows.
+    const int rows = std::max(8, int(PIECE_ROWS / std::max(1.0, dpr)));
     QList<QRect> out;
     for (const QRect& r : columns(region))
-        for (int y = r.top(); y <= r.bottom(); y += PIECE_ROWS)
-            out.append(QRect(r.left(), y, r.width(), std::min(PIECE_ROWS, r.bottom() + 1 - y)));
+        for (int y = r.top(); y <= r.bottom(); y += rows)
+            out.append(QRect(r.left(), y, r.width(), std::min(rows, r.bottom() + 1 - y)));
     return out;
 }
 
 void fill(QPainter& p, const QRegion& region, const QBrush& brush)
 {
-    for (const QRect& piece : pieces(region))
+    for (const QRect& piece : pieces(region, device_ratio(p)))
         p.fillRect(piece, brush);
 }
 

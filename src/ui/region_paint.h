@@ -28,8 +28,12 @@ inline constexpr int PIECE_ROWS = 64;
 QList<QRect> columns(const QRegion& region);
 
 // The pieces a repaint of `region` is drawn in: its rectangles (joined as
-// `columns` joins them), each cut into bands of at most PIECE_ROWS rows.
-QList<QRect> pieces(const QRegion& region);
+// `columns` joins them), each cut into bands of at most PIECE_ROWS device
+// rows (on a screen of `dpr` device pixels a pixel, PIECE_ROWS / dpr rows).
+QList<QRect> pieces(const QRegion& region, qreal dpr = 1.0);
+
+// The device pixels a pixel of what `p` paints on.
+inline qreal device_ratio(const QPainter& p) { return p.device() ? p.device()->devicePixelRatioF() : 1.0; }
 
 // Fills what `region` holds with `brush`, piece by piece: a veil over a whole
 // screen, filled at once under a repaint of scattered pieces, goes through
@@ -107,7 +111,7 @@ void for_each_piece(QPainter& p, const QRegion& region, Draw draw)
         draw(region.boundingRect());
         return;
     }
-    for (const QRect& piece : pieces(region)) {
+    for (const QRect& piece : pieces(region, device_ratio(p))) {
         p.save();
         p.setClipRect(piece);
         draw(piece);

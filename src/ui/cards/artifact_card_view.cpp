@@ -134,7 +134,7 @@ void ArtifactCardView::paintEvent(QPaintEvent* event)
     }
     QPainter p(this);
     p.setOpacity(_motion_opacity);
-    for (const QRect& box : region_paint::pieces(event->region()))
+    for (const QRect& box : region_paint::pieces(event->region(), devicePixelRatioF()))
         p.drawPixmap(box, _face, QRectF(QPointF(box.topLeft()) * dpr, QSizeF(box.size()) * dpr));
 }
 

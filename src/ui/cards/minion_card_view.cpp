@@ -1193,7 +1193,7 @@ void MinionCardView::paintEvent(QPaintEvent* event)
     }
     QPainter p(this);
     p.setOpacity(_motion_opacity);
-    for (const QRect& piece : region_paint::pieces(event->region()))
+    for (const QRect& piece : region_paint::pieces(event->region(), devicePixelRatioF()))
         p.drawImage(piece, _motion_buffer, QRectF(QPointF(piece.topLeft()) * dpr, QSizeF(piece.size()) * dpr));
 }
 

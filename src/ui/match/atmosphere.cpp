@@ -654,7 +654,7 @@ void ScreenLayer::paintEvent(QPaintEvent* event)
         // bounding rectangle under a scattered region goes through Qt's
         // worker threads.
         const QBrush tile(_tile);
-        for (const QRect& r : region_paint::pieces(event->region()))
+        for (const QRect& r : region_paint::pieces(event->region(), devicePixelRatioF()))
             p.fillRect(r, tile);
         return;
     }
@@ -686,7 +686,7 @@ void ScreenLayer::paintEvent(QPaintEvent* event)
     // rectangles goes span by span through Qt's worker threads.
     if (_picture.isNull())
         _picture = _alpha.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    for (const QRect& r : region_paint::pieces(event->region() & _shown))
+    for (const QRect& r : region_paint::pieces(event->region() & _shown, devicePixelRatioF()))
         p.drawImage(r.topLeft(), _picture, r);
 }
 

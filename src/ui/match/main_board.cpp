@@ -700,7 +700,7 @@ void MainBoard::paintEvent(QPaintEvent* event)
     if (const QRegion bare = floor - QRect(origin, bg.size()); !bare.isEmpty())
         for (const QRect& r : bare)
             p.fillRect(r, palette().window());
-    for (const QRect& r : region_paint::pieces(floor))
+    for (const QRect& r : region_paint::pieces(floor, devicePixelRatioF()))
         p.drawImage(r, bg, r.translated(-origin));
     // The motes and sparks, just above the background.
     if (!_emitters.isEmpty()) {

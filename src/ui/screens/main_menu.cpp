@@ -68,7 +68,7 @@ protected:
         QPainter p(this);
         p.setOpacity(opacity);
         // Only what is repainted, piece by piece (see region_paint).
-        for (const QRect& r : region_paint::pieces(event->region()))
+        for (const QRect& r : region_paint::pieces(event->region(), devicePixelRatioF()))
             p.fillRect(r, color);
     }
     void mousePressEvent(QMouseEvent*) override {}
@@ -114,7 +114,7 @@ protected:
                 region_paint::copy_rows(to, _veiled, QPoint(), region);
                 return;
             }
-            for (const QRect& r : region_paint::pieces(region))
+            for (const QRect& r : region_paint::pieces(region, devicePixelRatioF()))
                 p.drawImage(r, _veiled, r);
             return;
         }
@@ -122,7 +122,7 @@ protected:
         // a frame's embers is most of the screen, and one draw clipped to
         // their scattered region goes span by span through Qt's worker
         // threads (see region_paint).
-        const QList<QRect> pieces = region_paint::pieces(region);
+        const QList<QRect> pieces = region_paint::pieces(region, devicePixelRatioF());
         if (opacity < 1.0)
             for (const QRect& r : pieces)
                 p.fillRect(r, Qt::black);
