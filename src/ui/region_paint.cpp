@@ -174,8 +174,7 @@ QList<QRect> columns(const QRegion& region)
 
 QList<QRect> pieces(const QRegion& region, qreal dpr)
 {
-    // What counts for Qt's threads is device rows.
-    const int rows = std::max(8, int(PIECE_ROWS / std::max(1.0, dpr)));
+    const int rows = piece_rows(dpr);
     QList<QRect> out;
     for (const QRect& r : columns(region))
         for (int y = r.top(); y <= r.bottom(); y += rows)

@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QRegion>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -27,9 +28,12 @@ inline constexpr int PIECE_ROWS = 64;
 // joined again where they line up: the same pixels in fewer rectangles.
 QList<QRect> columns(const QRegion& region);
 
+// The rows of a piece on a screen of `dpr` device pixels a pixel: what
+// counts for Qt's threads is device rows, PIECE_ROWS of them.
+inline int piece_rows(qreal dpr) { return std::max(8, int(PIECE_ROWS / (dpr > 0 ? dpr : 1.0))); }
+
 // The pieces a repaint of `region` is drawn in: its rectangles (joined as
-// `columns` joins them), each cut into bands of at most PIECE_ROWS device
-// rows (on a screen of `dpr` device pixels a pixel, PIECE_ROWS / dpr rows).
+// `columns` joins them), each cut into bands of at most `piece_rows(dpr)`.
 QList<QRect> pieces(const QRegion& region, qreal dpr = 1.0);
 
 // The device pixels a pixel of what `p` paints on.
@@ -180,8 +184,7 @@ void draw_moved(QPainter& p, const QTransform& t, const Picture& pic, const QRec
     p.setRenderHint(QPainter::Antialiasing, false);
     if (t.type() <= QTransform::TxScale) {
         const QTransform back = t.inverted();
-        const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-        const int band = moves_by_whole_pixels(t) ? target.height() : std::max(8, int(PIECE_ROWS / dpr));
+        const int band = moves_by_whole_pixels(t) ? target.height() : piece_rows(device_ratio(p));
         for (int y = target.top(); y <= target.bottom(); y += band) {
             const QRectF to(target.left(), y, target.width(), std::min(band, target.bottom() + 1 - y));
             copy(to, back.mapRect(to), pic_dpr);

@@ -96,15 +96,19 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override
     {
-        if (_plain.size() != size())
+        const bool in = opacity >= 1.0 && veil >= 1.0;
+        if (_drawn_for != size() || (!in && _plain.isNull()))
             draw_cache();
         QPainter p(this);
         const QRegion& region = event->region();
-        if (opacity >= 1.0 && veil >= 1.0) {
+        if (in) {
+            // The two become one; each alone is not needed again (a
+            // screen-sized picture is 33 MB at 3840x2160).
             if (_veiled.isNull()) {
-                _veiled = _plain.copy();
+                _veiled = std::move(_plain);
                 QPainter v(&_veiled);
                 v.drawImage(0, 0, _vignette);
+                _vignette = QImage();
             }
             // Where the painter draws plainly on the window's backing
             // store, the rows are copied by hand: a frame's embers ask for
@@ -139,6 +143,7 @@ protected:
 private:
     void draw_cache()
     {
+        _drawn_for = size();
         _plain = QImage(size(), QImage::Format_RGB32);
         _veiled = QImage();
         QPainter p(&_plain);
@@ -191,9 +196,10 @@ private:
         v.fillRect(_vignette.rect(), g);
     }
 
-    QImage _plain;    // the backdrop alone, opaque
-    QImage _vignette; // the darkening, translucent
-    QImage _veiled;   // the two together, made when first needed
+    QSize _drawn_for;  // the size the pictures are drawn for
+    QImage _plain;    // the backdrop alone, opaque, while the two fade in
+    QImage _vignette; // the darkening, translucent, while the two fade in
+    QImage _veiled;   // the two together, once both are in
 };
 
 // A label of plain text, kept as a picture while it shows the same (the
