@@ -1,6 +1,7 @@
 // Labels and buttons kept as pictures: they look as a plain label or push
 // button of the same text and style, and follow every change of what they show.
 
+#include "ui/match/atmosphere.h"
 #include "ui/widgets/kept_label.h"
 #include "ui/widgets/kept_button.h"
 #include "image_compare.h"
@@ -35,6 +36,8 @@ private slots:
     void follows_changes();
     void kept_buttons_look_like_buttons_on_screen_data();
     void kept_buttons_look_like_buttons_on_screen();
+    void tactile_buttons_follow_their_look_data();
+    void tactile_buttons_follow_their_look();
 };
 
 void TestKeptLabel::looks_like_a_label_data()
@@ -101,6 +104,15 @@ void TestKeptLabel::follows_changes()
     QVERIFY(same_as_plain());
     kept.resize(160, 36);
     QVERIFY(same_as_plain());
+    // A colour of its own stands for the sheet's, each step of a pulse, and
+    // gives the sheet's back once cleared.
+    for (const QColor c : {QColor(0xe8, 0x6a, 0x5a), QColor(0xf2, 0x50, 0x46), QColor(0xff, 0x2b, 0x26)}) {
+        kept.set_text_color(c);
+        plain.setStyleSheet(QStringLiteral("color:%1;").arg(c.name()));
+        QVERIFY(max_channel_difference(picture_of(kept), picture_of(plain)) <= 2);
+    }
+    kept.set_text_color({});
+    QVERIFY(same_as_plain());
 }
 
 void TestKeptLabel::kept_buttons_look_like_buttons_on_screen_data()
@@ -164,6 +176,7 @@ void TestKeptLabel::kept_buttons_look_like_buttons_on_screen()
         return std::max(max_channel_difference(a, of(kept)), max_channel_difference(a, of(kept_label)));
     };
     QCOMPARE(same_on_screen() <= 2, true); // drawn
+    QCOMPARE(same_on_screen() <= 2, true); // drawn again, the same: kept
     QCOMPARE(same_on_screen() <= 2, true); // copied from the kept picture
     // It follows what the label shows, and the state.
     for (QPushButton* b : buttons)
@@ -179,6 +192,68 @@ void TestKeptLabel::kept_buttons_look_like_buttons_on_screen()
         b->setFont(f);
     }
     QCOMPARE(same_on_screen() <= 2, true);
+}
+
+void TestKeptLabel::tactile_buttons_follow_their_look_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("at rest") << "";
+    QTest::newRow("a new label") << "text";
+    QTest::newRow("disabled") << "disabled";
+    QTest::newRow("under the pointer") << "hover";
+    QTest::newRow("pressed") << "press";
+    QTest::newRow("the urgent pulse") << "pulse";
+}
+
+void TestKeptLabel::tactile_buttons_follow_their_look()
+{
+    // An action button kept as a picture while its look holds: after a
+    // change it must look as a button that never kept anything, made with
+    // the change, both when drawn afresh and when copied again.
+    QFETCH(QString, change);
+    QWidget window;
+    window.resize(440, 80);
+    const QString sheet = QStringLiteral("QPushButton{background:#3a3024; border:2px solid #806040;"
+                                         " border-radius:6px; color:#e8dcc8; font-size:15px; font-weight:bold;}");
+    const auto make = [&](int x) {
+        auto* b = new TactileButton(QStringLiteral("Refresh (1)"), &window);
+        b->setStyleSheet(sheet);
+        b->setGeometry(x, 10, 200, 56);
+        b->show();
+        return b;
+    };
+    const auto apply = [&](TactileButton* b) {
+        if (change == QLatin1String("text"))
+            b->setText(QStringLiteral("Upgrade (4)"));
+        else if (change == QLatin1String("disabled"))
+            b->setEnabled(false);
+        else if (change == QLatin1String("hover")) {
+            QEnterEvent enter(QPointF(20, 20), QPointF(20, 20), QPointF(20, 20));
+            QCoreApplication::sendEvent(b, &enter);
+        } else if (change == QLatin1String("press"))
+            QTest::mousePress(b, Qt::LeftButton, {}, QPoint(20, 20));
+        else if (change == QLatin1String("pulse"))
+            b->set_pulse_scale(1.04);
+    };
+    TactileButton* kept = make(10);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto shown = [&](QWidget* b) {
+        b->update();
+        QCoreApplication::processEvents();
+        const QImage all = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal dpr = qreal(all.width()) / window.width();
+        return all.copy(QRectF(QPointF(b->pos()) * dpr, QSizeF(b->size()) * dpr).toRect());
+    };
+    for (int i = 0; i < 3; ++i)
+        shown(kept); // drawn, drawn again, then kept
+    apply(kept);
+    TactileButton* fresh = make(230);
+    apply(fresh);
+    QTest::qWait(250); // the face's spring settles
+    const QImage expected = shown(fresh);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(max_channel_difference(shown(kept), expected) <= 2, qPrintable(QStringLiteral("paint %1").arg(i)));
 }
 
 int main(int argc, char** argv)

@@ -6,6 +6,7 @@
 #include "core/match/match_manager.h"
 #include "core/base/signal_bus.h"
 #include "core/match/standings.h"
+#include "image_compare.h"
 #include "support/test_world.h"
 #include "ui/match/standings_panel.h"
 #include "ui/widgets/box_frame.h"
@@ -69,6 +70,8 @@ private slots:
     void panel_marks_the_next_opponent();
     void panel_shows_names_as_plain_text();
     void panel_elides_long_names();
+    void out_panel_follows_what_it_shows_data();
+    void out_panel_follows_what_it_shows();
 };
 
 void TestStandings::order_and_ranks_data()
@@ -306,6 +309,64 @@ void TestStandings::panel_elides_long_names()
     QVERIFY(QFontMetrics(name->font()).horizontalAdvance(shown) <= name->contentsRect().width());
     // A short name is drawn whole.
     QCOMPARE(qobject_cast<ElidingLabel*>(panel.name_labels.value(0))->shown_text(), QStringLiteral("#1 YOU"));
+}
+
+void TestStandings::out_panel_follows_what_it_shows_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("drawn again") << "";
+    QTest::newRow("moved up a row") << "move";
+    QTest::newRow("made wider") << "wider";
+    QTest::newRow("a new name") << "name";
+}
+
+void TestStandings::out_panel_follows_what_it_shows()
+{
+    // An eliminated player's panel is drawn tinted from a kept picture:
+    // after a change it must look as a panel drawn for the first time.
+    QFETCH(QString, change);
+    const QStringList players{"You 30 0 0", "Ana 20 0 0", "Bo out 5", "Cy 12 0 0"};
+    const auto apply = [&](TestWorld& t, StandingsPanel& panel) {
+        if (change == QLatin1String("move")) {
+            // Cy goes out in 6th place, below Bo: Bo's panel moves up.
+            t.w().match->players[3]->take_damage(99);
+            t.w().match->players[3]->placement = 6;
+            emit t.w().bus->player_eliminated(t.w().match->players[3].get());
+        } else if (change == QLatin1String("wider")) {
+            panel.resize(300, 300);
+        } else if (change == QLatin1String("name")) {
+            panel.name_labels.value(2)->setText(QStringLiteral("#5 BOBBIE"));
+        }
+        QCoreApplication::processEvents();
+    };
+    const auto open = [&](TestWorld& t, StandingsPanel& panel) {
+        t.w().match->players = make_players(players);
+        panel.resize(240, 300);
+        t.w().frames->tick(1.0 / 60);
+        QVERIFY(panel.panels.value(2)->graphicsEffect());
+    };
+    TestWorld kept_world;
+    StandingsPanel kept(kept_world.world);
+    open(kept_world, kept);
+    kept.show();
+    QCoreApplication::processEvents();
+    kept.grab();
+    kept.grab(); // the tinted picture is kept
+    apply(kept_world, kept);
+    // Drawn for the first time with the change made.
+    TestWorld fresh_world;
+    StandingsPanel fresh(fresh_world.world);
+    open(fresh_world, fresh);
+    apply(fresh_world, fresh);
+    fresh.show();
+    QCoreApplication::processEvents();
+    // Bo's panel, as each screen draws it: within the level or two by which
+    // an outlined number drawn for the first time differs from its copy.
+    const auto bo = [](StandingsPanel& panel) { return panel.grab().toImage().copy(panel.panels.value(2)->geometry()); };
+    const QImage expected = bo(fresh);
+    QCOMPARE(kept.panels.value(2)->geometry(), fresh.panels.value(2)->geometry());
+    QVERIFY(max_channel_difference(bo(kept), expected) <= 3);
+    QVERIFY(max_channel_difference(bo(kept), expected) <= 3);
 }
 
 QTEST_MAIN(TestStandings)

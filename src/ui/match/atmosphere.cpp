@@ -741,8 +741,9 @@ bool PointerWatch::eventFilter(QObject* watched, QEvent* event)
 // ---- Tactile buttons ---------------------------------------------------------
 
 TactileButton::TactileButton(const QString& text, QWidget* parent, int side_margin)
-    : QPushButton(text, parent), _side(side_margin)
+    : KeptBoxButton(text, parent), _side(side_margin)
 {
+    keep_label(true);
     _anim.setParent(this);
     _anim.setStartValue(0.0);
     _anim.setEndValue(1.0);
@@ -808,7 +809,9 @@ void TactileButton::play_gold_flash()
     a->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void TactileButton::paintEvent(QPaintEvent*)
+QList<double> TactileButton::look_extra() const { return {_scale, _offset_y, _squash, _pulse, _gold}; }
+
+void TactileButton::paint_live(QPaintEvent*)
 {
     if (_gold <= 0.0) {
         paint_button(this);

@@ -195,8 +195,10 @@ private:
 // never fights it: the face grows to 1.02 under the pointer, sinks 4 px and
 // squashes to 0.95 of its height while pressed and springs back on release.
 // The Fight button's urgent pulse scales the face too. Scale and sink are
-// about the face's centre, inside margins kept free for them.
-class TactileButton : public QPushButton
+// about the face's centre, inside margins kept free for them. While its
+// look holds still the button is laid on from a kept picture (see
+// KeptBoxButton): the particles drift behind it all the time.
+class TactileButton : public KeptBoxButton
 {
     Q_OBJECT
 public:
@@ -220,7 +222,8 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paint_live(QPaintEvent* event) override;
+    QList<double> look_extra() const override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

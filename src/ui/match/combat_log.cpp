@@ -122,7 +122,9 @@ CombatLog::CombatLog(World* world, QWidget* parent) : QWidget(parent), _world(wo
     auto* header = new QHBoxLayout();
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(2);
-    _toggle = new KeptBoxButton(this);
+    auto* toggle = new KeptBoxButton(this);
+    toggle->keep_label(true);
+    _toggle = toggle;
     _toggle->setObjectName(QStringLiteral("ToggleButton"));
     UITheme::style_button_secondary(_toggle);
     _log_tab = new QPushButton(QStringLiteral("Log"), this);

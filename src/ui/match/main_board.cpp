@@ -388,6 +388,7 @@ void MainBoard::build()
                                      std::pair{QStringLiteral("MenuButton"), QStringLiteral("Menu")},
                                      std::pair{QStringLiteral("NotesButton"), QStringLiteral("Notes")}}) {
         auto* b = new KeptBoxButton(text, util);
+        b->keep_label(true);
         b->setObjectName(name);
         b->setFocusPolicy(Qt::NoFocus);
         uh->addWidget(b);
@@ -1015,9 +1016,12 @@ void MainBoard::set_health_pulse(bool on)
     if (on == _health_pulse)
         return;
     _health_pulse = on;
+    auto* label = qobject_cast<KeptLabel*>(_health_label);
     if (!on) {
         if (auto* a = _health_label->findChild<QVariantAnimation*>(QStringLiteral("HealthPulse")))
             a->deleteLater();
+        if (label)
+            label->set_text_color({});
         _health_label->setStyleSheet(label_css(HEALTH_COLOR, 18));
         return;
     }
@@ -1029,11 +1033,19 @@ void MainBoard::set_health_pulse(bool on)
     a->setDuration(1000);
     a->setLoopCount(-1);
     QLabel* l = _health_label;
-    connect(a, &QVariantAnimation::valueChanged, l, [l](const QVariant& v) {
+    // The colour moves on the look steps (thirty colours a second) and is
+    // laid on the kept label's text: a sheet set every frame would be parsed
+    // and polished anew, the font with it, and the bar laid out again.
+    connect(a, &QVariantAnimation::valueChanged, l, [l, label](const QVariant& v) {
+        if (!look_step_now())
+            return;
         const double t = v.toDouble();
-        l->setStyleSheet(label_css(QColor::fromRgbF(float(std::min(1.0, 0.91 + 0.09 * t)), float(0.42 - 0.25 * t),
-                                                    float(0.35 - 0.2 * t)),
-                                   18));
+        const QColor c = QColor::fromRgbF(float(std::min(1.0, 0.91 + 0.09 * t)), float(0.42 - 0.25 * t),
+                                          float(0.35 - 0.2 * t));
+        if (label)
+            label->set_text_color(c);
+        else
+            l->setStyleSheet(label_css(c, 18));
     });
     a->start();
 }

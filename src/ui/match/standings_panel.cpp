@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include <QDataStream>
 #include <QEasingCurve>
 #include <QFrame>
 #include <QGraphicsEffect>
@@ -20,6 +21,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPainterPath>
+#include <QPointer>
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -62,32 +64,75 @@ constexpr int PULSE_HALF_MS = 800;
 
 // Half brightness at 60 % opacity: every colour channel times 0.5 and the
 // alpha times 0.6, over the whole panel (the look of an eliminated player).
+// Qt keeps no picture of a widget an effect draws: it would render the panel
+// again for every mote drifting behind it. The tinted picture is kept while
+// what the panel shows stays the same (`panel_look`).
 class TintEffect : public QGraphicsEffect
 {
 public:
-    using QGraphicsEffect::QGraphicsEffect;
+    explicit TintEffect(QWidget* panel) : QGraphicsEffect(panel), _panel(panel) {}
+
+    // Everything an eliminated player's panel shows, from the panel and its
+    // parts: its box, and each part's place, style, text and colours.
+    static QByteArray panel_look(const QWidget* panel)
+    {
+        QByteArray out;
+        QDataStream s(&out, QIODevice::WriteOnly);
+        s << panel->size() << panel->devicePixelRatioF() << panel->styleSheet() << panel->palette().cacheKey();
+        if (const auto* box = qobject_cast<const BoxFrame*>(panel)) {
+            const BoxFrame::Box& b = box->box();
+            s << b.background.rgba() << b.border.rgba() << b.border_width << b.radius << int(b.edges);
+        }
+        for (const QWidget* w : panel->findChildren<QWidget*>()) {
+            s << QByteArray(w->metaObject()->className()) << w->geometry() << w->isVisibleTo(panel)
+              << w->styleSheet() << w->font().key() << w->palette().cacheKey()
+              << w->property("accent_color");
+            if (const auto* label = qobject_cast<const QLabel*>(w))
+                s << label->text() << int(label->alignment());
+            if (const auto* outlined = qobject_cast<const OutlinedLabel*>(w))
+                s << outlined->color().rgba() << outlined->outline_width;
+            if (const auto* gauge = qobject_cast<const HPGauge*>(w))
+                s << gauge->get_health() << gauge->get_max_health() << gauge->greyed();
+        }
+        return out;
+    }
 
 protected:
     void draw(QPainter* painter) override
     {
-        QPoint offset;
-        const QPixmap src = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::NoPad);
-        if (src.isNull())
-            return;
-        QImage img = src.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        {
-            // Source-atop black at half alpha halves each premultiplied
-            // channel and keeps the alpha.
-            QPainter p(&img);
-            p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
-            p.fillRect(img.rect(), QColor::fromRgbF(0, 0, 0, 0.5));
+        const QRect device = sourceBoundingRect(Qt::DeviceCoordinates).toAlignedRect();
+        const QByteArray look = _panel ? panel_look(_panel) : QByteArray();
+        if (_tinted.isNull() || look.isEmpty() || look != _look || device.size() != _device_size) {
+            QPoint offset;
+            const QPixmap src = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::NoPad);
+            if (src.isNull())
+                return;
+            QImage img = src.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            {
+                // Source-atop black at half alpha halves each premultiplied
+                // channel and keeps the alpha.
+                QPainter p(&img);
+                p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+                p.fillRect(img.rect(), QColor::fromRgbF(0, 0, 0, 0.5));
+            }
+            _tinted = img;
+            _look = look;
+            _device_size = device.size();
+            _shift = offset - device.topLeft();
         }
         painter->save();
         painter->setWorldTransform(QTransform());
         painter->setOpacity(painter->opacity() * 0.6);
-        painter->drawImage(offset, img);
+        painter->drawImage(device.topLeft() + _shift, _tinted);
         painter->restore();
     }
+
+private:
+    QPointer<QWidget> _panel;
+    QImage _tinted;
+    QByteArray _look;
+    QSize _device_size;
+    QPoint _shift; // of the picture from the panel's place on the device
 };
 
 // A panel's box: the panel colour with rounded corners, and a thin red

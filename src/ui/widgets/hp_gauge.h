@@ -29,6 +29,7 @@ public:
     QString fill_kind() const { return _fill_kind; }
     // Greys the whole gauge (an eliminated player).
     void set_greyed(bool greyed);
+    bool greyed() const { return _greyed; }
 
     QSize sizeHint() const override { return {120, 14}; }
 

@@ -39,8 +39,8 @@ KeptBoxButton::Look KeptBoxButton::look_now() const
 {
     QStyleOptionButton opt;
     initStyleOption(&opt);
-    return {opt.state,   size(), devicePixelRatioF(),       styleSheet(),
-            opt.text,    font(), opt.icon.cacheKey(),       opt.palette.cacheKey()};
+    return {opt.state, size(),  devicePixelRatioF(),   styleSheet(),
+            opt.text,  font(),  opt.icon.cacheKey(),   opt.palette.cacheKey(), look_extra()};
 }
 
 void KeptBoxButton::keep_picture()
@@ -59,13 +59,22 @@ void KeptBoxButton::keep_picture()
     _look = look;
 }
 
+void KeptBoxButton::paint_live(QPaintEvent* event)
+{
+    if (_keep_label) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    _bevel.paint(p, this, opt, {}, false);
+}
+
 void KeptBoxButton::paintEvent(QPaintEvent* event)
 {
     if (!_keep_label) {
-        QPainter p(this);
-        QStyleOptionButton opt;
-        initStyleOption(&opt);
-        _bevel.paint(p, this, opt, {}, false);
+        paint_live(event);
         return;
     }
     // At a fractional scale a picture of whole device pixels would be laid
@@ -74,13 +83,19 @@ void KeptBoxButton::paintEvent(QPaintEvent* event)
     // button paints itself each time.
     const qreal dpr = devicePixelRatioF();
     const bool whole_pixels = dpr == std::floor(dpr);
-    if (whole_pixels && !_drawing_picture && !_picture.isNull() && !graphicsEffect() && look_now() == _look) {
+    const Look look = look_now();
+    if (whole_pixels && !_drawing_picture && !_picture.isNull() && !graphicsEffect() && look == _look) {
         QPainter p(this);
         region_paint::lay_on(p, _picture, event->region());
         return;
     }
-    QPushButton::paintEvent(event);
+    paint_live(event);
     if (!whole_pixels || _drawing_picture || _picture_due || graphicsEffect())
+        return;
+    const bool held = _live_known && look == _live_look;
+    _live_look = look;
+    _live_known = true;
+    if (!held)
         return;
     // Rendered once this paint is over: a widget cannot be rendered from
     // inside its own paint event.

@@ -41,9 +41,11 @@ private:
 // its state, size, sheet, text, icon, font and colours stay the same: for a
 // button that a screen's particles pass behind all the time, whose label
 // would otherwise be shaped anew each time. The button paints itself afresh
-// the first time after a change and is then rendered into its picture, by
-// its own painter: a painter on a picture would take the rest of a font
-// that the sheet gives only a size of from the picture, not the button. At a
+// after a change, and once its look has held from one paint to the next it
+// is rendered into its picture, by its own painter: a painter on a picture
+// would take the rest of a font that the sheet gives only a size of from
+// the picture, not the button. A look that changes every frame (a button
+// growing under the pointer) is so never rendered twice a frame. At a
 // fractional scale it paints itself each time.
 class KeptBoxButton : public QPushButton
 {
@@ -54,6 +56,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // What the button paints when it does not lay on its kept picture: its
+    // kept box and the label, or with `keep_label` the whole push button.
+    virtual void paint_live(QPaintEvent* event);
+    // What else the look of a button that paints more than a push button
+    // depends on (a face's scale, a flash), in the key of its picture.
+    virtual QList<double> look_extra() const { return {}; }
 
 private:
     struct Look
@@ -66,6 +74,7 @@ private:
         QFont font;
         qint64 icon = 0;
         qint64 palette = 0;
+        QList<double> extra;
         bool operator==(const Look&) const = default;
     };
     Look look_now() const;
@@ -75,6 +84,8 @@ private:
     bool _keep_label = false;
     bool _drawing_picture = false;
     bool _picture_due = false;
-    Look _look;
+    Look _look;       // what the picture shows
+    Look _live_look;  // what the last live paint showed
+    bool _live_known = false;
     QImage _picture;
 };

@@ -13,6 +13,14 @@ bool KeptLabel::keepable() const
            && !(textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable));
 }
 
+void KeptLabel::set_text_color(const QColor& color)
+{
+    if (color == _text_color)
+        return;
+    _text_color = color;
+    update();
+}
+
 void KeptLabel::paintEvent(QPaintEvent* event)
 {
     if (!keepable()) {
@@ -20,12 +28,15 @@ void KeptLabel::paintEvent(QPaintEvent* event)
         return;
     }
     // What a label of plain text paints: its text in its contents, aligned,
-    // in its style's colour for the text role, for the window's state now.
+    // in its style's colour for the text role (or its own colour), for the
+    // window's state now.
     QStyleOption opt;
     opt.initFrom(this);
-    const Look look{text(),         font(),         palette().cacheKey(), int(opt.palette.currentColorGroup()),
-                    int(alignment()), isEnabled(),    contentsRect(),       styleSheet(),
-                    int(foregroundRole())};
+    if (_text_color.isValid())
+        opt.palette.setColor(foregroundRole(), _text_color);
+    const Look look{text(),           font(),        palette().cacheKey(),  int(opt.palette.currentColorGroup()),
+                    int(alignment()), isEnabled(),   contentsRect(),        styleSheet(),
+                    int(foregroundRole()), _text_color.isValid() ? _text_color.rgba() : QRgb(0)};
     _picture.draw(this, event->region(), look, [this, &opt](QPainter& p) {
         p.setFont(font());
         const int flags = int(QStyle::visualAlignment(layoutDirection(), alignment()))

@@ -15,12 +15,20 @@ class KeptLabel : public QLabel
     Q_OBJECT
 public:
     using QLabel::QLabel;
+    // A text colour that stands for the one the sheet or the palette gives
+    // (an invalid colour gives it back to them): for a colour that moves
+    // every frame, which a sheet would parse and polish anew each time. Only
+    // a label of plain text, which this label keeps, is drawn in it; any
+    // other paints as a label does.
+    void set_text_color(const QColor& color);
+    QColor text_color() const { return _text_color; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     bool keepable() const;
-    using Look = std::tuple<QString, QFont, qint64, int, int, bool, QRect, QString, int>;
+    using Look = std::tuple<QString, QFont, qint64, int, int, bool, QRect, QString, int, QRgb>;
     KeptPicture<Look> _picture;
+    QColor _text_color;
 };
