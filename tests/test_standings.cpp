@@ -318,6 +318,7 @@ void TestStandings::out_panel_follows_what_it_shows_data()
     QTest::newRow("moved up a row") << "move";
     QTest::newRow("made wider") << "wider";
     QTest::newRow("a new name") << "name";
+    QTest::newRow("a larger name") << "font";
 }
 
 void TestStandings::out_panel_follows_what_it_shows()
@@ -336,6 +337,10 @@ void TestStandings::out_panel_follows_what_it_shows()
             panel.resize(300, 300);
         } else if (change == QLatin1String("name")) {
             panel.name_labels.value(2)->setText(QStringLiteral("#5 BOBBIE"));
+        } else if (change == QLatin1String("font")) {
+            QFont f = panel.name_labels.value(2)->font();
+            f.setPixelSize(f.pixelSize() > 0 ? f.pixelSize() + 4 : 18);
+            panel.name_labels.value(2)->setFont(f);
         }
         QCoreApplication::processEvents();
     };

@@ -73,11 +73,17 @@ public:
     explicit TintEffect(QWidget* panel) : QGraphicsEffect(panel), _panel(panel) {}
 
     // Everything an eliminated player's panel shows, from the panel and its
-    // parts: its box, and each part's place, style, text and colours.
-    static QByteArray panel_look(const QWidget* panel)
+    // parts: its box, and each part's place, style, text, font and colours.
+    struct Look
     {
-        QByteArray out;
-        QDataStream s(&out, QIODevice::WriteOnly);
+        QByteArray bytes;
+        QList<QFont> fonts; // compared as fonts: a font's key is costly to make
+        bool operator==(const Look&) const = default;
+    };
+    static Look panel_look(const QWidget* panel)
+    {
+        Look out;
+        QDataStream s(&out.bytes, QIODevice::WriteOnly);
         s << panel->size() << panel->devicePixelRatioF() << panel->styleSheet() << panel->palette().cacheKey();
         if (const auto* box = qobject_cast<const BoxFrame*>(panel)) {
             const BoxFrame::Box& b = box->box();
@@ -85,8 +91,8 @@ public:
         }
         for (const QWidget* w : panel->findChildren<QWidget*>()) {
             s << QByteArray(w->metaObject()->className()) << w->geometry() << w->isVisibleTo(panel)
-              << w->styleSheet() << w->font().key() << w->palette().cacheKey()
-              << w->property("accent_color");
+              << w->styleSheet() << w->palette().cacheKey() << w->property("accent_color");
+            out.fonts.append(w->font());
             if (const auto* label = qobject_cast<const QLabel*>(w))
                 s << label->text() << int(label->alignment());
             if (const auto* outlined = qobject_cast<const OutlinedLabel*>(w))
@@ -101,8 +107,8 @@ protected:
     void draw(QPainter* painter) override
     {
         const QRect device = sourceBoundingRect(Qt::DeviceCoordinates).toAlignedRect();
-        const QByteArray look = _panel ? panel_look(_panel) : QByteArray();
-        if (_tinted.isNull() || look.isEmpty() || look != _look || device.size() != _device_size) {
+        const Look look = _panel ? panel_look(_panel) : Look();
+        if (_tinted.isNull() || look.bytes.isEmpty() || !(look == _look) || device.size() != _device_size) {
             QPoint offset;
             const QPixmap src = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::NoPad);
             if (src.isNull())
@@ -130,7 +136,7 @@ protected:
 private:
     QPointer<QWidget> _panel;
     QImage _tinted;
-    QByteArray _look;
+    Look _look;
     QSize _device_size;
     QPoint _shift; // of the picture from the panel's place on the device
 };
