@@ -26,6 +26,8 @@
 #include <QSequentialAnimationGroup>
 #include <QScreen>
 #include <QSignalSpy>
+#include "ui/effects/junkyard_buff_aura.h"
+
 #include <QTest>
 #include <QVariantAnimation>
 
@@ -140,6 +142,8 @@ private slots:
     void hp_gauge_data();
     void hp_gauge();
     void frost_overlay_apply_and_remove_once();
+    void aura_border_stays_in_what_a_step_repaints_data();
+    void aura_border_stays_in_what_a_step_repaints();
 
     void cached_face_looks_like_the_painted_face_data();
     void cached_face_looks_like_the_painted_face();
@@ -498,6 +502,44 @@ void TestMinionCardView::frost_overlay_apply_and_remove_once()
     frost.remove();
     QVERIFY(!frost.is_applied());
     QTRY_COMPARE_WITH_TIMEOUT(frost.overlay_opacity(), 0.0, 2000);
+}
+
+void TestMinionCardView::aura_border_stays_in_what_a_step_repaints_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("level");
+    QTest::newRow("a board card, at rest") << QSize(182, 246) << 0;
+    QTest::newRow("a board card, a step out") << QSize(182, 246) << 1;
+    QTest::newRow("a board card, half grown") << QSize(182, 246) << 12;
+    QTest::newRow("a board card, grown whole") << QSize(182, 246) << JunkyardBuffAura::PULSE_LEVELS - 1;
+    QTest::newRow("a small card, grown whole") << QSize(131, 177) << JunkyardBuffAura::PULSE_LEVELS - 1;
+}
+
+void TestMinionCardView::aura_border_stays_in_what_a_step_repaints()
+{
+    // A step of the aura's pulse repaints only the band its border covers
+    // before and after: every pixel the border draws must lie in the band of
+    // its size, or a step leaves a trail.
+    QFETCH(QSize, size);
+    QFETCH(int, level);
+    JunkyardBuffAura aura;
+    aura.resize(size);
+    const double pulse = 1.0 + 0.04 * level / (JunkyardBuffAura::PULSE_LEVELS - 1);
+    aura.set_pulse(pulse);
+    QCOMPARE(aura.pulse_level(), level);
+    QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    aura.render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+    const QRegion band = aura.border_region(level);
+    int shown = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (qAlpha(drawn.pixel(x, y)) == 0)
+                continue;
+            ++shown;
+            QVERIFY2(band.contains(QPoint(x, y)), qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+        }
+    QVERIFY(shown > 2 * (size.width() + size.height())); // the border is drawn all round
 }
 
 void TestMinionCardView::cached_face_looks_like_the_painted_face_data()
