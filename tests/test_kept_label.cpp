@@ -46,14 +46,24 @@ void TestKeptLabel::looks_like_a_label_data()
     QTest::addColumn<QString>("sheet");
     QTest::addColumn<int>("align");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("plain, left") << "Lv.1" << "" << int(Qt::AlignLeft | Qt::AlignVCenter) << true;
-    QTest::newRow("sheet colour and size, centred")
-        << "#1 SCRAPPER 4" << "color:#e8dcc8; font-size:22px; font-weight:bold;" << int(Qt::AlignCenter) << true;
-    QTest::newRow("right aligned") << "HP: 30" << "color:#d94040;" << int(Qt::AlignRight | Qt::AlignVCenter) << true;
-    QTest::newRow("disabled") << "SALVAGE" << "" << int(Qt::AlignCenter) << false;
+    QTest::addColumn<bool>("wrap");
+    QTest::newRow("plain, left") << "Lv.1" << "" << int(Qt::AlignLeft | Qt::AlignVCenter) << true << false;
+    QTest::newRow("sheet colour and size, centred") << "#1 SCRAPPER 4"
+                                                     << "color:#e8dcc8; font-size:22px; font-weight:bold;"
+                                                     << int(Qt::AlignCenter) << true << false;
+    QTest::newRow("right aligned") << "HP: 30" << "color:#d94040;" << int(Qt::AlignRight | Qt::AlignVCenter) << true
+                                   << false;
+    QTest::newRow("disabled") << "SALVAGE" << "" << int(Qt::AlignCenter) << false << false;
+    QTest::newRow("wrapped lines, centred at the top")
+        << QStringLiteral("1st  Rusty \u2014 WINNER\n2nd  Brine \u2014 Eliminated R7\n3rd  a name long enough to run on")
+        << "color:#b2a680; font-size:15px;" << int(Qt::AlignHCenter | Qt::AlignTop) << true << true;
+    QTest::newRow("a long line wrapped at words")
+        << "Each copy you own makes your Compost units' effects fire once more whenever you sell a unit."
+        << "" << int(Qt::AlignLeft | Qt::AlignVCenter) << true << true;
     // Not kept: painted as any label paints them.
-    QTest::newRow("rich text") << "<b>bold</b> and plain" << "" << int(Qt::AlignLeft) << true;
-    QTest::newRow("with a border") << "framed" << "border: 2px solid #804020;" << int(Qt::AlignCenter) << true;
+    QTest::newRow("rich text") << "<b>bold</b> and plain" << "" << int(Qt::AlignLeft) << true << false;
+    QTest::newRow("with a border") << "framed" << "border: 2px solid #804020;" << int(Qt::AlignCenter) << true
+                                   << false;
 }
 
 void TestKeptLabel::looks_like_a_label()
@@ -62,13 +72,15 @@ void TestKeptLabel::looks_like_a_label()
     QFETCH(QString, sheet);
     QFETCH(int, align);
     QFETCH(bool, enabled);
+    QFETCH(bool, wrap);
     QLabel plain(text);
     KeptLabel kept(text);
     for (QLabel* l : {&plain, static_cast<QLabel*>(&kept)}) {
         l->setStyleSheet(sheet);
         l->setAlignment(Qt::Alignment(align));
         l->setEnabled(enabled);
-        l->resize(220, 40);
+        l->setWordWrap(wrap);
+        l->resize(220, wrap ? 120 : 40);
         l->ensurePolished();
     }
     const QImage expected = picture_of(plain);

@@ -2,6 +2,7 @@
 
 #include "ui/ui_theme.h"
 #include "ui/region_paint.h"
+#include "ui/widgets/kept_label.h"
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
@@ -26,12 +27,12 @@ StandingsOverlay::StandingsOverlay(QWidget* parent) : QWidget(parent)
     column->setFixedSize(560, 480);
     auto* col = new QVBoxLayout(column);
     col->setSpacing(16);
-    _title = new QLabel(QStringLiteral("SPECTATING"), column);
+    _title = new KeptLabel(QStringLiteral("SPECTATING"), column);
     _title->setObjectName(QStringLiteral("SpectatingTitle"));
     _title->setAlignment(Qt::AlignCenter);
     _title->setMinimumHeight(60);
     _title->setStyleSheet(QStringLiteral("color: #E6CC99; font-size: 32px; font-weight: bold;"));
-    _placed = new QLabel(column);
+    _placed = new KeptLabel(column);
     _placed->setTextFormat(Qt::PlainText);
     _placed->setAlignment(Qt::AlignCenter);
     _placed->setStyleSheet(QStringLiteral("color: #B2A680; font-size: 16px;"));
@@ -63,7 +64,7 @@ StandingsOverlay::StandingsOverlay(QWidget* parent) : QWidget(parent)
     _replays->hide();
     connect(_replays, &QPushButton::clicked, this, &StandingsOverlay::replays_pressed);
     // The final text: centred under the headline, in the running-text face.
-    _final = new QLabel(column);
+    _final = new KeptLabel(column);
     _final->setObjectName(QStringLiteral("GameOverStats"));
     _final->setTextFormat(Qt::PlainText);
     _final->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -8,7 +8,7 @@
 bool KeptLabel::keepable() const
 {
     const bool plain = textFormat() == Qt::PlainText || (textFormat() == Qt::AutoText && !Qt::mightBeRichText(text()));
-    return plain && pixmap().isNull() && !movie() && !buddy() && !wordWrap() && frameWidth() == 0 && margin() == 0
+    return plain && pixmap().isNull() && !movie() && !buddy() && frameWidth() == 0 && margin() == 0
            && indent() <= 0
            && !(textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable));
 }
@@ -36,11 +36,12 @@ void KeptLabel::paintEvent(QPaintEvent* event)
         opt.palette.setColor(foregroundRole(), _text_color);
     const Look look{text(),           font(),        palette().cacheKey(),  int(opt.palette.currentColorGroup()),
                     int(alignment()), isEnabled(),   contentsRect(),        styleSheet(),
-                    int(foregroundRole()), _text_color.isValid() ? _text_color.rgba() : QRgb(0)};
+                    int(foregroundRole()), _text_color.isValid() ? _text_color.rgba() : QRgb(0), wordWrap()};
     _picture.draw(this, event->region(), look, [this, &opt](QPainter& p) {
         p.setFont(font());
         const int flags = int(QStyle::visualAlignment(layoutDirection(), alignment()))
-                          | (layoutDirection() == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+                          | (layoutDirection() == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft)
+                          | (wordWrap() ? Qt::TextWordWrap : 0);
         style()->drawItemText(&p, contentsRect(), flags, opt.palette, isEnabled(), text(), foregroundRole());
     });
 }

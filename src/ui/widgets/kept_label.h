@@ -2,8 +2,9 @@
 // A label whose plain text is kept as a picture (see KeptPicture) while the
 // text, its font, colours, alignment and size stay the same: a repaint that
 // only passes over the label (a mote drifting behind it) copies the text
-// rather than shaping and drawing it anew. A label with a frame, margins,
-// rich text, a picture, a mnemonic or wrapped lines paints as any label does.
+// rather than shaping and drawing it anew, wrapped lines included. A label
+// with a frame, margins, rich text, a picture or a mnemonic paints as any
+// label does.
 
 #include "ui/kept_picture.h"
 
@@ -28,7 +29,7 @@ protected:
 
 private:
     bool keepable() const;
-    using Look = std::tuple<QString, QFont, qint64, int, int, bool, QRect, QString, int, QRgb>;
+    using Look = std::tuple<QString, QFont, qint64, int, int, bool, QRect, QString, int, QRgb, bool>;
     KeptPicture<Look> _picture;
     QColor _text_color;
 };
