@@ -69,7 +69,7 @@ QString rgba(double r, double g, double b, double a)
         .arg(a, 0, 'f', 2);
 }
 
-QLabel* make_label(const QString& name, const QString& css, QWidget* parent)
+KeptLabel* make_label(const QString& name, const QString& css, QWidget* parent)
 {
     auto* l = new KeptLabel(parent);
     l->setObjectName(name);
@@ -1016,12 +1016,10 @@ void MainBoard::set_health_pulse(bool on)
     if (on == _health_pulse)
         return;
     _health_pulse = on;
-    auto* label = qobject_cast<KeptLabel*>(_health_label);
     if (!on) {
         if (auto* a = _health_label->findChild<QVariantAnimation*>(QStringLiteral("HealthPulse")))
             a->deleteLater();
-        if (label)
-            label->set_text_color({});
+        _health_label->set_text_color({});
         _health_label->setStyleSheet(label_css(HEALTH_COLOR, 18));
         return;
     }
@@ -1032,20 +1030,16 @@ void MainBoard::set_health_pulse(bool on)
     a->setEndValue(0.0);
     a->setDuration(1000);
     a->setLoopCount(-1);
-    QLabel* l = _health_label;
+    KeptLabel* l = _health_label;
     // The colour moves on the look steps (thirty colours a second) and is
     // laid on the kept label's text: a sheet set every frame would be parsed
     // and polished anew, the font with it, and the bar laid out again.
-    connect(a, &QVariantAnimation::valueChanged, l, [l, label](const QVariant& v) {
+    connect(a, &QVariantAnimation::valueChanged, l, [l](const QVariant& v) {
         if (!look_step_now())
             return;
         const double t = v.toDouble();
-        const QColor c = QColor::fromRgbF(float(std::min(1.0, 0.91 + 0.09 * t)), float(0.42 - 0.25 * t),
-                                          float(0.35 - 0.2 * t));
-        if (label)
-            label->set_text_color(c);
-        else
-            l->setStyleSheet(label_css(c, 18));
+        l->set_text_color(QColor::fromRgbF(float(std::min(1.0, 0.91 + 0.09 * t)), float(0.42 - 0.25 * t),
+                                           float(0.35 - 0.2 * t)));
     });
     a->start();
 }

@@ -16,6 +16,7 @@ class PointerWatch;
 class CardDetailModal;
 class CardTooltip;
 class ScreenLayer;
+class KeptLabel;
 class TactileButton;
 class DiscoverOverlay;
 class EffectsKit;
@@ -175,7 +176,7 @@ private:
     QLabel* _board_label = nullptr;
     QLabel* _hand_label = nullptr;
     QLabel* _scrap_label = nullptr;
-    QLabel* _health_label = nullptr;
+    KeptLabel* _health_label = nullptr;
     QLabel* _tier_label = nullptr;
     QLabel* _round_label = nullptr;
     QLabel* _coin_icon = nullptr;

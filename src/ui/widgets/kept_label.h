@@ -22,7 +22,6 @@ public:
     // a label of plain text, which this label keeps, is drawn in it; any
     // other paints as a label does.
     void set_text_color(const QColor& color);
-    QColor text_color() const { return _text_color; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
