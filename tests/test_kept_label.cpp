@@ -2,6 +2,7 @@
 // button of the same text and style, and follow every change of what they show.
 
 #include "ui/match/atmosphere.h"
+#include "ui/ui_theme.h"
 #include "ui/widgets/kept_label.h"
 #include "ui/widgets/kept_button.h"
 #include "image_compare.h"
@@ -36,6 +37,7 @@ private slots:
     void follows_changes();
     void kept_buttons_look_like_buttons_on_screen_data();
     void kept_buttons_look_like_buttons_on_screen();
+    void kept_label_keeps_the_box_and_label_look();
     void tactile_buttons_follow_their_look_data();
     void tactile_buttons_follow_their_look();
 };
@@ -204,6 +206,43 @@ void TestKeptLabel::kept_buttons_look_like_buttons_on_screen()
         b->setFont(f);
     }
     QCOMPARE(same_on_screen() <= 2, true);
+}
+
+void TestKeptLabel::kept_label_keeps_the_box_and_label_look()
+{
+    // A button that keeps its label looks as the button that keeps only its
+    // box, drawn and copied: a narrow themed button with an icon (the match
+    // screen's Settings button), whose label a whole push button's drawing
+    // would clip at its padding.
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    QImage icon(14, 14, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(QColor(0xe8, 0xdc, 0xc8));
+    auto* box_only = new KeptBoxButton(QStringLiteral("Settings"));
+    auto* whole = new KeptBoxButton(QStringLiteral("Settings"));
+    whole->keep_label(true);
+    for (KeptBoxButton* b : {box_only, whole}) {
+        UITheme::style_button_secondary(b);
+        b->setIcon(QIcon(QPixmap::fromImage(icon)));
+        b->setIconSize(QSize(14, 14));
+        b->setFixedSize(78, 30);
+        row->addWidget(b);
+    }
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (int i = 0; i < 3; ++i) { // drawn, drawn again, then copied
+        for (KeptBoxButton* b : {box_only, whole})
+            b->update();
+        QCoreApplication::processEvents();
+        const QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal dpr = qreal(shown.width()) / window.width();
+        const auto of = [&](QWidget* b) {
+            return shown.copy(QRectF(QPointF(b->pos()) * dpr, QSizeF(b->size()) * dpr).toRect());
+        };
+        QVERIFY2(max_channel_difference(of(whole), of(box_only)) <= 2, qPrintable(QStringLiteral("paint %1").arg(i)));
+    }
 }
 
 void TestKeptLabel::tactile_buttons_follow_their_look_data()

@@ -59,12 +59,8 @@ void KeptBoxButton::keep_picture()
     _look = look;
 }
 
-void KeptBoxButton::paint_live(QPaintEvent* event)
+void KeptBoxButton::paint_live(QPaintEvent*)
 {
-    if (_keep_label) {
-        QPushButton::paintEvent(event);
-        return;
-    }
     QPainter p(this);
     QStyleOptionButton opt;
     initStyleOption(&opt);

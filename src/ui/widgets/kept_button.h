@@ -57,7 +57,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     // What the button paints when it does not lay on its kept picture: its
-    // kept box and the label, or with `keep_label` the whole push button.
+    // kept box and, over it, the label.
     virtual void paint_live(QPaintEvent* event);
     // What else the look of a button that paints more than a push button
     // depends on (a face's scale, a flash), in the key of its picture.
