@@ -9,6 +9,7 @@
 #include "core/cards/minion_card.h"
 #include "core/cards/zone.h"
 #include "support/test_world.h"
+#include "ui/region_paint.h"
 #include "ui/effects/junkyard_damage_number.h"
 #include "ui/effects/junkyard_frost_overlay.h"
 #include "ui/effects/junkyard_plating_ring.h"
@@ -30,6 +31,7 @@
 
 #include <QTest>
 #include <QVariantAnimation>
+#include <optional>
 
 namespace {
 
@@ -703,13 +705,35 @@ void TestMinionCardView::moving_face_repaints_what_its_loop_changes_data()
 {
     QTest::addColumn<int>("tier");
     QTest::addColumn<QStringList>("statuses");
-    QTest::newRow("plating sweep alone") << 2 << QStringList{"plating"};
-    QTest::newRow("holo sweep over the gold foil") << 6 << QStringList{};
-    QTest::newRow("gold, plated: both sweeps and the foil") << 6 << QStringList{"plating"};
-    QTest::newRow("plated, receiving an aura") << 3 << QStringList{"plating", "aura_bonus"};
-    QTest::newRow("poison drips") << 2 << QStringList{"poison"};
-    QTest::newRow("camouflage steps") << 2 << QStringList{"camo"};
+    // How far down a window the face sits (0: the face is the window).
+    QTest::addColumn<int>("window_row");
+    QTest::newRow("plating sweep alone") << 2 << QStringList{"plating"} << 0;
+    QTest::newRow("holo sweep over the gold foil") << 6 << QStringList{} << 0;
+    QTest::newRow("gold, plated: both sweeps and the foil") << 6 << QStringList{"plating"} << 0;
+    QTest::newRow("plated, receiving an aura") << 3 << QStringList{"plating", "aura_bonus"} << 0;
+    QTest::newRow("poison drips") << 2 << QStringList{"poison"} << 0;
+    QTest::newRow("camouflage steps") << 2 << QStringList{"camo"} << 0;
+    QTest::newRow("plating sweep, off the window's rows") << 2 << QStringList{"plating"} << 37;
+    QTest::newRow("holo and foil, off the window's rows") << 6 << QStringList{} << 5;
 }
+
+namespace {
+
+// The paint events' regions a widget receives, in its window's coordinates.
+struct PaintRegions : QObject
+{
+    QList<QRegion> regions;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            auto* w = static_cast<QWidget*>(o);
+            regions.append(static_cast<QPaintEvent*>(e)->region().translated(w->mapTo(w->window(), QPoint())));
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 void TestMinionCardView::moving_face_repaints_what_its_loop_changes()
 {
@@ -718,12 +742,37 @@ void TestMinionCardView::moving_face_repaints_what_its_loop_changes()
     // whole repaint shows, and the face what a face made at that moment shows.
     QFETCH(int, tier);
     QFETCH(QStringList, statuses);
+    QFETCH(int, window_row);
     Fixture f(unit("Scrap Hound", "Rigs", tier));
     set_statuses(*f.card, statuses);
     f.card->_apply_static_status_visuals();
-    f.view->setGeometry(QRect(QPoint(400, 300), f.view->sizeHint())); // away from the pointer: no hover look
-    f.view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+    // Away from the pointer: no hover look. Placed in a window of its own
+    // below the window's top when asked, handed back to the fixture at the end.
+    std::unique_ptr<QWidget> host;
+    struct Unhost
+    {
+        explicit Unhost(MinionCardView* v) : view(v) {}
+        Unhost(const Unhost&) = delete;
+        Unhost& operator=(const Unhost&) = delete;
+        ~Unhost() { view->setParent(nullptr); }
+        MinionCardView* view;
+    };
+    std::optional<Unhost> unhost;
+    QWidget* window = f.view.get();
+    if (window_row > 0) {
+        host = std::make_unique<QWidget>();
+        f.view->setParent(host.get());
+        unhost.emplace(f.view.get());
+        f.view->setGeometry(QRect(QPoint(11, window_row), f.view->sizeHint()));
+        host->setGeometry(QRect(QPoint(400, 300), f.view->size() + QSize(22, window_row + 9)));
+        window = host.get();
+    } else {
+        f.view->setGeometry(QRect(QPoint(400, 300), f.view->sizeHint()));
+    }
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    PaintRegions painted;
+    f.view->installEventFilter(&painted);
     QVariantAnimation* loop = loop_of(*f.view);
     QVERIFY(loop);
     // Time moves only by hand, for the decorations too (the aura's pulse).
@@ -740,14 +789,23 @@ void TestMinionCardView::moving_face_repaints_what_its_loop_changes()
         QCoreApplication::processEvents(); // the window repaints the step
         if (ms % 85 != 0)
             continue;
-        const QImage shown = f.view->screen()->grabWindow(f.view->winId()).toImage();
-        const QImage whole = f.view->grab().toImage();
+        const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+        const QImage whole = window->grab().toImage();
         const int stale = max_channel_difference(shown.convertToFormat(QImage::Format_ARGB32),
                                                  whole.convertToFormat(QImage::Format_ARGB32));
         QVERIFY2(stale <= 2, qPrintable(QStringLiteral("at %1 ms the window differs by %2").arg(ms).arg(stale)));
         fresh_loop->setCurrentTime(ms);
         QVERIFY2(face_image(*f.view) == face_image(fresh), qPrintable(QStringLiteral("at %1 ms").arg(ms)));
     }
+    // The window's repaint region is cut into bands at every row where any
+    // rectangle in it starts or ends: a step's repaints start and end on
+    // the rows every face and the particles share, or at the face's own edges.
+    const QRect placed(f.view->mapTo(window, QPoint()), f.view->size());
+    for (const QRegion& region : std::as_const(painted.regions))
+        for (const QRect& r : region)
+            for (const int row : {r.top(), r.bottom() + 1})
+                QVERIFY2(row % region_paint::SCREEN_ROW_GRID == 0 || row == placed.top() || row == placed.bottom() + 1,
+                         qPrintable(QStringLiteral("a repaint breaks at row %1").arg(row)));
 }
 
 void TestMinionCardView::frost_leaves_the_stat_pill_clear()

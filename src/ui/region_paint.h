@@ -203,6 +203,16 @@ void draw_moved(QPainter& p, const QTransform& t, const Picture& pic, const QRec
     p.restore();
 }
 
+// A region is cut into bands wherever any of its rectangles starts or ends,
+// and every rectangle crossing such a row is cut in two. The widgets that
+// repaint a little every frame (the faces' sweeps, the particles' cells)
+// break their repaints at multiples of this many of the window's rows, so
+// the window's repaint region keeps to few bands and rectangles.
+inline constexpr int SCREEN_ROW_GRID = 16;
+
+// The largest multiple of `cell` at or below `v`.
+inline int floor_to_grid(int v, int cell) { return (v >= 0 ? v / cell : (v - cell + 1) / cell) * cell; }
+
 // Rectangles snapped outwards to a grid of `cell` pixels, as one region: a
 // repaint of many small scattered rectangles (drifting motes) becomes one of
 // a few cells. Cells wholly inside one of `hidden` (where something opaque

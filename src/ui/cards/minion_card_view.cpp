@@ -1121,7 +1121,8 @@ bool MinionCardView::sweeps_only(double from, double to) const
     return !_face.foil.visible || foil_phase(from) == foil_phase(to);
 }
 
-QList<QRect> MinionCardView::sweep_bands(const QTransform& t, double from, double to, const QRect& bounds) const
+QList<QRect> MinionCardView::sweep_bands(const QTransform& t, double from, double to, const QRect& bounds,
+                                         int grid_offset) const
 {
     const QVector4D none(1, 1, 1, 1);
     QList<MappedStrip> strips;
@@ -1132,9 +1133,12 @@ QList<QRect> MinionCardView::sweep_bands(const QTransform& t, double from, doubl
             strips.append(mapped_strip(holo_gradient(none, phase), t));
     }
     QList<QRect> bands;
-    constexpr int kBand = 16;
-    for (int y = bounds.top(); y <= bounds.bottom(); y += kBand) {
-        const int rows = std::min(kBand, bounds.bottom() + 1 - y);
+    // The bands break at multiples of their height once offset, so that
+    // every face's bands (and the particles' cells) share their rows.
+    constexpr int grid = region_paint::SCREEN_ROW_GRID;
+    for (int y = bounds.top(); y <= bounds.bottom();) {
+        const int next = region_paint::floor_to_grid(y + grid_offset + grid, grid) - grid_offset;
+        const int rows = std::min(next, bounds.bottom() + 1) - y;
         int left = bounds.right() + 1, right = bounds.left() - 1;
         for (const MappedStrip& m : std::as_const(strips)) {
             const auto [a, b] = strip_columns(m, y, y + rows);
@@ -1145,15 +1149,26 @@ QList<QRect> MinionCardView::sweep_bands(const QTransform& t, double from, doubl
         }
         if (left <= right)
             bands.append(QRect(left, y, right - left + 1, rows));
+        y += rows;
     }
     return bands;
 }
+
+int MinionCardView::screen_row_offset() const { return mapTo(window(), QPoint(0, 0)).y(); }
 
 QRegion MinionCardView::shimmer_region(double from, double to) const
 {
     // The face where it is drawn now, a pixel wider for its smoothed rim.
     const QTransform t = visuals_transform();
-    const QRect face = t.mapRect(CARD_RECT).toAlignedRect().adjusted(-1, -1, 1, 1) & rect();
+    // What the screen repaints is one region for the whole window, cut into
+    // bands wherever any rectangle in it starts or ends; rows shared with
+    // the other faces and the particles' cells keep it to few rectangles.
+    const int offset = screen_row_offset();
+    QRect face = t.mapRect(CARD_RECT).toAlignedRect().adjusted(-1, -1, 1, 1);
+    constexpr int grid = region_paint::SCREEN_ROW_GRID;
+    face.setTop(region_paint::floor_to_grid(face.top() + offset, grid) - offset);
+    face.setBottom(region_paint::floor_to_grid(face.bottom() + offset + grid, grid) - offset - 1);
+    face &= rect();
     if (_face.border.effect == StatusEffect::DigitalCamouflage && !has_moving_overlays())
         return int(from * 6) == int(to * 6) ? QRegion() : QRegion(face);
     // Drips run over the top edge.
@@ -1162,7 +1177,7 @@ QRegion MinionCardView::shimmer_region(double from, double to) const
     if (!sweeps_only(from, to))
         return face;
     // Only the sweeps move: the strips they cover before and after the step.
-    const QList<QRect> bands = sweep_bands(t, from, to, face);
+    const QList<QRect> bands = sweep_bands(t, from, to, face, offset);
     QRegion out;
     out.setRects(bands.constData(), int(bands.size()));
     return out;

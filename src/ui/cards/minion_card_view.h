@@ -224,8 +224,13 @@ private:
     // sweeps (nothing else of the face changes with it).
     bool sweeps_only(double from, double to) const;
     // The rows the sweeps cross at either phase, under transform `t`, within
-    // `bounds`: one rectangle per band of rows.
-    QList<QRect> sweep_bands(const QTransform& t, double from, double to, const QRect& bounds) const;
+    // `bounds`: one rectangle per band of rows, the bands breaking where
+    // `y + grid_offset` is a multiple of `region_paint::SCREEN_ROW_GRID`.
+    QList<QRect> sweep_bands(const QTransform& t, double from, double to, const QRect& bounds,
+                             int grid_offset = 0) const;
+    // How far the window's top lies above this widget's, so that rows of
+    // the window's grid can be found in the widget's own coordinates.
+    int screen_row_offset() const;
     // What a step of the loop from phase `from` to `to` changes on screen:
     // the strips the sweeps cross when nothing else of the face moves with
     // the loop, else the face (never its shadow).

@@ -58,7 +58,7 @@
 namespace {
 
 // The grid the particles' repaints are snapped to, in pixels.
-constexpr int PARTICLE_CELL = 16;
+constexpr int PARTICLE_CELL = region_paint::SCREEN_ROW_GRID;
 
 QString rgba(double r, double g, double b, double a)
 {
@@ -842,7 +842,15 @@ void MainBoard::step_atmosphere(double delta)
             // What a card face covers needs no repaint: the face hides it.
             // Hundreds of mote-sized pieces become a few dozen cells: every
             // layer repaints a region piece by piece, so fewer pieces cost less.
-            update(region_paint::snapped(dirty, PARTICLE_CELL, opaque_faces()));
+            // The cells lie on the window's grid, whose rows the faces'
+            // repaints share (see region_paint::SCREEN_ROW_GRID).
+            const QPoint at = mapTo(window(), QPoint(0, 0));
+            QList<QRect> hidden = opaque_faces();
+            for (QRect& r : dirty)
+                r.translate(at);
+            for (QRect& r : hidden)
+                r.translate(at);
+            update(region_paint::snapped(dirty, PARTICLE_CELL, hidden).translated(-at));
         }
     }
     if (moved)
