@@ -1266,6 +1266,15 @@ void TestMainBoard::hand_blend_is_the_painters()
     p.setOpacity(1.0);
     p.scale(1.5, 1.5);
     QVERIFY(!region_paint::direct_target(p));
+    QVERIFY(!region_paint::direct_target_at_whole_scale(p));
+    // Scaled by a whole number, for the calls that fill blocks: on the grid
+    // of blocks only.
+    p.resetTransform();
+    p.scale(2, 2);
+    QCOMPARE(region_paint::direct_target_at_whole_scale(p).scale, 2);
+    QVERIFY(!region_paint::direct_target(p));
+    p.translate(0.5, 0);
+    QVERIFY(!region_paint::direct_target_at_whole_scale(p));
 }
 
 void TestMainBoard::hand_painted_layers_match_the_painter_data()
@@ -1276,14 +1285,20 @@ void TestMainBoard::hand_painted_layers_match_the_painter_data()
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<QRegion>("part");
     QTest::addColumn<int>("format");
+    // Device pixels per pixel of the image drawn into.
+    QTest::addColumn<int>("ratio");
     const QRegion cells = QRegion(0, 0, 160, 48) + QRegion(640, 400, 32, 32) + QRegion(1500, 820, 100, 80)
                           + QRegion(24, 600, 16, 300);
-    QTest::newRow("the whole screen") << QPoint() << QRegion(0, 0, 1600, 900) << int(QImage::Format_RGB32);
-    QTest::newRow("scattered cells") << QPoint() << cells << int(QImage::Format_RGB32);
+    QTest::newRow("the whole screen") << QPoint() << QRegion(0, 0, 1600, 900) << int(QImage::Format_RGB32) << 1;
+    QTest::newRow("scattered cells") << QPoint() << cells << int(QImage::Format_RGB32) << 1;
     QTest::newRow("scattered cells, the screen placed inside the image")
-        << QPoint(41, 23) << cells << int(QImage::Format_RGB32);
+        << QPoint(41, 23) << cells << int(QImage::Format_RGB32) << 1;
     QTest::newRow("scattered cells, into a picture with alpha")
-        << QPoint(41, 23) << cells << int(QImage::Format_ARGB32_Premultiplied);
+        << QPoint(41, 23) << cells << int(QImage::Format_ARGB32_Premultiplied) << 1;
+    QTest::newRow("two device pixels a pixel, the whole screen")
+        << QPoint() << QRegion(0, 0, 1600, 900) << int(QImage::Format_RGB32) << 2;
+    QTest::newRow("two device pixels a pixel, scattered cells, placed inside")
+        << QPoint(41, 23) << cells << int(QImage::Format_ARGB32_Premultiplied) << 2;
 }
 
 void TestMainBoard::hand_painted_layers_match_the_painter()
@@ -1291,26 +1306,49 @@ void TestMainBoard::hand_painted_layers_match_the_painter()
     QFETCH(QPoint, at);
     QFETCH(QRegion, part);
     QFETCH(int, format);
+    QFETCH(int, ratio);
     Screen s;
     for (int frame = 0; frame < 20; ++frame)
         s.board->step_atmosphere(1.0 / 30.0);
     QCoreApplication::processEvents();
-    const QSize size = s.board->size() + QSize(at.x(), at.y()) * 2;
+    const QSize size = (s.board->size() + QSize(at.x(), at.y()) * 2) * ratio;
     const QColor margin(12, 200, 90);
-    // An image is drawn on plainly: the hand-written path. A pixmap is not.
+    // The faces keep pictures made for the device pixels they were last
+    // drawn at: a first drawing at this ratio makes them.
+    if (ratio != 1) {
+        QImage first(size, QImage::Format(format));
+        first.setDevicePixelRatio(ratio);
+        s.board->render(&first, at, part);
+    }
+    // An image is drawn on plainly: the hand-written path. Through a painter
+    // with a clip of its own (the screen's painters take its state) nothing
+    // is written by hand.
     QImage by_hand(size, QImage::Format(format));
+    by_hand.setDevicePixelRatio(ratio);
     by_hand.fill(margin);
     s.board->render(&by_hand, at, part);
-    QPixmap by_painter(size);
+    QImage by_painter(size, QImage::Format(format));
+    by_painter.setDevicePixelRatio(ratio);
     by_painter.fill(margin);
-    s.board->render(&by_painter, at, part);
-    const QImage painted = by_painter.toImage().convertToFormat(QImage::Format_RGB32);
+    {
+        QPainter clipped(&by_painter);
+        clipped.setClipRect(QRect(QPoint(), size / ratio));
+        s.board->render(&clipped, at, part);
+    }
+    QRegion inside;
+    for (const QRect& r : part.translated(at))
+        inside += QRect(r.topLeft() * ratio, r.size() * ratio);
+    // The same inside, within the particles' rounding (a painter handed to
+    // the screen may draw past the part: only the part is compared);
+    // nothing written outside the part asked for.
+    QImage painted = by_painter.convertToFormat(QImage::Format_RGB32);
     const QImage written = by_hand.convertToFormat(QImage::Format_RGB32);
-    // The same inside, within the particles' rounding; nothing outside the
-    // part asked for.
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            if (!inside.contains(QPoint(x, y)))
+                painted.setPixel(x, y, written.pixel(x, y));
     const int worst = max_channel_difference(painted, written);
     QVERIFY2(worst <= 3, qPrintable(QStringLiteral("differs by %1").arg(worst)));
-    const QRegion inside = part.translated(at);
     int outside = 0;
     for (int y = 0; y < written.height(); ++y)
         for (int x = 0; x < written.width(); ++x)

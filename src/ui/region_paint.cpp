@@ -19,26 +19,69 @@ int floor_div(int v, int d) { return v >= 0 ? v / d : (v - d + 1) / d; }
 
 DirectTarget direct_target(QPainter& p) { return direct_target(p, QRect()); }
 
-DirectTarget direct_target(QPainter& p, const QRect& confined)
+namespace {
+
+// The image a raster painter draws on plainly (see direct_target), or null.
+QImage* plain_image(QPainter& p, const QRect& confined)
 {
     QPaintEngine* engine = p.paintEngine();
     if (!engine || engine->type() != QPaintEngine::Raster
         || (p.hasClipping() && (confined.isNull() || !p.clipBoundingRect().contains(QRectF(confined))))
         || p.opacity() != 1.0
         || p.compositionMode() != QPainter::CompositionMode_SourceOver)
-        return {};
+        return nullptr;
     QPaintDevice* device = engine->paintDevice();
     if (!device || device->devType() != QInternal::Image)
-        return {};
+        return nullptr;
     auto* image = static_cast<QImage*>(device);
     if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied)
-        return {};
+        return nullptr;
+    return image;
+}
+
+} // namespace
+
+DirectTarget direct_target(QPainter& p, const QRect& confined)
+{
+    QImage* image = plain_image(p, confined);
     const QTransform t = p.deviceTransform();
-    if (!moves_by_whole_pixels(t))
+    if (!image || !moves_by_whole_pixels(t))
         return {};
     const QPoint offset(int(t.dx()), int(t.dy()));
-    const QRegion system = engine->systemClip();
-    return {image, offset, (system.isEmpty() ? QRegion(image->rect()) : system).translated(-offset)};
+    const QRegion system = p.paintEngine()->systemClip();
+    return {image, offset, 1, (system.isEmpty() ? QRegion(image->rect()) : system).translated(-offset)};
+}
+
+DirectTarget direct_target_at_whole_scale(QPainter& p)
+{
+    const QTransform t = p.deviceTransform();
+    if (moves_by_whole_pixels(t))
+        return direct_target(p);
+    QImage* image = plain_image(p, QRect());
+    const qreal k = t.m11();
+    if (!image || t.type() != QTransform::TxScale || t.m22() != k || k < 2.0 || k > 8.0 || k != std::floor(k)
+        || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+        return {};
+    const int scale = int(k);
+    const QPoint offset(int(t.dx()), int(t.dy()));
+    // Whole blocks only: the offset, the image and every piece of the
+    // repaint lie on the grid of blocks, so each pixel of the painter's is
+    // a block the hand-written rows fill whole or not at all.
+    const auto on_grid = [scale](const QRect& r) {
+        return r.x() % scale == 0 && r.y() % scale == 0 && r.width() % scale == 0 && r.height() % scale == 0;
+    };
+    if (!on_grid(QRect(offset, image->size())))
+        return {};
+    const QRegion system = p.paintEngine()->systemClip();
+    QList<QRect> pieces;
+    for (const QRect& r : (system.isEmpty() ? QRegion(image->rect()) : system).translated(-offset)) {
+        if (!on_grid(r))
+            return {};
+        pieces.append(QRect(r.x() / scale, r.y() / scale, r.width() / scale, r.height() / scale));
+    }
+    QRegion clip;
+    clip.setRects(pieces.constData(), int(pieces.size()));
+    return {image, offset, scale, clip};
 }
 
 namespace {
@@ -66,10 +109,94 @@ void each_row(const DirectTarget& to, const QImage& from, QPoint origin, const Q
 
 } // namespace
 
+namespace {
+
+// Calls `row(into, y, x0, count)` for each row of `region` (inside what the
+// painter may draw on and within `bounds`, both in its coordinates) on a
+// scaled target, `into` a device row through the blocks of pixels x0 .. x0 +
+// count - 1 of row y: for each of the blocks' device rows, or, `Copied`,
+// for the first one only, the others then copied from it.
+template <bool Copied, class Row>
+void each_block_row(const DirectTarget& to, const QRect& bounds, const QRegion& region, Row row)
+{
+    const int k = to.scale;
+    uchar* base = to.image->bits();
+    const qsizetype stride = to.image->bytesPerLine();
+    const QRect inside(-to.offset / k, to.image->size() / k);
+    for (const QRect& piece : region & to.clip) {
+        const QRect r = piece & bounds & inside;
+        if (r.isEmpty())
+            continue;
+        const std::size_t bytes = std::size_t(r.width()) * std::size_t(k) * sizeof(QRgb);
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            uchar* first = base + (y * k + to.offset.y()) * stride + (r.left() * k + to.offset.x()) * qsizetype(sizeof(QRgb));
+            row(reinterpret_cast<QRgb*>(first), y, r.left(), r.width());
+            for (int j = 1; j < k; ++j) {
+                if constexpr (Copied)
+                    std::memcpy(first + j * stride, first, bytes);
+                else
+                    row(reinterpret_cast<QRgb*>(first + j * stride), y, r.left(), r.width());
+            }
+        }
+    }
+}
+
+} // namespace
+
 void copy_rows(const DirectTarget& to, const QImage& from, QPoint from_origin, const QRegion& region)
 {
-    each_row(to, from, from_origin, region, [](QRgb* into, const QRgb* row, int count) {
-        std::memcpy(into, row, std::size_t(count) * sizeof(QRgb));
+    if (to.scale == 1) {
+        each_row(to, from, from_origin, region, [](QRgb* into, const QRgb* row, int count) {
+            std::memcpy(into, row, std::size_t(count) * sizeof(QRgb));
+        });
+        return;
+    }
+    Q_ASSERT(from.depth() == 32);
+    const int k = to.scale;
+    each_block_row<true>(to, QRect(from_origin, from.size()), region, [&](QRgb* into, int y, int x0, int count) {
+        const QRgb* src = reinterpret_cast<const QRgb*>(from.constScanLine(y - from_origin.y())) + (x0 - from_origin.x());
+        if (k == 2) { // the common case, in a loop the compiler widens
+            for (int i = 0; i < count; ++i)
+                into[2 * i] = into[2 * i + 1] = src[i];
+            return;
+        }
+        for (int i = 0; i < count; ++i)
+            for (int j = 0; j < k; ++j)
+                *into++ = src[i];
+    });
+}
+
+void darken_rows(const DirectTarget& to, const QImage& alpha, const QRegion& region)
+{
+    Q_ASSERT(alpha.format() == QImage::Format_Alpha8);
+    const int k = to.scale;
+    if (k == 1) {
+        uchar* const base = to.image->bits();
+        const qsizetype stride = to.image->bytesPerLine();
+        const QRect inside = to.image->rect().translated(-to.offset) & alpha.rect();
+        for (const QRect& piece : region & to.clip) {
+            const QRect r = piece & inside;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                pixel_math::darken_row(reinterpret_cast<QRgb*>(base + (y + to.offset.y()) * stride) + (r.left() + to.offset.x()),
+                                       alpha.constScanLine(y) + r.left(), r.width());
+        }
+        return;
+    }
+    // Each row's alphas repeated across their blocks, once for the blocks'
+    // device rows, which each darken what they hold.
+    std::vector<uchar> blocks;
+    QRect blocks_of;
+    each_block_row<false>(to, alpha.rect(), region, [&](QRgb* into, int y, int x0, int count) {
+        if (const QRect row(x0, y, count, 1); row != blocks_of) {
+            blocks.resize(std::size_t(count) * std::size_t(k));
+            const uchar* a = alpha.constScanLine(y) + x0;
+            uchar* b = blocks.data();
+            for (int i = 0; i < count; ++i)
+                for (int j = 0; j < k; ++j)
+                    *b++ = a[i];
+            blocks_of = row;
+        }
+        pixel_math::darken_row(into, blocks.data(), count * k);
     });
 }
 

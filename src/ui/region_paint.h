@@ -62,6 +62,9 @@ struct DirectTarget
 {
     QImage* image = nullptr;
     QPoint offset;
+    // Device pixels per pixel of the painter's, along each side: 1 but from
+    // direct_target_at_whole_scale. `offset` is in device pixels.
+    int scale = 1;
     // What the painter may draw on, in its own coordinates (the repaint
     // region): the hand-written rows never leave it.
     QRegion clip;
@@ -78,10 +81,23 @@ DirectTarget direct_target(QPainter& p);
 // painter's own clip (a piece it was clipped to) holds whole.
 DirectTarget direct_target(QPainter& p, const QRect& confined);
 
+// The same, and also where the painter scales by a whole number k with its
+// offset on the grid of k device pixels (a screen of two device pixels a
+// pixel, whose backing store is drawn on that way): `scale` is then k, each
+// pixel of the painter's a block of k by k device pixels. Only the calls
+// that write such blocks take it: copy_rows and darken_rows below.
+DirectTarget direct_target_at_whole_scale(QPainter& p);
+
 // Copies `from` (an opaque picture of 32 bits a pixel whose corner lies at
 // `from_origin` in the painter's coordinates) into `to` inside `region`:
-// plain rows, no painter.
+// plain rows, no painter. On a scaled target each pixel fills its block, as
+// the painter draws a picture scaled without smoothing.
 void copy_rows(const DirectTarget& to, const QImage& from, QPoint from_origin, const QRegion& region);
+
+// Darkens `to` inside `region` by `alpha` (8 bits a pixel, its corner at the
+// painter's origin), as the painter lays black of that alpha on by source
+// over; on a scaled target each alpha darkens its block.
+void darken_rows(const DirectTarget& to, const QImage& alpha, const QRegion& region);
 
 // Lays `picture` (premultiplied, 32 bits a pixel, at one device pixel per
 // pixel, its corner at `origin` in the painter's coordinates) over `to`

@@ -670,16 +670,12 @@ void ScreenLayer::paintEvent(QPaintEvent* event)
     // is done by hand from one byte a pixel: it is the last layer over every
     // repaint of the particles, and a picture of four bytes a pixel costs its
     // reads from memory.
-    if (const region_paint::DirectTarget to = region_paint::direct_target(p); to.by_hand()) {
-        uchar* const base = to.image->bits();
-        const qsizetype stride = to.image->bytesPerLine();
-        const QRect inside = to.image->rect().translated(-to.offset);
-        for (const QRect& r : event->region() & _shown) {
-            const QRect d = r & inside;
-            for (int y = d.top(); y <= d.bottom(); ++y)
-                pixel_math::darken_row(reinterpret_cast<QRgb*>(base + (y + to.offset.y()) * stride) + (d.left() + to.offset.x()),
-                           _alpha.constScanLine(y) + d.left(), d.width());
-        }
+    // On a screen of two device pixels a pixel the painter would draw the
+    // picture scaled, pixel by pixel through its slow scaling rows; each
+    // alpha darkens its block of device pixels by hand instead.
+    if (const region_paint::DirectTarget to = region_paint::direct_target_at_whole_scale(p);
+        to.scale > 1 || to.by_hand()) {
+        region_paint::darken_rows(to, _alpha, event->region() & _shown);
         return;
     }
     // Else a plain copy per rectangle: one copy clipped to a region of many

@@ -689,11 +689,18 @@ void MainBoard::paintEvent(QPaintEvent* event)
     // store), the backdrop is copied into it and the motes and sparks are
     // blended in by hand: the painter's own copy and sprite draws under a
     // repaint region of many cells cost several times as much.
-    if (const region_paint::DirectTarget to = region_paint::direct_target(p);
+    // On a screen of two device pixels a pixel the backdrop's pixels are
+    // copied into their blocks by hand (the painter draws it scaled through
+    // its slow scaling rows) and the painter draws the particles over it.
+    if (const region_paint::DirectTarget to = region_paint::direct_target_at_whole_scale(p);
         to && bg.format() == QImage::Format_RGB32 && QRect(origin, bg.size()).contains(rect())) {
         region_paint::copy_rows(to, bg, origin, floor);
-        for (const AmbientEmitter* e : std::as_const(_emitters))
-            e->blend_into(*to.image, floor, _glow != nullptr, to.offset);
+        if (to.scale == 1) {
+            for (const AmbientEmitter* e : std::as_const(_emitters))
+                e->blend_into(*to.image, floor, _glow != nullptr, to.offset);
+            return;
+        }
+        paint_particles(p, floor);
         return;
     }
     // On a screen too small for the overscan to take up the parallax, what
@@ -703,12 +710,17 @@ void MainBoard::paintEvent(QPaintEvent* event)
             p.fillRect(r, palette().window());
     for (const QRect& r : region_paint::pieces(floor, devicePixelRatioF()))
         p.drawImage(r, bg, r.translated(-origin));
+    paint_particles(p, floor);
+}
+
+void MainBoard::paint_particles(QPainter& p, const QRegion& floor) const
+{
     // The motes and sparks, just above the background.
-    if (!_emitters.isEmpty()) {
-        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        for (const AmbientEmitter* e : std::as_const(_emitters))
-            e->paint(p, _glow != nullptr, floor);
-    }
+    if (_emitters.isEmpty())
+        return;
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    for (const AmbientEmitter* e : std::as_const(_emitters))
+        e->paint(p, _glow != nullptr, floor);
 }
 
 QList<QRect> MainBoard::opaque_faces() const
