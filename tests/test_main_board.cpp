@@ -1214,13 +1214,19 @@ void TestMainBoard::hand_blend_is_the_painters_data()
     QTest::addColumn<int>("under");
     QTest::addColumn<QRegion>("where");
     QTest::addColumn<QPoint>("at");
+    // Device pixels a pixel of both pictures.
+    QTest::addColumn<int>("ratio");
     const QRegion odd = QRegion(0, 0, 1, 9) + QRegion(5, 3, 3, 20) + QRegion(11, 30, 7, 5) + QRegion(20, 40, 33, 12);
     QTest::newRow("over an opaque picture, the whole of it") << int(QImage::Format_RGB32) << QRegion(0, 0, 96, 64)
-                                                              << QPoint();
-    QTest::newRow("over an opaque picture, rows of odd widths") << int(QImage::Format_RGB32) << odd << QPoint();
-    QTest::newRow("over a translucent picture") << int(QImage::Format_ARGB32_Premultiplied) << odd << QPoint();
+                                                              << QPoint() << 1;
+    QTest::newRow("over an opaque picture, rows of odd widths") << int(QImage::Format_RGB32) << odd << QPoint() << 1;
+    QTest::newRow("over a translucent picture") << int(QImage::Format_ARGB32_Premultiplied) << odd << QPoint() << 1;
     QTest::newRow("laid at an offset, partly off the picture")
-        << int(QImage::Format_RGB32) << QRegion(0, 0, 96, 64) << QPoint(70, -9);
+        << int(QImage::Format_RGB32) << QRegion(0, 0, 96, 64) << QPoint(70, -9) << 1;
+    QTest::newRow("two device pixels a pixel, rows of odd widths")
+        << int(QImage::Format_ARGB32_Premultiplied) << odd << QPoint(3, 2) << 2;
+    QTest::newRow("two device pixels a pixel, partly off the picture")
+        << int(QImage::Format_RGB32) << QRegion(0, 0, 48, 32) << QPoint(30, -5) << 2;
 }
 
 void TestMainBoard::hand_blend_is_the_painters()
@@ -1228,6 +1234,7 @@ void TestMainBoard::hand_blend_is_the_painters()
     QFETCH(int, under);
     QFETCH(QRegion, where);
     QFETCH(QPoint, at);
+    QFETCH(int, ratio);
     // Every alpha from clear to opaque, and colours no brighter than it.
     QImage picture(53, 41, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < picture.height(); ++y)
@@ -1241,6 +1248,8 @@ void TestMainBoard::hand_blend_is_the_painters()
             const int a = under == QImage::Format_RGB32 ? 255 : (x * 11 + y * 7) % 256;
             background.setPixel(x, y, qRgba((x * 23) % (a + 1), (y * 31) % (a + 1), ((x * y) * 3) % (a + 1), a));
         }
+    picture.setDevicePixelRatio(ratio);
+    background.setDevicePixelRatio(ratio);
     QImage by_painter = background;
     {
         QPainter p(&by_painter);
@@ -1250,11 +1259,14 @@ void TestMainBoard::hand_blend_is_the_painters()
     QImage by_hand = background;
     {
         QPainter p(&by_hand);
-        const region_paint::DirectTarget to = region_paint::direct_target(p);
+        const region_paint::DirectTarget to = region_paint::direct_target_at_whole_scale(p);
         QVERIFY(to);
+        QCOMPARE(to.scale, ratio);
         region_paint::blend_rows(to, picture, at, where);
     }
     QCOMPARE(max_channel_difference(by_hand, by_painter, true), 0);
+    if (ratio != 1)
+        return;
     // A painter that draws through its own clip, at half strength or scaled
     // is not drawn on by hand.
     QPainter p(&by_hand);

@@ -52,12 +52,12 @@ DirectTarget direct_target(QPainter& p, const QRect& confined)
     return {image, offset, 1, (system.isEmpty() ? QRegion(image->rect()) : system).translated(-offset)};
 }
 
-DirectTarget direct_target_at_whole_scale(QPainter& p)
+DirectTarget direct_target_at_whole_scale(QPainter& p, const QRect& confined)
 {
     const QTransform t = p.deviceTransform();
     if (moves_by_whole_pixels(t))
-        return direct_target(p);
-    QImage* image = plain_image(p, QRect());
+        return direct_target(p, confined);
+    QImage* image = plain_image(p, confined);
     const qreal k = t.m11();
     if (!image || t.type() != QTransform::TxScale || t.m22() != k || k < 2.0 || k > 8.0 || k != std::floor(k)
         || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
@@ -86,21 +86,23 @@ DirectTarget direct_target_at_whole_scale(QPainter& p)
 
 namespace {
 
-// Calls `row(into, from, count)` for each row of `region` (inside what the
-// painter may draw on) where `from`, its corner at `origin`, lies on `to`.
+// Calls `row(into, from, count)` for each device row of `region` (inside
+// what the painter may draw on) where `from`, its corner at `origin`, lies
+// on `to`; `from` has as many device pixels a pixel as the target.
 template <class Row>
 void each_row(const DirectTarget& to, const QImage& from, QPoint origin, const QRegion& region, Row row)
 {
     Q_ASSERT(from.depth() == 32);
+    const int k = to.scale;
     uchar* base = to.image->bits();
     const qsizetype stride = to.image->bytesPerLine();
     const QRect into = to.image->rect();
-    const QRect source = QRect(origin, from.size());
+    const QRect source = QRect(origin * k + to.offset, from.size());
     for (const QRect& r : region & to.clip) {
-        const QRect dst = (r & source).translated(to.offset) & into;
+        const QRect dst = QRect(r.topLeft() * k + to.offset, r.size() * k) & source & into;
         if (dst.isEmpty())
             continue;
-        const QPoint at = dst.topLeft() - to.offset - origin;
+        const QPoint at = dst.topLeft() - source.topLeft();
         for (int y = 0; y < dst.height(); ++y)
             row(reinterpret_cast<QRgb*>(base + (dst.top() + y) * stride) + dst.left(),
                 reinterpret_cast<const QRgb*>(from.constScanLine(at.y() + y)) + at.x(), dst.width());
@@ -203,13 +205,14 @@ void darken_rows(const DirectTarget& to, const QImage& alpha, const QRegion& reg
 void blend_rows(const DirectTarget& to, const QImage& picture, QPoint origin, const QRegion& region)
 {
     Q_ASSERT(picture.format() == QImage::Format_ARGB32_Premultiplied);
+    Q_ASSERT(picture.devicePixelRatio() == to.scale);
     each_row(to, picture, origin, region, pixel_math::source_over_row);
 }
 
 void lay_on(QPainter& p, const QImage& picture, const QRegion& region)
 {
     const qreal dpr = picture.devicePixelRatio();
-    if (const DirectTarget to = direct_target(p); to.by_hand() && dpr == 1.0) {
+    if (const DirectTarget to = direct_target_at_whole_scale(p); to.by_hand() && dpr == to.scale) {
         blend_rows(to, picture, QPoint(0, 0), region);
         return;
     }

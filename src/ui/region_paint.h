@@ -85,8 +85,9 @@ DirectTarget direct_target(QPainter& p, const QRect& confined);
 // offset on the grid of k device pixels (a screen of two device pixels a
 // pixel, whose backing store is drawn on that way): `scale` is then k, each
 // pixel of the painter's a block of k by k device pixels. Only the calls
-// that write such blocks take it: copy_rows and darken_rows below.
-DirectTarget direct_target_at_whole_scale(QPainter& p);
+// that write such blocks take it: copy_rows, darken_rows and, for pictures
+// of k device pixels a pixel, blend_rows below.
+DirectTarget direct_target_at_whole_scale(QPainter& p, const QRect& confined = QRect());
 
 // Copies `from` (an opaque picture of 32 bits a pixel whose corner lies at
 // `from_origin` in the painter's coordinates) into `to` inside `region`:
@@ -99,15 +100,15 @@ void copy_rows(const DirectTarget& to, const QImage& from, QPoint from_origin, c
 // over; on a scaled target each alpha darkens its block.
 void darken_rows(const DirectTarget& to, const QImage& alpha, const QRegion& region);
 
-// Lays `picture` (premultiplied, 32 bits a pixel, at one device pixel per
-// pixel, its corner at `origin` in the painter's coordinates) over `to`
-// inside `region`, as the painter's source over would.
+// Lays `picture` (premultiplied, 32 bits a pixel, at as many device pixels
+// a pixel as the target, its corner at `origin` in the painter's
+// coordinates) over `to` inside `region`, as the painter's source over would.
 void blend_rows(const DirectTarget& to, const QImage& picture, QPoint origin, const QRegion& region);
 
 // Lays a kept picture (premultiplied, its corner at the painter's origin)
 // on inside `region`: by hand where that is better (`DirectTarget::by_hand`)
-// and the picture has one device pixel per pixel, else piece by piece by
-// the painter.
+// and the picture has as many device pixels a pixel as the screen, else
+// piece by piece by the painter.
 void lay_on(QPainter& p, const QImage& picture, const QRegion& region);
 
 // The largest rectangle found of fully opaque pixels of `picture` (32 bits
@@ -140,15 +141,15 @@ void for_each_piece(QPainter& p, const QRegion& region, Draw draw)
 }
 
 // Lays `pic` (a kept picture, its border transparent) moved by `t` over
-// `region` by hand, where `t` moves it by whole pixels, the picture has one
-// device pixel per pixel and the painter draws plainly on an image (see
-// `direct_target`; `confined` as there). False where it cannot: then nothing
-// was drawn.
+// `region` by hand, where `t` moves it by whole pixels, the picture has as
+// many device pixels a pixel as the screen and the painter draws plainly on
+// an image (see `direct_target_at_whole_scale`; `confined` as there). False
+// where it cannot: then nothing was drawn.
 template <class Picture>
 bool lay_on_moved(QPainter& p, const QTransform& t, const Picture& pic, const QRegion& region,
                   const QRect& confined = QRect())
 {
-    if (pic.devicePixelRatio() != 1.0 || !moves_by_whole_pixels(t))
+    if (!moves_by_whole_pixels(t))
         return false;
     QImage image;
     if constexpr (std::is_same_v<Picture, QImage>)
@@ -159,9 +160,9 @@ bool lay_on_moved(QPainter& p, const QTransform& t, const Picture& pic, const QR
         return false;
     p.save();
     p.resetTransform();
-    const DirectTarget to = direct_target(p, confined);
+    const DirectTarget to = direct_target_at_whole_scale(p, confined);
     p.restore();
-    if (!to)
+    if (!to || pic.devicePixelRatio() != to.scale)
         return false;
     blend_rows(to, image, QPoint(int(t.dx()), int(t.dy())), region);
     return true;
@@ -180,7 +181,7 @@ void draw_moved(QPainter& p, const QTransform& t, const Picture& pic, const QRec
     const QRect target = t.mapRect(pic_rect).toAlignedRect() & piece;
     if (target.isEmpty())
         return;
-    // Moved by whole pixels on a screen of one device pixel per pixel: laid
+    // Moved by whole pixels, at the screen's own device pixels a pixel: laid
     // on by hand where the painter draws plainly on an image, always, for
     // the painter's way goes through the clip to the piece, set anew for
     // each piece.
