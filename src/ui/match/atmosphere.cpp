@@ -522,6 +522,17 @@ const QImage& AmbientEmitter::halo_sprite(int px) const
         .value();
 }
 
+const QImage& AmbientEmitter::block_sprite(bool halo, int px, int scale) const
+{
+    const quint64 key = (quint64(halo) << 48) | (quint64(scale) << 32) | quint32(px);
+    auto it = _blocks.find(key);
+    if (it != _blocks.end())
+        return it.value();
+    const QImage& sprite = halo ? halo_sprite(px) : core_sprite(px);
+    return _blocks.insert(key, sprite.scaled(sprite.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation))
+        .value();
+}
+
 void AmbientEmitter::paint(QPainter& p, bool glow, const QRegion& area) const
 {
     const bool has_glow = glow && glows();
@@ -596,22 +607,35 @@ void for_each_touching(const QRegion& area, const QRect& box, Each each)
 
 } // namespace
 
-void AmbientEmitter::blend_into(QImage& image, const QRegion& area, bool glow, QPoint offset) const
+void AmbientEmitter::blend_into(QImage& image, const QRegion& area, bool glow, QPoint offset, int scale) const
 {
-    if (area.isEmpty())
+    if (area.isEmpty() || scale < 1)
         return;
     // What of the screen lies on the picture.
-    const QRect inside = image.rect().translated(-offset);
+    const QRect inside(-offset / scale, image.size() / scale);
     // The same order as `paint`: every core, then every halo over them.
     const auto pass = [&](bool halo) {
         for (const Particle& q : _particles) {
             if (q.drawn.area.isEmpty())
                 continue;
-            const QImage& sprite = halo ? halo_sprite(q.drawn.px) : core_sprite(q.drawn.px);
-            const QPoint corner = (halo ? q.drawn.halo : q.drawn.core).toPoint();
             const uint alpha = painter_alpha(halo ? q.drawn_strength * 0.45 : q.drawn_strength);
-            for_each_touching(area, q.drawn.area,
-                              [&](const QRect& r) { blend_sprite(image, offset, sprite, corner, r & inside, alpha, halo); });
+            const QPointF at = halo ? q.drawn.halo : q.drawn.core;
+            if (scale == 1) {
+                const QImage& sprite = halo ? halo_sprite(q.drawn.px) : core_sprite(q.drawn.px);
+                for_each_touching(area, q.drawn.area, [&](const QRect& r) {
+                    blend_sprite(image, offset, sprite, at.toPoint(), r & inside, alpha, halo);
+                });
+                continue;
+            }
+            // The corner lies on a whole device pixel; the picture's
+            // coordinates from here on.
+            const QImage& sprite = block_sprite(halo, q.drawn.px, scale);
+            const QPoint corner = QPoint(qRound(at.x() * scale), qRound(at.y() * scale)) + offset;
+            for_each_touching(area, q.drawn.area, [&](const QRect& r) {
+                const QRect clip = r & inside;
+                blend_sprite(image, QPoint(), sprite, corner,
+                             QRect(clip.topLeft() * scale + offset, clip.size() * scale), alpha, halo);
+            });
         }
     };
     pass(false);

@@ -127,11 +127,14 @@ public:
     // Draws the particles that touch `area` (all of them when it is empty).
     void paint(QPainter& p, bool glow, const QRegion& area = {}) const;
     // Blends the particles into `image`, an opaque picture of the screen
-    // (RGB32, or premultiplied and opaque) at one device pixel per pixel,
-    // inside `area` only: the pixels `paint` draws there, without a
-    // painter's cost per particle. The screen's pixel (x, y) is the
-    // picture's (x, y) + `offset`.
-    void blend_into(QImage& image, const QRegion& area, bool glow, QPoint offset = {}) const;
+    // (RGB32, or premultiplied and opaque) at `scale` device pixels per
+    // pixel (a whole number), inside `area` only: the pixels `paint` draws
+    // there, without a painter's cost per particle. The screen's pixel
+    // (x, y) is the picture's (x, y) * `scale` + `offset` and the block of
+    // `scale` by `scale` pixels from there: each sprite pixel fills such a
+    // block, as the painter draws a sprite scaled without smoothing. The
+    // offset and the picture's size lie on the grid of blocks.
+    void blend_into(QImage& image, const QRegion& area, bool glow, QPoint offset = {}, int scale = 1) const;
 
 private:
     // What decides a particle's pixels: where its sprites lie, in whole
@@ -158,6 +161,8 @@ private:
     bool glows() const { return _p.red > 1.0 || _p.green > 1.0 || _p.blue > 1.0; }
     const QImage& core_sprite(int px) const;
     const QImage& halo_sprite(int px) const;
+    // A sprite with each pixel a block of `scale` by `scale` pixels.
+    const QImage& block_sprite(bool halo, int px, int scale) const;
 
     Params _p;
     QRectF _box{0, 0, 1280, 720};
@@ -165,6 +170,7 @@ private:
     QRandomGenerator _rng;
     qreal _dpr = 1.0;
     mutable QHash<int, QImage> _cores, _halos; // premultiplied
+    mutable QHash<quint64, QImage> _blocks;    // by halo, scale and size
 };
 
 // A full-screen layer that ignores the pointer and shows a cached picture:

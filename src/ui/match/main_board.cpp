@@ -689,18 +689,14 @@ void MainBoard::paintEvent(QPaintEvent* event)
     // store), the backdrop is copied into it and the motes and sparks are
     // blended in by hand: the painter's own copy and sprite draws under a
     // repaint region of many cells cost several times as much.
-    // On a screen of two device pixels a pixel the backdrop's pixels are
-    // copied into their blocks by hand (the painter draws it scaled through
-    // its slow scaling rows) and the painter draws the particles over it.
+    // On a screen of two device pixels a pixel the backdrop's pixels and
+    // the particles' sprites fill their blocks by hand: the painter draws
+    // them scaled through its slow scaling rows.
     if (const region_paint::DirectTarget to = region_paint::direct_target_at_whole_scale(p);
         to && bg.format() == QImage::Format_RGB32 && QRect(origin, bg.size()).contains(rect())) {
         region_paint::copy_rows(to, bg, origin, floor);
-        if (to.scale == 1) {
-            for (const AmbientEmitter* e : std::as_const(_emitters))
-                e->blend_into(*to.image, floor, _glow != nullptr, to.offset);
-            return;
-        }
-        paint_particles(p, floor);
+        for (const AmbientEmitter* e : std::as_const(_emitters))
+            e->blend_into(*to.image, floor, _glow != nullptr, to.offset, to.scale);
         return;
     }
     // On a screen too small for the overscan to take up the parallax, what
