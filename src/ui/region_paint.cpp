@@ -109,10 +109,6 @@ void each_row(const DirectTarget& to, const QImage& from, QPoint origin, const Q
     }
 }
 
-} // namespace
-
-namespace {
-
 // Calls `row(into, y, x0, count)` for each row of `region` (inside what the
 // painter may draw on and within `bounds`, both in its coordinates) on a
 // scaled target, `into` a device row through the blocks of pixels x0 .. x0 +
