@@ -13,10 +13,6 @@
 
 namespace region_paint {
 
-namespace {
-int floor_div(int v, int d) { return v >= 0 ? v / d : (v - d + 1) / d; }
-} // namespace
-
 DirectTarget direct_target(QPainter& p) { return direct_target(p, QRect()); }
 
 namespace {

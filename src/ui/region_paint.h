@@ -227,8 +227,11 @@ void draw_moved(QPainter& p, const QTransform& t, const Picture& pic, const QRec
 // the window's repaint region keeps to few bands and rectangles.
 inline constexpr int SCREEN_ROW_GRID = 16;
 
+// `v` divided by `d` (positive), rounded down, negatives included.
+inline int floor_div(int v, int d) { return v >= 0 ? v / d : (v - d + 1) / d; }
+
 // The largest multiple of `cell` at or below `v`.
-inline int floor_to_grid(int v, int cell) { return (v >= 0 ? v / cell : (v - cell + 1) / cell) * cell; }
+inline int floor_to_grid(int v, int cell) { return floor_div(v, cell) * cell; }
 
 // Rectangles snapped outwards to a grid of `cell` pixels, as one region: a
 // repaint of many small scattered rectangles (drifting motes) becomes one of
