@@ -1,7 +1,10 @@
 // The rows composed by hand run eight pixels a step where the processor has
 // AVX2: they must give the four-a-step rows' pixels to the bit, over every
 // kind of run (transparent, opaque, translucent) and every row length, the
-// tails after the last eight included.
+// tails after the last eight included. The gradient rows read a table of
+// colours at positions stepping along the row: padded at both ends, wrapped
+// (reflected or repeated), and at positions too far out for the wide rows'
+// shortcut.
 
 #include "ui/pixel_math.h"
 
@@ -11,7 +14,7 @@
 
 namespace {
 
-enum class Row { SourceOver, Darken, Faded, Glow, GlowFull, Screen };
+enum class Row { SourceOver, Darken, Faded, Glow, GlowFull, Screen, RampPad, RampWrap, RampFar };
 
 // Premultiplied pixels in runs: clear, opaque and translucent, so that the
 // rows' shortcuts for a step of clear or opaque pixels are taken and missed.
@@ -28,8 +31,29 @@ std::vector<QRgb> pixels(QRandomGenerator& rng, int count)
     return out;
 }
 
+// A gradient row's start and step (16.16 fixed point of table entries):
+// rising or falling through the table and past its ends, or, for the far
+// rows, starting beyond what 32 bits hold.
+std::pair<qint64, qint64> ramp_walk(Row row, int count)
+{
+    const qint64 entry = qint64(1) << 16;
+    if (row == Row::RampFar)
+        return {(qint64(1) << 33) + 12345, -3 * entry + 977};
+    const bool falling = count % 2 != 0;
+    const qint64 step = falling ? -(5 * entry) / 2 - 311 : (7 * entry) / 3 + 17;
+    return {falling ? 1500 * entry + 4321 : -200 * entry - 99, step};
+}
+
 void run(const pixel_math::Rows& rows, Row row, QRgb* dst, const QRgb* src, const uchar* alpha, int count)
 {
+    // The table a gradient row reads: 2048 entries, their order plain to see.
+    static const std::vector<QRgb> table = [] {
+        std::vector<QRgb> t(2 * pixel_math::RAMP_ENTRIES);
+        for (std::size_t i = 0; i < t.size(); ++i)
+            t[i] = QRgb(0x9e3779b9u * quint32(i + 1));
+        return t;
+    }();
+    const auto [at, step] = ramp_walk(row, count);
     switch (row) {
     case Row::SourceOver: rows.source_over(dst, src, count); break;
     case Row::Darken: rows.darken(dst, alpha, count); break;
@@ -37,6 +61,9 @@ void run(const pixel_math::Rows& rows, Row row, QRgb* dst, const QRgb* src, cons
     case Row::Glow: rows.blend(dst, src, count, 97, true); break;
     case Row::GlowFull: rows.blend(dst, src, count, 255, true); break;
     case Row::Screen: rows.screen(dst, src, count); break;
+    case Row::RampPad: rows.ramp(dst, table.data(), at, step, count, true); break;
+    case Row::RampWrap:
+    case Row::RampFar: rows.ramp(dst, table.data(), at, step, count, false); break;
     }
 }
 
@@ -57,7 +84,10 @@ void TestPixelRows::wide_rows_match_the_narrow_data()
     QTest::addColumn<int>("shift"); // where the row starts: unaligned on purpose
     const std::pair<const char*, Row> kinds[] = {{"source over", Row::SourceOver}, {"darken", Row::Darken},
                                                  {"faded sprite", Row::Faded},     {"glow", Row::Glow},
-                                                 {"glow at full", Row::GlowFull},  {"screen", Row::Screen}};
+                                                 {"glow at full", Row::GlowFull},  {"screen", Row::Screen},
+                                                 {"gradient, padded", Row::RampPad},
+                                                 {"gradient, wrapped", Row::RampWrap},
+                                                 {"gradient, far out", Row::RampFar}};
     for (const auto& [name, row] : kinds)
         for (const int count : {1, 7, 8, 9, 15, 16, 31, 200, 1923})
             QTest::addRow("%s, %d px", name, count) << int(row) << count << (count % 3);

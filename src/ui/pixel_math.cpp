@@ -153,7 +153,18 @@ void screen_narrow(QRgb* dst, const QRgb* src, int count)
     }
 }
 
-const Rows g_narrow{source_over_narrow, darken_narrow, blend_narrow, screen_narrow};
+void ramp_narrow(QRgb* out, const QRgb* table, qint64 at, qint64 step, int count, bool pad)
+{
+    if (pad) {
+        for (int x = 0; x < count; ++x, at += step)
+            out[x] = table[std::clamp(int(at >> 16), 0, RAMP_ENTRIES - 1)];
+    } else {
+        for (int x = 0; x < count; ++x, at += step)
+            out[x] = table[int(at >> 16) & (2 * RAMP_ENTRIES - 1)];
+    }
+}
+
+const Rows g_narrow{source_over_narrow, darken_narrow, blend_narrow, screen_narrow, ramp_narrow};
 
 #ifdef OVN_WIDE_ROWS
 // ---- Eight pixels a step -------------------------------------------------
@@ -283,7 +294,34 @@ OVN_WIDE void screen_wide(QRgb* dst, const QRgb* src, int count)
     screen_narrow(dst + x, src + x, count - x);
 }
 
-const Rows g_wide{source_over_wide, darken_wide, blend_wide, screen_wide};
+OVN_WIDE void ramp_wide(QRgb* out, const QRgb* table, qint64 at, qint64 step, int count, bool pad)
+{
+    int x = 0;
+    // Eight positions a step in 32-bit lanes, where the whole row's
+    // positions fit them; the table is read eight entries at once.
+    constexpr qint64 LIMIT = qint64(1) << 30;
+    const qint64 last = at + step * qint64(count);
+    if (count >= 8 && at > -LIMIT && at < LIMIT && last > -LIMIT && last < LIMIT && step > -(LIMIT >> 3)
+        && step < (LIMIT >> 3)) {
+        __m256i pos = _mm256_add_epi32(_mm256_set1_epi32(int(at)),
+                                       _mm256_mullo_epi32(_mm256_set1_epi32(int(step)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+        const __m256i advance = _mm256_set1_epi32(int(step * 8));
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i top = _mm256_set1_epi32(pad ? RAMP_ENTRIES - 1 : 2 * RAMP_ENTRIES - 1);
+        const int* entries = reinterpret_cast<const int*>(table);
+        for (; x + 8 <= count; x += 8) {
+            __m256i i = _mm256_srai_epi32(pos, 16);
+            i = pad ? _mm256_min_epi32(_mm256_max_epi32(i, zero), top) : _mm256_and_si256(i, top);
+            store(out + x, _mm256_i32gather_epi32(entries, i, 4));
+            pos = _mm256_add_epi32(pos, advance);
+        }
+        at += step * x;
+    }
+    _mm256_zeroupper();
+    ramp_narrow(out + x, table, at, step, count - x, pad);
+}
+
+const Rows g_wide{source_over_wide, darken_wide, blend_wide, screen_wide, ramp_wide};
 
 const Rows* detect_wide()
 {
@@ -317,5 +355,9 @@ void source_over_row(QRgb* dst, const QRgb* src, int count) { active().source_ov
 void darken_row(QRgb* dst, const uchar* alpha, int count) { active().darken(dst, alpha, count); }
 void blend_row(QRgb* dst, const QRgb* src, int count, uint ca, bool plus) { active().blend(dst, src, count, ca, plus); }
 void screen_row(QRgb* dst, const QRgb* src, int count) { active().screen(dst, src, count); }
+void ramp_row(QRgb* out, const QRgb* table, qint64 at, qint64 step, int count, bool pad)
+{
+    active().ramp(out, table, at, step, count, pad);
+}
 
 } // namespace pixel_math

@@ -8,6 +8,7 @@
 // and four (SSE2) elsewhere; both give the same pixels, to the bit.
 
 #include <QRgb>
+#include <QtGlobal>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -60,6 +61,13 @@ void blend_row(QRgb* dst, const QRgb* src, int count, uint ca, bool plus);
 // A row composed in screen mode, channel by channel: s + d - s * d.
 void screen_row(QRgb* dst, const QRgb* src, int count);
 
+// A gradient's entries for a row of pixels, from a table of
+// 2 * RAMP_ENTRIES colours: pixel x takes entry (at + x * step) >> 16 (16.16
+// fixed point), clamped to the first RAMP_ENTRIES where `pad`, else taken
+// modulo the whole table (a reflected or repeated gradient laid out whole).
+inline constexpr int RAMP_ENTRIES = 1024;
+void ramp_row(QRgb* out, const QRgb* table, qint64 at, qint64 step, int count, bool pad);
+
 // The row functions of one width, for the tests that hold the two against
 // each other.
 struct Rows
@@ -68,6 +76,7 @@ struct Rows
     void (*darken)(QRgb*, const uchar*, int);
     void (*blend)(QRgb*, const QRgb*, int, uint, bool);
     void (*screen)(QRgb*, const QRgb*, int);
+    void (*ramp)(QRgb*, const QRgb*, qint64, qint64, int, bool);
 };
 // Four pixels a step (SSE2 where built for it, else one by one).
 const Rows& narrow_rows();

@@ -11,7 +11,7 @@ namespace {
 
 // The gradient's colours at 1024 evenly spaced positions, premultiplied and
 // at the fill's opacity, as the painter's own colour table holds them.
-constexpr int RAMP = 1024;
+constexpr int RAMP = pixel_math::RAMP_ENTRIES;
 using Ramp = std::array<QRgb, RAMP>;
 
 Ramp make_ramp(const QGradientStops& stops, double opacity)
@@ -56,40 +56,57 @@ Ramp make_ramp(const QGradientStops& stops, double opacity)
     return table;
 }
 
-// The last tables made, since a sweep keeps its colours from frame to frame
-// while it moves: enough for the sweeps of every card on a busy screen.
-const Ramp& cached_ramp(const QGradientStops& stops, double opacity)
+// A gradient's table for the fill: its colours laid out over 2048 entries
+// so that a spread gradient needs no branch (the reflected or repeated table
+// follows the first 1024 entries, and a padded gradient's index is clamped
+// to them), and the entries lo..hi of the first 1024 that colour anything.
+struct Table
+{
+    std::array<QRgb, 2 * RAMP> entries;
+    int lo = 0, hi = -1;
+};
+
+Table make_table(const QGradientStops& stops, double opacity, QGradient::Spread spread)
+{
+    const Ramp ramp = make_ramp(stops, opacity);
+    Table t;
+    for (int i = 0; i < 2 * RAMP; ++i) {
+        const int j = i < RAMP ? i : spread == QGradient::ReflectSpread ? 2 * RAMP - 1 - i : i - RAMP;
+        t.entries[std::size_t(i)] = ramp[std::size_t(j)];
+    }
+    t.lo = 0;
+    t.hi = RAMP - 1;
+    while (t.lo <= t.hi && qAlpha(ramp[std::size_t(t.lo)]) == 0)
+        ++t.lo;
+    while (t.hi >= t.lo && qAlpha(ramp[std::size_t(t.hi)]) == 0)
+        --t.hi;
+    return t;
+}
+
+// The last tables made. A sweep keeps its colours while it moves, and the
+// foil takes one of a few dozen tables as its phase steps: enough for the
+// sweeps and foils of every card on a busy screen, whatever their phases.
+const Table& cached_table(const QGradientStops& stops, double opacity, QGradient::Spread spread)
 {
     struct Entry
     {
         QGradientStops stops;
         double opacity = -1.0;
-        Ramp table;
+        QGradient::Spread spread = QGradient::PadSpread;
+        Table table;
     };
-    thread_local std::array<Entry, 16> entries;
+    thread_local std::array<Entry, 64> entries;
     thread_local std::size_t next = 0;
     for (const Entry& e : entries)
-        if (e.opacity == opacity && e.stops == stops)
+        if (e.opacity == opacity && e.spread == spread && e.stops == stops)
             return e.table;
     Entry& e = entries[next];
     next = (next + 1) % entries.size();
     e.stops = stops;
     e.opacity = opacity;
-    e.table = make_ramp(stops, opacity);
+    e.spread = spread;
+    e.table = make_table(stops, opacity, spread);
     return e.table;
-}
-
-// The table laid out over 2048 entries so that a spread gradient needs no
-// branch: the reflected or repeated table follows the first 1024 entries,
-// and a padded gradient's index is clamped to them.
-std::array<QRgb, 2 * RAMP> spread_table(const Ramp& table, QGradient::Spread spread)
-{
-    std::array<QRgb, 2 * RAMP> out{};
-    for (int i = 0; i < 2 * RAMP; ++i) {
-        const int j = i < RAMP ? i : spread == QGradient::ReflectSpread ? 2 * RAMP - 1 - i : i - RAMP;
-        out[std::size_t(i)] = table[std::size_t(j)];
-    }
-    return out;
 }
 
 using pixel_math::byte_mul;
@@ -163,17 +180,12 @@ void fill(QImage& target, const Mask& mask, const QLinearGradient& gradient, con
     if (target.format() != QImage::Format_ARGB32_Premultiplied)
         target.convertTo(QImage::Format_ARGB32_Premultiplied);
 
-    const Ramp& ramp = cached_ramp(gradient.stops(), std::min(1.0, opacity));
     const QGradient::Spread spread = gradient.spread();
     const bool pad = spread != QGradient::ReflectSpread && spread != QGradient::RepeatSpread;
-    const std::array<QRgb, 2 * RAMP> table = spread_table(ramp, spread);
+    const Table& table = cached_table(gradient.stops(), std::min(1.0, opacity), spread);
     // The entries that colour anything; past them a padded gradient leaves
     // the picture as it is, so each row is walked only where it can change.
-    int lo = 0, hi = RAMP - 1;
-    while (lo <= hi && qAlpha(ramp[std::size_t(lo)]) == 0)
-        ++lo;
-    while (hi >= lo && qAlpha(ramp[std::size_t(hi)]) == 0)
-        --hi;
+    const int lo = table.lo, hi = table.hi;
     if (lo > hi)
         return;
     const bool banded = pad && (lo > 0 || hi < RAMP - 1);
@@ -197,7 +209,7 @@ void fill(QImage& target, const Mask& mask, const QLinearGradient& gradient, con
     const qint64 step = qint64(std::floor(ux * STEPS + 0.5));
     const auto entry = [&table, pad](qint64 at) {
         const int i = int(at >> 16);
-        return table[std::size_t(pad ? std::clamp(i, 0, RAMP - 1) : i & (2 * RAMP - 1))];
+        return table.entries[std::size_t(pad ? std::clamp(i, 0, RAMP - 1) : i & (2 * RAMP - 1))];
     };
 
     const int w = target.width(), h = target.height();
@@ -236,19 +248,11 @@ void fill(QImage& target, const Mask& mask, const QLinearGradient& gradient, con
                 }
             };
             edge(x0, solid0);
-            if (affine) {
-                qint64 at = fixed(row_u + ux * solid0);
-                QRgb* out = src.data();
-                if (pad) {
-                    for (int x = solid0; x < solid1; ++x, at += step)
-                        out[x] = table[std::size_t(std::clamp(int(at >> 16), 0, RAMP - 1))];
-                } else {
-                    for (int x = solid0; x < solid1; ++x, at += step)
-                        out[x] = table[std::size_t(int(at >> 16) & (2 * RAMP - 1))];
-                }
-            } else {
+            if (affine)
+                pixel_math::ramp_row(src.data() + solid0, table.entries.data(), fixed(row_u + ux * solid0), step,
+                                     solid1 - solid0, pad);
+            else
                 edge(solid0, solid1);
-            }
             edge(solid1, x1);
             compose_row(reinterpret_cast<QRgb*>(target.scanLine(y)) + x0, src.data() + x0, x1 - x0, mode);
         }
