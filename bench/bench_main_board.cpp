@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -119,16 +120,29 @@ void BM_RenderFoilCard(benchmark::State& state)
 BENCHMARK(BM_RenderFoilCard)->Unit(benchmark::kMicrosecond);
 
 // One frame of the shown screen with the pointer still: the particles step
-// and only what they touched is repainted.
+// and only what they touched is repainted. With arg 1 the processor's
+// caches are emptied before each frame (not timed), as the real screen
+// finds them a frame later: its pictures are read from memory, row by row
+// of scattered cells.
 void BM_AmbientFrame(benchmark::State& state)
 {
+    const bool cold = state.range(0) != 0;
+    std::vector<quint64> scratch(cold ? (64u << 20) / sizeof(quint64) : 0);
+    quint64 sum = 0;
     for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            for (quint64& v : scratch)
+                sum += ++v;
+            benchmark::DoNotOptimize(sum);
+            state.ResumeTiming();
+        }
         for (int i = 0; i < 3; ++i)
             g_scene->board->step_atmosphere(1.0 / 60.0);
         QApplication::processEvents();
     }
 }
-BENCHMARK(BM_AmbientFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AmbientFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A frame of the screen with the phase title service's card at its hold
 // (over the whole screen, as the window holds it over the screen stack) and

@@ -82,6 +82,22 @@ DirectTarget direct_target_at_whole_scale(QPainter& p, const QRect& confined)
 
 namespace {
 
+// Asks for the first bytes of each of `rows` rows of a source and a target
+// before they are read: a repaint of scattered cells reads a few dozen
+// bytes a row from pictures long out of the caches, and waiting for each
+// row in turn costs more than the arithmetic on it.
+void prefetch_rows(const uchar* from, qsizetype from_stride, uchar* into, qsizetype into_stride, int rows)
+{
+#if defined(__GNUC__)
+    for (int y = 0; y < rows; ++y) {
+        __builtin_prefetch(from + y * from_stride);
+        __builtin_prefetch(into + y * into_stride, 1);
+    }
+#else
+    (void)from, (void)from_stride, (void)into, (void)into_stride, (void)rows;
+#endif
+}
+
 // Calls `row(into, from, count)` for each device row of `region` (inside
 // what the painter may draw on) where `from`, its corner at `origin`, lies
 // on `to`; `from` has as many device pixels a pixel as the target.
@@ -99,6 +115,8 @@ void each_row(const DirectTarget& to, const QImage& from, QPoint origin, const Q
         if (dst.isEmpty())
             continue;
         const QPoint at = dst.topLeft() - source.topLeft();
+        prefetch_rows(from.constScanLine(at.y()) + at.x() * qsizetype(sizeof(QRgb)), from.bytesPerLine(),
+                      base + dst.top() * stride + dst.left() * qsizetype(sizeof(QRgb)), stride, dst.height());
         for (int y = 0; y < dst.height(); ++y)
             row(reinterpret_cast<QRgb*>(base + (dst.top() + y) * stride) + dst.left(),
                 reinterpret_cast<const QRgb*>(from.constScanLine(at.y() + y)) + at.x(), dst.width());
@@ -170,6 +188,11 @@ void darken_rows(const DirectTarget& to, const QImage& alpha, const QRegion& reg
         const QRect inside = to.image->rect().translated(-to.offset) & alpha.rect();
         for (const QRect& piece : region & to.clip) {
             const QRect r = piece & inside;
+            if (r.isEmpty())
+                continue;
+            prefetch_rows(alpha.constScanLine(r.top()) + r.left(), alpha.bytesPerLine(),
+                          base + (r.top() + to.offset.y()) * stride + (r.left() + to.offset.x()) * qsizetype(sizeof(QRgb)),
+                          stride, r.height());
             for (int y = r.top(); y <= r.bottom(); ++y)
                 pixel_math::darken_row(reinterpret_cast<QRgb*>(base + (y + to.offset.y()) * stride) + (r.left() + to.offset.x()),
                                        alpha.constScanLine(y) + r.left(), r.width());
