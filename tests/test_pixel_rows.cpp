@@ -14,7 +14,12 @@
 
 namespace {
 
-enum class Row { SourceOver, Darken, Faded, Glow, GlowFull, Screen, RampPad, RampWrap, RampFar };
+enum class Row { SourceOver, Darken, Faded, Glow, GlowFull, Screen, RampPad, RampWrap, RampFar, SourceOverRect, DarkenRect };
+
+// The rectangles: three rows of `count` pixels, the target's rows two
+// pixels further apart than their width, so a row that writes past its end
+// shows in the gap; the source's and the alphas' rows further still.
+constexpr int RECT_ROWS = 3, RECT_GAP = 2, SOURCE_GAP = 3, ALPHA_GAP = 5;
 
 // Premultiplied pixels in runs: clear, opaque and translucent, so that the
 // rows' shortcuts for a step of clear or opaque pixels are taken and missed.
@@ -64,6 +69,12 @@ void run(const pixel_math::Rows& rows, Row row, QRgb* dst, const QRgb* src, cons
     case Row::RampPad: rows.ramp(dst, table.data(), at, step, count, true); break;
     case Row::RampWrap:
     case Row::RampFar: rows.ramp(dst, table.data(), at, step, count, false); break;
+    case Row::SourceOverRect:
+        rows.source_over_rect(dst, qsizetype(count + RECT_GAP) * 4, src, qsizetype(count + SOURCE_GAP) * 4, count, RECT_ROWS);
+        break;
+    case Row::DarkenRect:
+        rows.darken_rect(dst, qsizetype(count + RECT_GAP) * 4, alpha, count + ALPHA_GAP, count, RECT_ROWS);
+        break;
     }
 }
 
@@ -87,7 +98,9 @@ void TestPixelRows::wide_rows_match_the_narrow_data()
                                                  {"glow at full", Row::GlowFull},  {"screen", Row::Screen},
                                                  {"gradient, padded", Row::RampPad},
                                                  {"gradient, wrapped", Row::RampWrap},
-                                                 {"gradient, far out", Row::RampFar}};
+                                                 {"gradient, far out", Row::RampFar},
+                                                 {"source over, rectangle", Row::SourceOverRect},
+                                                 {"darken, rectangle", Row::DarkenRect}};
     for (const auto& [name, row] : kinds)
         for (const int count : {1, 7, 8, 9, 15, 16, 31, 200, 1923})
             QTest::addRow("%s, %d px", name, count) << int(row) << count << (count % 3);
@@ -102,14 +115,15 @@ void TestPixelRows::wide_rows_match_the_narrow()
     QFETCH(int, count);
     QFETCH(int, shift);
     QRandomGenerator rng(quint32(row * 7919 + count));
-    const std::vector<QRgb> src = pixels(rng, count + shift), under = pixels(rng, count + shift);
-    std::vector<uchar> alpha(std::size_t(count + shift));
+    const int length = RECT_ROWS * (count + ALPHA_GAP) + shift; // room for a rectangle's rows
+    const std::vector<QRgb> src = pixels(rng, length), under = pixels(rng, length);
+    std::vector<uchar> alpha(static_cast<std::size_t>(length));
     for (uchar& a : alpha)
         a = rng.bounded(3) == 0 ? 0 : uchar(rng.bounded(256));
     std::vector<QRgb> narrow = under, by_wide = under;
     run(pixel_math::narrow_rows(), Row(row), narrow.data() + shift, src.data() + shift, alpha.data() + shift, count);
     run(*wide, Row(row), by_wide.data() + shift, src.data() + shift, alpha.data() + shift, count);
-    for (int x = 0; x < count + shift; ++x)
+    for (int x = 0; x < length; ++x)
         if (narrow[std::size_t(x)] != by_wide[std::size_t(x)])
             QFAIL(qPrintable(QStringLiteral("pixel %1: %2 by four, %3 by eight")
                                  .arg(x)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2__)
 #define OVN_WIDE_ROWS 1
@@ -164,7 +165,28 @@ void ramp_narrow(QRgb* out, const QRgb* table, qint64 at, qint64 step, int count
     }
 }
 
-const Rows g_narrow{source_over_narrow, darken_narrow, blend_narrow, screen_narrow, ramp_narrow};
+// Row y of a picture whose rows lie `stride` bytes apart.
+template <class Pixel>
+inline Pixel* row_at(Pixel* first, int y, qsizetype stride)
+{
+    using Byte = std::conditional_t<std::is_const_v<Pixel>, const uchar, uchar>;
+    return reinterpret_cast<Pixel*>(reinterpret_cast<Byte*>(first) + y * stride);
+}
+
+void source_over_rect_narrow(QRgb* dst, qsizetype dst_stride, const QRgb* src, qsizetype src_stride, int count, int rows)
+{
+    for (int y = 0; y < rows; ++y)
+        source_over_narrow(row_at(dst, y, dst_stride), row_at(src, y, src_stride), count);
+}
+
+void darken_rect_narrow(QRgb* dst, qsizetype dst_stride, const uchar* alpha, qsizetype alpha_stride, int count, int rows)
+{
+    for (int y = 0; y < rows; ++y)
+        darken_narrow(row_at(dst, y, dst_stride), alpha + y * alpha_stride, count);
+}
+
+const Rows g_narrow{source_over_narrow, darken_narrow, blend_narrow,           screen_narrow,
+                    ramp_narrow,        source_over_rect_narrow, darken_rect_narrow};
 
 #ifdef OVN_WIDE_ROWS
 // ---- Eight pixels a step -------------------------------------------------
@@ -189,10 +211,35 @@ OVN_WIDE inline __m256i alpha_wide(__m256i pixels16)
 OVN_WIDE inline __m256i load(const QRgb* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
 OVN_WIDE inline void store(QRgb* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 
-OVN_WIDE void source_over_wide(QRgb* dst, const QRgb* src, int count)
+// Lanes 0 .. n - 1 of eight, for the few pixels a row has after its last
+// eight: read and written through the mask, they need no narrow rows and
+// no change of encoding for them.
+OVN_WIDE inline __m256i first_lanes(int n)
+{
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+OVN_WIDE inline __m256i load_lanes(const QRgb* p, __m256i lanes)
+{
+    return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), lanes);
+}
+OVN_WIDE inline void store_lanes(QRgb* p, __m256i lanes, __m256i v)
+{
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(p), lanes, v);
+}
+
+// Eight pixels of source over.
+OVN_WIDE inline __m256i source_over_eight(__m256i s, __m256i d)
+{
+    const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(0xff);
+    const __m256i s_lo = _mm256_unpacklo_epi8(s, zero), s_hi = _mm256_unpackhi_epi8(s, zero);
+    const __m256i lo = div_255_wide(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(full, alpha_wide(s_lo))));
+    const __m256i hi = div_255_wide(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(full, alpha_wide(s_hi))));
+    return _mm256_add_epi8(s, _mm256_packus_epi16(lo, hi));
+}
+
+OVN_WIDE inline void source_over_steps(QRgb* dst, const QRgb* src, int count)
 {
     int x = 0;
-    const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(0xff);
     const __m256i opaque = _mm256_set1_epi32(int(0xff000000u));
     for (; x + 8 <= count; x += 8) {
         const __m256i s = load(src + x);
@@ -202,38 +249,76 @@ OVN_WIDE void source_over_wide(QRgb* dst, const QRgb* src, int count)
             store(dst + x, s);
             continue;
         }
-        const __m256i d = load(dst + x);
-        const __m256i s_lo = _mm256_unpacklo_epi8(s, zero), s_hi = _mm256_unpackhi_epi8(s, zero);
-        const __m256i lo = div_255_wide(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(full, alpha_wide(s_lo))));
-        const __m256i hi = div_255_wide(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(full, alpha_wide(s_hi))));
-        store(dst + x, _mm256_add_epi8(s, _mm256_packus_epi16(lo, hi)));
+        store(dst + x, source_over_eight(s, load(dst + x)));
     }
-    _mm256_zeroupper();
-    source_over_narrow(dst + x, src + x, count - x);
+    if (x < count) {
+        const __m256i lanes = first_lanes(count - x);
+        const __m256i s = load_lanes(src + x, lanes);
+        if (!_mm256_testz_si256(s, s))
+            store_lanes(dst + x, lanes, source_over_eight(s, load_lanes(dst + x, lanes)));
+    }
 }
 
-OVN_WIDE void darken_wide(QRgb* dst, const uchar* alpha, int count)
+OVN_WIDE void source_over_wide(QRgb* dst, const QRgb* src, int count)
 {
-    int x = 0;
+    source_over_steps(dst, src, count);
+    _mm256_zeroupper();
+}
+
+OVN_WIDE void source_over_rect_wide(QRgb* dst, qsizetype dst_stride, const QRgb* src, qsizetype src_stride, int count,
+                                    int rows)
+{
+    for (int y = 0; y < rows; ++y)
+        source_over_steps(row_at(dst, y, dst_stride), row_at(src, y, src_stride), count);
+    _mm256_zeroupper();
+}
+
+// Eight pixels darkened by eight alphas (given as eight bytes).
+OVN_WIDE inline __m256i darken_eight(__m256i d, quint64 eight)
+{
     const __m256i zero = _mm256_setzero_si256(), ones = _mm256_set1_epi8(char(0xff));
     const __m256i alpha_bytes = _mm256_set1_epi32(int(0xff000000u));
     // Byte i of the eight alphas into the four bytes of pixel i, in each half.
     const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, //
                                             4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7);
+    const __m256i a = _mm256_shuffle_epi8(_mm256_set1_epi64x(qint64(eight)), spread);
+    const __m256i keep = _mm256_xor_si256(a, ones);
+    const __m256i lo = div_255_wide(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(keep, zero)));
+    const __m256i hi = div_255_wide(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(keep, zero)));
+    return _mm256_add_epi8(_mm256_packus_epi16(lo, hi), _mm256_and_si256(a, alpha_bytes));
+}
+
+OVN_WIDE inline void darken_steps(QRgb* dst, const uchar* alpha, int count)
+{
+    int x = 0;
     for (; x + 8 <= count; x += 8) {
         quint64 eight;
         std::memcpy(&eight, alpha + x, sizeof(eight));
-        if (eight == 0)
-            continue;
-        const __m256i a = _mm256_shuffle_epi8(_mm256_set1_epi64x(qint64(eight)), spread);
-        const __m256i d = load(dst + x);
-        const __m256i keep = _mm256_xor_si256(a, ones);
-        const __m256i lo = div_255_wide(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(keep, zero)));
-        const __m256i hi = div_255_wide(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(keep, zero)));
-        store(dst + x, _mm256_add_epi8(_mm256_packus_epi16(lo, hi), _mm256_and_si256(a, alpha_bytes)));
+        if (eight != 0)
+            store(dst + x, darken_eight(load(dst + x), eight));
     }
+    if (x < count) {
+        quint64 eight = 0;
+        std::memcpy(&eight, alpha + x, std::size_t(count - x));
+        if (eight != 0) {
+            const __m256i lanes = first_lanes(count - x);
+            store_lanes(dst + x, lanes, darken_eight(load_lanes(dst + x, lanes), eight));
+        }
+    }
+}
+
+OVN_WIDE void darken_wide(QRgb* dst, const uchar* alpha, int count)
+{
+    darken_steps(dst, alpha, count);
     _mm256_zeroupper();
-    darken_narrow(dst + x, alpha + x, count - x);
+}
+
+OVN_WIDE void darken_rect_wide(QRgb* dst, qsizetype dst_stride, const uchar* alpha, qsizetype alpha_stride, int count,
+                               int rows)
+{
+    for (int y = 0; y < rows; ++y)
+        darken_steps(row_at(dst, y, dst_stride), alpha + y * alpha_stride, count);
+    _mm256_zeroupper();
 }
 
 OVN_WIDE void blend_wide(QRgb* dst, const QRgb* src, int count, uint ca, bool plus)
@@ -321,7 +406,7 @@ OVN_WIDE void ramp_wide(QRgb* out, const QRgb* table, qint64 at, qint64 step, in
     ramp_narrow(out + x, table, at, step, count - x, pad);
 }
 
-const Rows g_wide{source_over_wide, darken_wide, blend_wide, screen_wide, ramp_wide};
+const Rows g_wide{source_over_wide, darken_wide, blend_wide, screen_wide, ramp_wide, source_over_rect_wide, darken_rect_wide};
 
 const Rows* detect_wide()
 {
@@ -355,6 +440,14 @@ void source_over_row(QRgb* dst, const QRgb* src, int count) { active().source_ov
 void darken_row(QRgb* dst, const uchar* alpha, int count) { active().darken(dst, alpha, count); }
 void blend_row(QRgb* dst, const QRgb* src, int count, uint ca, bool plus) { active().blend(dst, src, count, ca, plus); }
 void screen_row(QRgb* dst, const QRgb* src, int count) { active().screen(dst, src, count); }
+void source_over_rect(QRgb* dst, qsizetype dst_stride, const QRgb* src, qsizetype src_stride, int count, int rows)
+{
+    active().source_over_rect(dst, dst_stride, src, src_stride, count, rows);
+}
+void darken_rect(QRgb* dst, qsizetype dst_stride, const uchar* alpha, qsizetype alpha_stride, int count, int rows)
+{
+    active().darken_rect(dst, dst_stride, alpha, alpha_stride, count, rows);
+}
 void ramp_row(QRgb* out, const QRgb* table, qint64 at, qint64 step, int count, bool pad)
 {
     active().ramp(out, table, at, step, count, pad);

@@ -53,6 +53,12 @@ void source_over_row(QRgb* dst, const QRgb* src, int count);
 // A row darkened by a black veil of alpha `alpha[x]` per pixel: source over.
 void darken_row(QRgb* dst, const uchar* alpha, int count);
 
+// The same over `rows` rows of `count` pixels, each picture's rows lying
+// its stride (in bytes) apart: one call for a rectangle, as small ones are
+// many in a scattered repaint.
+void source_over_rect(QRgb* dst, qsizetype dst_stride, const QRgb* src, qsizetype src_stride, int count, int rows);
+void darken_rect(QRgb* dst, qsizetype dst_stride, const uchar* alpha, qsizetype alpha_stride, int count, int rows);
+
 // A row of a sprite laid on at constant alpha `ca` (0..255): source over, or
 // with `plus` added (each channel clamped at white) and mixed with what was
 // there by `ca`, for a glow.
@@ -77,6 +83,8 @@ struct Rows
     void (*blend)(QRgb*, const QRgb*, int, uint, bool);
     void (*screen)(QRgb*, const QRgb*, int);
     void (*ramp)(QRgb*, const QRgb*, qint64, qint64, int, bool);
+    void (*source_over_rect)(QRgb*, qsizetype, const QRgb*, qsizetype, int, int);
+    void (*darken_rect)(QRgb*, qsizetype, const uchar*, qsizetype, int, int);
 };
 // Four pixels a step (SSE2 where built for it, else one by one).
 const Rows& narrow_rows();

@@ -98,11 +98,13 @@ void prefetch_rows(const uchar* from, qsizetype from_stride, uchar* into, qsizet
 #endif
 }
 
-// Calls `row(into, from, count)` for each device row of `region` (inside
-// what the painter may draw on) where `from`, its corner at `origin`, lies
-// on `to`; `from` has as many device pixels a pixel as the target.
-template <class Row>
-void each_row(const DirectTarget& to, const QImage& from, QPoint origin, const QRegion& region, Row row)
+// Calls `rows(into, into_stride, from, from_stride, count, height)` for
+// each rectangle of device pixels of `region` (inside what the painter may
+// draw on) where `from`, its corner at `origin`, lies on `to`: its first
+// row on each picture, their strides in bytes, its width and height; `from`
+// has as many device pixels a pixel as the target.
+template <class Rows>
+void each_rect(const DirectTarget& to, const QImage& from, QPoint origin, const QRegion& region, Rows rows)
 {
     Q_ASSERT(from.depth() == 32);
     const int k = to.scale;
@@ -115,11 +117,11 @@ void each_row(const DirectTarget& to, const QImage& from, QPoint origin, const Q
         if (dst.isEmpty())
             continue;
         const QPoint at = dst.topLeft() - source.topLeft();
-        prefetch_rows(from.constScanLine(at.y()) + at.x() * qsizetype(sizeof(QRgb)), from.bytesPerLine(),
-                      base + dst.top() * stride + dst.left() * qsizetype(sizeof(QRgb)), stride, dst.height());
-        for (int y = 0; y < dst.height(); ++y)
-            row(reinterpret_cast<QRgb*>(base + (dst.top() + y) * stride) + dst.left(),
-                reinterpret_cast<const QRgb*>(from.constScanLine(at.y() + y)) + at.x(), dst.width());
+        const uchar* const from_first = from.constScanLine(at.y()) + at.x() * qsizetype(sizeof(QRgb));
+        uchar* const into_first = base + dst.top() * stride + dst.left() * qsizetype(sizeof(QRgb));
+        prefetch_rows(from_first, from.bytesPerLine(), into_first, stride, dst.height());
+        rows(reinterpret_cast<QRgb*>(into_first), stride, reinterpret_cast<const QRgb*>(from_first), from.bytesPerLine(),
+             dst.width(), dst.height());
     }
 }
 
@@ -158,9 +160,13 @@ void each_block_row(const DirectTarget& to, const QRect& bounds, const QRegion& 
 void copy_rows(const DirectTarget& to, const QImage& from, QPoint from_origin, const QRegion& region)
 {
     if (to.scale == 1) {
-        each_row(to, from, from_origin, region, [](QRgb* into, const QRgb* row, int count) {
-            std::memcpy(into, row, std::size_t(count) * sizeof(QRgb));
-        });
+        each_rect(to, from, from_origin, region,
+                  [](QRgb* into, qsizetype into_stride, const QRgb* row, qsizetype from_stride, int count, int height) {
+                      for (int y = 0; y < height; ++y)
+                          std::memcpy(reinterpret_cast<uchar*>(into) + y * into_stride,
+                                      reinterpret_cast<const uchar*>(row) + y * from_stride,
+                                      std::size_t(count) * sizeof(QRgb));
+                  });
         return;
     }
     Q_ASSERT(from.depth() == 32);
@@ -193,9 +199,8 @@ void darken_rows(const DirectTarget& to, const QImage& alpha, const QRegion& reg
             prefetch_rows(alpha.constScanLine(r.top()) + r.left(), alpha.bytesPerLine(),
                           base + (r.top() + to.offset.y()) * stride + (r.left() + to.offset.x()) * qsizetype(sizeof(QRgb)),
                           stride, r.height());
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                pixel_math::darken_row(reinterpret_cast<QRgb*>(base + (y + to.offset.y()) * stride) + (r.left() + to.offset.x()),
-                                       alpha.constScanLine(y) + r.left(), r.width());
+            pixel_math::darken_rect(reinterpret_cast<QRgb*>(base + (r.top() + to.offset.y()) * stride) + (r.left() + to.offset.x()),
+                                    stride, alpha.constScanLine(r.top()) + r.left(), alpha.bytesPerLine(), r.width(), r.height());
         }
         return;
     }
@@ -221,7 +226,7 @@ void blend_rows(const DirectTarget& to, const QImage& picture, QPoint origin, co
 {
     Q_ASSERT(picture.format() == QImage::Format_ARGB32_Premultiplied);
     Q_ASSERT(picture.devicePixelRatio() == to.scale);
-    each_row(to, picture, origin, region, pixel_math::source_over_row);
+    each_rect(to, picture, origin, region, pixel_math::source_over_rect);
 }
 
 void lay_on(QPainter& p, const QImage& picture, const QRegion& region)
