@@ -173,20 +173,21 @@ inline Pixel* row_at(Pixel* first, int y, qsizetype stride)
     return reinterpret_cast<Pixel*>(reinterpret_cast<Byte*>(first) + y * stride);
 }
 
-void source_over_rect_narrow(QRgb* dst, qsizetype dst_stride, const QRgb* src, qsizetype src_stride, int count, int rows)
+// Each of a rectangle's rows through a row function.
+template <class Source, void (*Row)(QRgb*, const Source*, int)>
+void rect_narrow(QRgb* dst, qsizetype dst_stride, const Source* src, qsizetype src_stride, int count, int rows)
 {
     for (int y = 0; y < rows; ++y)
-        source_over_narrow(row_at(dst, y, dst_stride), row_at(src, y, src_stride), count);
+        Row(row_at(dst, y, dst_stride), row_at(src, y, src_stride), count);
 }
 
-void darken_rect_narrow(QRgb* dst, qsizetype dst_stride, const uchar* alpha, qsizetype alpha_stride, int count, int rows)
-{
-    for (int y = 0; y < rows; ++y)
-        darken_narrow(row_at(dst, y, dst_stride), alpha + y * alpha_stride, count);
-}
-
-const Rows g_narrow{source_over_narrow, darken_narrow, blend_narrow,           screen_narrow,
-                    ramp_narrow,        source_over_rect_narrow, darken_rect_narrow};
+const Rows g_narrow{source_over_narrow,
+                    darken_narrow,
+                    blend_narrow,
+                    screen_narrow,
+                    ramp_narrow,
+                    rect_narrow<QRgb, source_over_narrow>,
+                    rect_narrow<uchar, darken_narrow>};
 
 #ifdef OVN_WIDE_ROWS
 // ---- Eight pixels a step -------------------------------------------------
@@ -265,11 +266,13 @@ OVN_WIDE void source_over_wide(QRgb* dst, const QRgb* src, int count)
     _mm256_zeroupper();
 }
 
-OVN_WIDE void source_over_rect_wide(QRgb* dst, qsizetype dst_stride, const QRgb* src, qsizetype src_stride, int count,
-                                    int rows)
+// Each of a rectangle's rows through eight-a-step arithmetic, the change
+// back to the narrow encoding once at the end.
+template <class Source, void (*Steps)(QRgb*, const Source*, int)>
+OVN_WIDE void rect_wide(QRgb* dst, qsizetype dst_stride, const Source* src, qsizetype src_stride, int count, int rows)
 {
     for (int y = 0; y < rows; ++y)
-        source_over_steps(row_at(dst, y, dst_stride), row_at(src, y, src_stride), count);
+        Steps(row_at(dst, y, dst_stride), row_at(src, y, src_stride), count);
     _mm256_zeroupper();
 }
 
@@ -310,14 +313,6 @@ OVN_WIDE inline void darken_steps(QRgb* dst, const uchar* alpha, int count)
 OVN_WIDE void darken_wide(QRgb* dst, const uchar* alpha, int count)
 {
     darken_steps(dst, alpha, count);
-    _mm256_zeroupper();
-}
-
-OVN_WIDE void darken_rect_wide(QRgb* dst, qsizetype dst_stride, const uchar* alpha, qsizetype alpha_stride, int count,
-                               int rows)
-{
-    for (int y = 0; y < rows; ++y)
-        darken_steps(row_at(dst, y, dst_stride), alpha + y * alpha_stride, count);
     _mm256_zeroupper();
 }
 
@@ -406,7 +401,13 @@ OVN_WIDE void ramp_wide(QRgb* out, const QRgb* table, qint64 at, qint64 step, in
     ramp_narrow(out + x, table, at, step, count - x, pad);
 }
 
-const Rows g_wide{source_over_wide, darken_wide, blend_wide, screen_wide, ramp_wide, source_over_rect_wide, darken_rect_wide};
+const Rows g_wide{source_over_wide,
+                  darken_wide,
+                  blend_wide,
+                  screen_wide,
+                  ramp_wide,
+                  rect_wide<QRgb, source_over_steps>,
+                  rect_wide<uchar, darken_steps>};
 
 const Rows* detect_wide()
 {
