@@ -14,7 +14,7 @@
 
 namespace {
 
-enum class Row { SourceOver, Darken, Faded, Glow, GlowFull, Screen, RampPad, RampWrap, RampFar, SourceOverRect, DarkenRect };
+enum class Row { SourceOver, Darken, Faded, Glow, GlowFull, Screen, RampPad, RampWrap, RampFar, SourceOverRect, DarkenRect, GlowRect, FadedRect };
 
 // The rectangles: three rows of `count` pixels, the target's rows two
 // pixels further apart than their width, so a row that writes past its end
@@ -72,6 +72,11 @@ void run(const pixel_math::Rows& rows, Row row, QRgb* dst, const QRgb* src, cons
     case Row::SourceOverRect:
         rows.source_over_rect(dst, qsizetype(count + RECT_GAP) * 4, src, qsizetype(count + SOURCE_GAP) * 4, count, RECT_ROWS);
         break;
+    case Row::GlowRect:
+    case Row::FadedRect:
+        rows.blend_rect(dst, qsizetype(count + RECT_GAP) * 4, src, qsizetype(count + SOURCE_GAP) * 4, count, RECT_ROWS,
+                        row == Row::GlowRect ? 97 : 150, row == Row::GlowRect);
+        break;
     case Row::DarkenRect:
         rows.darken_rect(dst, qsizetype(count + RECT_GAP) * 4, alpha, count + ALPHA_GAP, count, RECT_ROWS);
         break;
@@ -100,7 +105,9 @@ void TestPixelRows::wide_rows_match_the_narrow_data()
                                                  {"gradient, wrapped", Row::RampWrap},
                                                  {"gradient, far out", Row::RampFar},
                                                  {"source over, rectangle", Row::SourceOverRect},
-                                                 {"darken, rectangle", Row::DarkenRect}};
+                                                 {"darken, rectangle", Row::DarkenRect},
+                                                 {"glow, rectangle", Row::GlowRect},
+                                                 {"faded sprite, rectangle", Row::FadedRect}};
     for (const auto& [name, row] : kinds)
         for (const int count : {1, 7, 8, 9, 15, 16, 31, 200, 1923})
             QTest::addRow("%s, %d px", name, count) << int(row) << count << (count % 3);

@@ -181,13 +181,21 @@ void rect_narrow(QRgb* dst, qsizetype dst_stride, const Source* src, qsizetype s
         Row(row_at(dst, y, dst_stride), row_at(src, y, src_stride), count);
 }
 
+void blend_rect_narrow(QRgb* dst, qsizetype dst_stride, const QRgb* src, qsizetype src_stride, int count, int rows,
+                       uint ca, bool plus)
+{
+    for (int y = 0; y < rows; ++y)
+        blend_narrow(row_at(dst, y, dst_stride), row_at(src, y, src_stride), count, ca, plus);
+}
+
 const Rows g_narrow{source_over_narrow,
                     darken_narrow,
                     blend_narrow,
                     screen_narrow,
                     ramp_narrow,
                     rect_narrow<QRgb, source_over_narrow>,
-                    rect_narrow<uchar, darken_narrow>};
+                    rect_narrow<uchar, darken_narrow>,
+                    blend_rect_narrow};
 
 #ifdef OVN_WIDE_ROWS
 // ---- Eight pixels a step -------------------------------------------------
@@ -316,43 +324,63 @@ OVN_WIDE void darken_wide(QRgb* dst, const uchar* alpha, int count)
     _mm256_zeroupper();
 }
 
-OVN_WIDE void blend_wide(QRgb* dst, const QRgb* src, int count, uint ca, bool plus)
+// Eight pixels of a sprite laid on at constant alpha (see blend_row).
+OVN_WIDE inline __m256i blend_eight(__m256i s, __m256i d, uint ca, bool plus)
+{
+    const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(0xff), alpha = _mm256_set1_epi16(short(ca)),
+                  keep = _mm256_set1_epi16(short(255 - ca));
+    const __m256i sum = _mm256_adds_epu8(d, s);
+    if (plus && ca == 255)
+        return sum;
+    __m256i lo, hi;
+    if (plus) {
+        lo = div_255_wide(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(sum, zero), alpha),
+                                           _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), keep)));
+        hi = div_255_wide(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(sum, zero), alpha),
+                                           _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), keep)));
+    } else {
+        const __m256i s_lo = div_255_wide(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), alpha));
+        const __m256i s_hi = div_255_wide(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), alpha));
+        lo = _mm256_add_epi16(s_lo, div_255_wide(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero),
+                                                                    _mm256_sub_epi16(full, alpha_wide(s_lo)))));
+        hi = _mm256_add_epi16(s_hi, div_255_wide(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero),
+                                                                    _mm256_sub_epi16(full, alpha_wide(s_hi)))));
+    }
+    return _mm256_packus_epi16(lo, hi);
+}
+
+OVN_WIDE inline void blend_steps(QRgb* dst, const QRgb* src, int count, uint ca, bool plus)
 {
     if (!plus && ca == 255) {
-        source_over_wide(dst, src, count);
+        source_over_steps(dst, src, count);
         return;
     }
     int x = 0;
-    const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(0xff), alpha = _mm256_set1_epi16(short(ca)),
-                  keep = _mm256_set1_epi16(short(255 - ca));
     for (; x + 8 <= count; x += 8) {
         const __m256i s = load(src + x);
-        if (_mm256_testz_si256(s, s))
-            continue;
-        const __m256i d = load(dst + x);
-        const __m256i sum = _mm256_adds_epu8(d, s);
-        if (plus && ca == 255) {
-            store(dst + x, sum);
-            continue;
-        }
-        __m256i lo, hi;
-        if (plus) {
-            lo = div_255_wide(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(sum, zero), alpha),
-                                               _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), keep)));
-            hi = div_255_wide(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(sum, zero), alpha),
-                                               _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), keep)));
-        } else {
-            const __m256i s_lo = div_255_wide(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), alpha));
-            const __m256i s_hi = div_255_wide(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), alpha));
-            lo = _mm256_add_epi16(s_lo, div_255_wide(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero),
-                                                                        _mm256_sub_epi16(full, alpha_wide(s_lo)))));
-            hi = _mm256_add_epi16(s_hi, div_255_wide(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero),
-                                                                        _mm256_sub_epi16(full, alpha_wide(s_hi)))));
-        }
-        store(dst + x, _mm256_packus_epi16(lo, hi));
+        if (!_mm256_testz_si256(s, s))
+            store(dst + x, blend_eight(s, load(dst + x), ca, plus));
     }
+    if (x < count) {
+        const __m256i lanes = first_lanes(count - x);
+        const __m256i s = load_lanes(src + x, lanes);
+        if (!_mm256_testz_si256(s, s))
+            store_lanes(dst + x, lanes, blend_eight(s, load_lanes(dst + x, lanes), ca, plus));
+    }
+}
+
+OVN_WIDE void blend_wide(QRgb* dst, const QRgb* src, int count, uint ca, bool plus)
+{
+    blend_steps(dst, src, count, ca, plus);
     _mm256_zeroupper();
-    blend_narrow(dst + x, src + x, count - x, ca, plus);
+}
+
+OVN_WIDE void blend_rect_wide(QRgb* dst, qsizetype dst_stride, const QRgb* src, qsizetype src_stride, int count, int rows,
+                              uint ca, bool plus)
+{
+    for (int y = 0; y < rows; ++y)
+        blend_steps(row_at(dst, y, dst_stride), row_at(src, y, src_stride), count, ca, plus);
+    _mm256_zeroupper();
 }
 
 OVN_WIDE void screen_wide(QRgb* dst, const QRgb* src, int count)
@@ -407,7 +435,8 @@ const Rows g_wide{source_over_wide,
                   screen_wide,
                   ramp_wide,
                   rect_wide<QRgb, source_over_steps>,
-                  rect_wide<uchar, darken_steps>};
+                  rect_wide<uchar, darken_steps>,
+                  blend_rect_wide};
 
 const Rows* detect_wide()
 {
@@ -448,6 +477,11 @@ void source_over_rect(QRgb* dst, qsizetype dst_stride, const QRgb* src, qsizetyp
 void darken_rect(QRgb* dst, qsizetype dst_stride, const uchar* alpha, qsizetype alpha_stride, int count, int rows)
 {
     active().darken_rect(dst, dst_stride, alpha, alpha_stride, count, rows);
+}
+void blend_rect(QRgb* dst, qsizetype dst_stride, const QRgb* src, qsizetype src_stride, int count, int rows, uint ca,
+                bool plus)
+{
+    active().blend_rect(dst, dst_stride, src, src_stride, count, rows, ca, plus);
 }
 void ramp_row(QRgb* out, const QRgb* table, qint64 at, qint64 step, int count, bool pad)
 {

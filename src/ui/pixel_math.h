@@ -58,6 +58,8 @@ void darken_row(QRgb* dst, const uchar* alpha, int count);
 // many in a scattered repaint.
 void source_over_rect(QRgb* dst, qsizetype dst_stride, const QRgb* src, qsizetype src_stride, int count, int rows);
 void darken_rect(QRgb* dst, qsizetype dst_stride, const uchar* alpha, qsizetype alpha_stride, int count, int rows);
+void blend_rect(QRgb* dst, qsizetype dst_stride, const QRgb* src, qsizetype src_stride, int count, int rows, uint ca,
+                bool plus);
 
 // A row of a sprite laid on at constant alpha `ca` (0..255): source over, or
 // with `plus` added (each channel clamped at white) and mixed with what was
@@ -85,6 +87,7 @@ struct Rows
     void (*ramp)(QRgb*, const QRgb*, qint64, qint64, int, bool);
     void (*source_over_rect)(QRgb*, qsizetype, const QRgb*, qsizetype, int, int);
     void (*darken_rect)(QRgb*, qsizetype, const uchar*, qsizetype, int, int);
+    void (*blend_rect)(QRgb*, qsizetype, const QRgb*, qsizetype, int, int, uint, bool);
 };
 // Four pixels a step (SSE2 where built for it, else one by one).
 const Rows& narrow_rows();

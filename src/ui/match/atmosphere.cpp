@@ -585,10 +585,10 @@ void blend_sprite(QImage& image, QPoint offset, const QImage& sprite, QPoint cor
         return;
     uchar* const base = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    for (int y = hit.top(); y <= hit.bottom(); ++y)
-        pixel_math::blend_row(reinterpret_cast<QRgb*>(base + (y + offset.y()) * stride) + (hit.left() + offset.x()),
-                  reinterpret_cast<const QRgb*>(sprite.constScanLine(y - corner.y())) + (hit.left() - corner.x()),
-                  hit.width(), ca, plus);
+    pixel_math::blend_rect(reinterpret_cast<QRgb*>(base + (hit.top() + offset.y()) * stride) + (hit.left() + offset.x()),
+                           stride,
+                           reinterpret_cast<const QRgb*>(sprite.constScanLine(hit.top() - corner.y())) + (hit.left() - corner.x()),
+                           sprite.bytesPerLine(), hit.width(), hit.height(), ca, plus);
 }
 
 // Calls `each(rect)` for the rectangles of `area` that touch `box`: the
