@@ -83,25 +83,39 @@ Table make_table(const QGradientStops& stops, double opacity, QGradient::Spread 
     return t;
 }
 
+// A cheap digest of a gradient's stops, so that a look-up compares whole
+// stops only where the digests match.
+std::size_t digest(const QGradientStops& stops, double opacity, QGradient::Spread spread)
+{
+    std::size_t h = qHash(opacity) ^ (std::size_t(spread) << 1);
+    for (const auto& [at, colour] : stops)
+        h = h * 1000003u ^ qHash(at) ^ (std::size_t(colour.rgba64()) * 31u);
+    return h;
+}
+
 // The last tables made. A sweep keeps its colours while it moves, and the
-// foil takes one of a few dozen tables as its phase steps: enough for the
-// sweeps and foils of every card on a busy screen, whatever their phases.
+// foil takes one of a few dozen tables as its phase steps, for each of its
+// tints: enough for the sweeps and foils of every card on a busy screen,
+// whatever their phases.
 const Table& cached_table(const QGradientStops& stops, double opacity, QGradient::Spread spread)
 {
     struct Entry
     {
+        std::size_t digest = 0;
         QGradientStops stops;
         double opacity = -1.0;
         QGradient::Spread spread = QGradient::PadSpread;
         Table table;
     };
-    thread_local std::array<Entry, 64> entries;
+    thread_local std::array<Entry, 128> entries;
     thread_local std::size_t next = 0;
+    const std::size_t key = digest(stops, opacity, spread);
     for (const Entry& e : entries)
-        if (e.opacity == opacity && e.spread == spread && e.stops == stops)
+        if (e.digest == key && e.opacity == opacity && e.spread == spread && e.stops == stops)
             return e.table;
     Entry& e = entries[next];
     next = (next + 1) % entries.size();
+    e.digest = key;
     e.stops = stops;
     e.opacity = opacity;
     e.spread = spread;
