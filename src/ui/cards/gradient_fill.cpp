@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <cmath>
 #include <vector>
 
@@ -107,8 +108,11 @@ const Table& cached_table(const QGradientStops& stops, double opacity, QGradient
         QGradient::Spread spread = QGradient::PadSpread;
         Table table;
     };
-    thread_local std::array<Entry, 128> entries;
+    // On the heap: a thread's own storage is made for every thread the
+    // program starts, and a megabyte of tables is wanted by one or two.
+    thread_local const std::unique_ptr<std::array<Entry, 128>> kept = std::make_unique<std::array<Entry, 128>>();
     thread_local std::size_t next = 0;
+    auto& entries = *kept;
     const std::size_t key = digest(stops, opacity, spread);
     for (const Entry& e : entries)
         if (e.digest == key && e.opacity == opacity && e.spread == spread && e.stops == stops)
