@@ -196,11 +196,10 @@ void darken_rows(const DirectTarget& to, const QImage& alpha, const QRegion& reg
             const QRect r = piece & inside;
             if (r.isEmpty())
                 continue;
-            prefetch_rows(alpha.constScanLine(r.top()) + r.left(), alpha.bytesPerLine(),
-                          base + (r.top() + to.offset.y()) * stride + (r.left() + to.offset.x()) * qsizetype(sizeof(QRgb)),
-                          stride, r.height());
-            pixel_math::darken_rect(reinterpret_cast<QRgb*>(base + (r.top() + to.offset.y()) * stride) + (r.left() + to.offset.x()),
-                                    stride, alpha.constScanLine(r.top()) + r.left(), alpha.bytesPerLine(), r.width(), r.height());
+            const uchar* const alphas = alpha.constScanLine(r.top()) + r.left();
+            uchar* const first = base + (r.top() + to.offset.y()) * stride + (r.left() + to.offset.x()) * qsizetype(sizeof(QRgb));
+            prefetch_rows(alphas, alpha.bytesPerLine(), first, stride, r.height());
+            pixel_math::darken_rect(reinterpret_cast<QRgb*>(first), stride, alphas, alpha.bytesPerLine(), r.width(), r.height());
         }
         return;
     }
