@@ -706,17 +706,12 @@ void MainBoard::paintEvent(QPaintEvent* event)
             p.fillRect(r, palette().window());
     for (const QRect& r : region_paint::pieces(floor, devicePixelRatioF()))
         p.drawImage(r, bg, r.translated(-origin));
-    paint_particles(p, floor);
-}
-
-void MainBoard::paint_particles(QPainter& p, const QRegion& floor) const
-{
     // The motes and sparks, just above the background.
-    if (_emitters.isEmpty())
-        return;
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    for (const AmbientEmitter* e : std::as_const(_emitters))
-        e->paint(p, _glow != nullptr, floor);
+    if (!_emitters.isEmpty()) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        for (const AmbientEmitter* e : std::as_const(_emitters))
+            e->paint(p, _glow != nullptr, floor);
+    }
 }
 
 QList<QRect> MainBoard::opaque_faces() const

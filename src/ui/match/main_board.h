@@ -149,8 +149,6 @@ private:
     void restack();
     void on_theme_rolled(const QString& theme, const QColor& accent);
     const QImage& backdrop();
-    // The motes and sparks over the floor, by the painter.
-    void paint_particles(QPainter& p, const QRegion& floor) const;
     // Where a card face covers the screen with opaque pixels now: the floor
     // under it never shows.
     QList<QRect> opaque_faces() const;
